@@ -1,0 +1,168 @@
+#include "platform/Controls.h"
+
+#include "platform/Colors.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace platform {
+
+ColorButton::ColorButton(QWidget *parent) : QPushButton(parent)
+{
+    setMouseTracking(true);
+}
+
+void ColorButton::setBackColor(quint32 windowsColor)
+{
+    m_color = windowsColor;
+    m_hasColor = true;
+    update();
+}
+
+void ColorButton::paintEvent(QPaintEvent *event)
+{
+    if (!m_hasColor) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.palette.setColor(QPalette::Button, toQColor(m_color));
+    p.drawControl(QStyle::CE_PushButtonBevel, option);
+    // The style may draw its own gradient; the colour itself must show plainly.
+    const QRect inner = rect().adjusted(2, 2, -2, -2);
+    p.fillRect(inner, toQColor(m_color));
+}
+
+void ColorButton::mouseMoveEvent(QMouseEvent *event)
+{
+    emit mouseMoved(event->buttons());
+    QPushButton::mouseMoveEvent(event);
+}
+
+void Button::mouseMoveEvent(QMouseEvent *event)
+{
+    emit mouseMoved(event->buttons());
+    QPushButton::mouseMoveEvent(event);
+}
+
+Led::Led(QWidget *parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+}
+
+void Led::setBackColor(quint32 windowsColor)
+{
+    m_color = windowsColor;
+    update();
+}
+
+void Led::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), toQColor(m_color));
+}
+
+void Led::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void Led::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        emit clicked();
+}
+
+void Led::mouseMoveEvent(QMouseEvent *event)
+{
+    emit mouseMoved(event->buttons());
+}
+
+Label::Label(QWidget *parent) : QLabel(parent)
+{
+    setMouseTracking(true);
+}
+
+void Label::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    emit mousePressed(event->buttons());
+}
+
+void Label::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        emit clicked();
+}
+
+void Label::mouseMoveEvent(QMouseEvent *event)
+{
+    emit mouseMoved(event->buttons());
+}
+
+TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setTabChangesFocus(true);
+}
+
+QString TextBox::text() const
+{
+    QString t = toPlainText();
+    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return t;
+}
+
+void TextBox::setText(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    setPlainText(t);
+}
+
+void TextBox::setBackColor(quint32 windowsColor)
+{
+    m_color = windowsColor;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, toQColor(windowsColor));
+    pal.setColor(QPalette::Text, Qt::black);
+    setPalette(pal);
+}
+
+void TextBox::mousePressEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mousePressEvent(event);
+    emit clicked();
+}
+
+} // namespace platform
+
+#include <QApplication>
+
+QColor platform::toQColor(quint32 value)
+{
+    if (value & 0x80000000u) {
+        const QPalette palette = QApplication::palette();
+        switch (value & 0xFF) {
+        case 0x0F:
+            return palette.color(QPalette::Button);
+        case 0x10:
+            return palette.color(QPalette::Dark);
+        default:
+            return palette.color(QPalette::Window);
+        }
+    }
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}

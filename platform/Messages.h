@@ -1,0 +1,24 @@
+#pragma once
+// Modal messages go through here so that tests can answer them instead of a person.
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+struct ShownMessage {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+};
+
+void showMessage(QWidget *parent, const QString &title, const QString &text,
+                 QMessageBox::Icon icon = QMessageBox::NoIcon);
+
+// While set, messages are handed to the hook and not shown.
+using MessageHook = std::function<void(const ShownMessage &)>;
+void setMessageHook(MessageHook hook);
+
+} // namespace platform

@@ -1,0 +1,136 @@
+#include "platform/Windows.h"
+#include "platform/Units.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QPointer>
+#include <QWidget>
+#include <cstring>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+namespace platform {
+
+namespace {
+std::function<QPoint(const QWidget *)> &clientOverride()
+{
+    static std::function<QPoint(const QWidget *)> fn;
+    return fn;
+}
+std::function<QPoint()> &cursorOverride()
+{
+    static std::function<QPoint()> fn;
+    return fn;
+}
+
+xcb_connection_t *connection()
+{
+    if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        return x11->connection();
+    return nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    const xcb_atom_t a = reply->atom;
+    free(reply);
+    return a;
+}
+
+void requestSkipTaskbar(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window->isVisible())
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t skipPager = atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+
+    xcb_client_message_event_t ev = {};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = id;
+    ev.type = state;
+    ev.data.data32[0] = 1; // add
+    ev.data.data32[1] = skipTaskbar;
+    ev.data.data32[2] = skipPager;
+    ev.data.data32[3] = 1;
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&ev));
+    xcb_flush(c);
+}
+} // namespace
+
+QFont designFont(const QString &family, double points, bool bold)
+{
+    QFont font;
+    font.setFamilies({family, QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(qMax(1, qRound(points * 20.0 / TwipsPerPixel)));
+    font.setBold(bold);
+    return font;
+}
+
+bool isX11()
+{
+    return connection() != nullptr;
+}
+
+void setSkipTaskbar(QWidget *window)
+{
+    if (!connection())
+        return;
+    requestSkipTaskbar(window);
+    // The window manager may not manage the window yet when it has just been mapped; ask again
+    // once it has had time to.
+    QPointer<QWidget> guard(window);
+    for (int delay : {50, 250})
+        QTimer::singleShot(delay, window, [guard] {
+            if (guard)
+                requestSkipTaskbar(guard);
+        });
+}
+
+void showTopmostWithoutFocus(QWidget *window)
+{
+    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    window->show();
+    setSkipTaskbar(window);
+}
+
+QPoint clientToScreen(const QWidget *window)
+{
+    if (clientOverride())
+        return clientOverride()(window);
+    return window->mapToGlobal(QPoint(0, 0));
+}
+
+QPoint cursorPosition()
+{
+    if (cursorOverride())
+        return cursorOverride()();
+    return QCursor::pos();
+}
+
+void overrideClientToScreen(std::function<QPoint(const QWidget *)> fn)
+{
+    clientOverride() = std::move(fn);
+}
+
+void overrideCursorPosition(std::function<QPoint()> fn)
+{
+    clientOverride(); // keep both statics alive in the same order
+    cursorOverride() = std::move(fn);
+}
+
+} // namespace platform

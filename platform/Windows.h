@@ -1,0 +1,28 @@
+#pragma once
+// What the windows need of the desktop beyond plain Qt: staying out of the taskbar, showing
+// without taking the focus, and the screen positions that auto-hide tests (replaceable by tests).
+#include <QPoint>
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// Keeps a top-level window out of the taskbar and pager. Call after every show: the desktop
+// forgets it when the window is hidden.
+void setSkipTaskbar(QWidget *window);
+
+// Shows the window above every ordinary window without activating it.
+void showTopmostWithoutFocus(QWidget *window);
+
+// The top-left corner of the window's client area on the screen, in pixels.
+QPoint clientToScreen(const QWidget *window);
+// The pointer's position on the screen, in pixels.
+QPoint cursorPosition();
+
+void overrideClientToScreen(std::function<QPoint(const QWidget *)> fn);
+void overrideCursorPosition(std::function<QPoint()> fn);
+
+bool isX11();
+
+} // namespace platform
