@@ -29,6 +29,19 @@ constexpr int ButtonLeft = 8, ButtonTop = 16, ButtonSize = 25;
 constexpr int LedTop = 8, LedHeight = 8;
 } // namespace
 
+AutoHideRequest readCommandLine(const QString &text, int designedIntervalMs)
+{
+    AutoHideRequest request;
+    request.intervalMs = designedIntervalMs;
+    if (text.isEmpty())
+        return request;
+    request.autoHide = true;
+    const double seconds = platform::leadingNumber(QStringView(text));
+    if (seconds >= 1 && seconds <= 20)
+        request.intervalMs = static_cast<int>(platform::roundHalfEven(seconds * 1000));
+    return request;
+}
+
 Notes *Notes::instance()
 {
     if (!s_instance) {
@@ -115,15 +128,9 @@ void Notes::Form_Load()
 
     Declares::addTrayIcon(this);
 
-    const QString command = platform::commandLineText();
-    if (!command.isEmpty()) {
-        AutoHide = true;
-        const double seconds = platform::leadingNumber(QStringView(command));
-        if (seconds >= 1 && seconds <= 20)
-            Timer1->setInterval(static_cast<int>(platform::roundHalfEven(seconds * 1000)));
-    } else {
-        AutoHide = false;
-    }
+    const AutoHideRequest request = readCommandLine(platform::commandLineText(), Timer1->interval());
+    AutoHide = request.autoHide;
+    Timer1->setInterval(request.intervalMs);
 
     // The designed place is that of the client area; the options file keeps the outer edges.
     setGeometry(platform::px(225), platform::px(6090), width(), height());

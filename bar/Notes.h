@@ -6,6 +6,14 @@
 #include <QTimer>
 #include <QWidget>
 
+// What the command-line text asks for: any text turns auto-hide on, and a leading number from
+// 1 to 20 sets the countdown in seconds.
+struct AutoHideRequest {
+    bool autoHide = false;
+    int intervalMs = 4000;
+};
+AutoHideRequest readCommandLine(const QString &text, int designedIntervalMs = 4000);
+
 class Notes : public QWidget, public BarLink {
     Q_OBJECT
 public:
