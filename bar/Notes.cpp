@@ -1,5 +1,6 @@
 #include "bar/Notes.h"
 
+#include "archive/Archive.h"
 #include "bar/Declares.h"
 #include "note/Note1.h"
 #include "note/NoteGeometry.h"
@@ -249,6 +250,14 @@ void Notes::ledActive_Click(int Index)
 
 void Notes::cmdArchive_Click()
 {
+    if (NoteOpen[ArchiveEntry]) {
+        NoteOpen[ArchiveEntry] = false;
+        if (Archive *w = Archive::existingInstance())
+            w->close();
+        return;
+    }
+    NoteOpen[ArchiveEntry] = true;
+    Archive::instance()->show();
 }
 
 void Notes::SizeTheNote(qint16 Note)

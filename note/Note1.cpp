@@ -1,5 +1,6 @@
 #include "note/Note1.h"
 
+#include "archive/ArchiveFile.h"
 #include "note/NoteGeometry.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
@@ -9,6 +10,7 @@
 #include "store/NoteFile.h"
 #include "store/OnTop.h"
 
+#include <QDateTime>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
@@ -312,6 +314,33 @@ void Note1::cmdDelete_Click()
 
 void Note1::cmdDeleteVerify_Click()
 {
+    const int s = slot();
+    const QString text = Text1->text();
+    auto refuse = [this](const QString &why) {
+        platform::showMessage(this, QStringLiteral("Memovane"),
+                              QStringLiteral("Note %1 could not be deleted.\n\n%2\n\nThe note stays as it was.").arg(Tag, why),
+                              QMessageBox::Warning);
+    };
+    if (!text.isEmpty()) {
+        const platform::FileResult archived = archive::putInFront(NoteInfo[s], text, QDateTime::currentDateTime());
+        if (!archived) {
+            refuse(archived.error);
+            return;
+        }
+    }
+    // The file goes before anything of the slot changes, so a file that cannot be removed leaves
+    // the note whole (its text is in the archive as well by then).
+    const platform::FileResult removed = platform::removeFileIfExists(store::noteFilePath(s + 1));
+    if (!removed) {
+        refuse(removed.error);
+        return;
+    }
+    if (Bar)
+        Bar->setLedColor(s, ButtonFace);
+    NoteText[s].clear();
+    SetDefaultNote(static_cast<qint16>(s));
+    NoteOpen[s] = false;
+    close();
 }
 
 void Note1::cmdEmail_Click()
