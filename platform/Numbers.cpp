@@ -12,31 +12,29 @@ double parseLeading(const Ch *p, qsizetype n)
     qsizetype i = 0;
     while (i < n && (p[i] == ' ' || p[i] == '\t'))
         ++i;
-    bool negative = false;
-    if (i < n && (p[i] == '+' || p[i] == '-')) {
-        negative = p[i] == '-';
-        ++i;
-    }
-    double value = 0;
+    QByteArray number;
+    if (i < n && (p[i] == '+' || p[i] == '-'))
+        number.append(char(p[i++]));
     bool any = false;
     while (i < n && p[i] >= '0' && p[i] <= '9') {
-        value = value * 10 + (p[i] - '0');
+        number.append(char(p[i++]));
         any = true;
-        ++i;
     }
     if (i < n && p[i] == '.') {
-        ++i;
-        double scale = 0.1;
+        number.append(char(p[i++]));
         while (i < n && p[i] >= '0' && p[i] <= '9') {
-            value += (p[i] - '0') * scale;
-            scale /= 10;
+            number.append(char(p[i++]));
             any = true;
-            ++i;
         }
     }
-    if (!any || !std::isfinite(value))
-        return any ? (negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max()) : 0.0;
-    return negative ? -value : value;
+    if (!any)
+        return 0.0;
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (ok)
+        return value;
+    // Too many digits for a double: far beyond any field, so the largest value of its sign.
+    return number.startsWith('-') ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
 }
 } // namespace
 

@@ -1,0 +1,369 @@
+#include "note/Note1.h"
+
+#include "note/NoteGeometry.h"
+#include "platform/Messages.h"
+#include "platform/Numbers.h"
+#include "platform/Units.h"
+#include "platform/Windows.h"
+#include "store/BarLink.h"
+#include "store/NoteFile.h"
+#include "store/OnTop.h"
+
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFrame>
+
+using namespace OnTop;
+
+namespace {
+const QString ColorTip = QStringLiteral("Select the background color of this note");
+const QString SizeTip = QStringLiteral("Select the size of this note");
+const QString LedTip =
+    QStringLiteral("Select the importance of the note.  Red or Yellow will automatically show the note.");
+
+void picture(platform::Button *button, const char *name, QSize iconSize)
+{
+    button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name))));
+    button->setIconSize(iconSize);
+}
+} // namespace
+
+Note1::Note1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString());
+    setWindowIcon(QIcon(QStringLiteral(":/icons/note.svg")));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    resize(platform::px(3015) + 2 * Border, platform::px(2535) + 2 * Border);
+
+    cmdColor = new platform::Button(this);
+    place(cmdColor, 0, 0, 615, 375);
+    picture(cmdColor, "color", QSize(22, 22));
+    cmdColor->setToolTip(ColorTip);
+
+    cmdSize = new platform::Button(this);
+    place(cmdSize, 600, 0, 615, 375);
+    picture(cmdSize, "size", QSize(22, 22));
+    cmdSize->setToolTip(SizeTip);
+
+    lblNoteNumber = new platform::Label(this);
+    place(lblNoteNumber, 1200, 0, 495, 375);
+    lblNoteNumber->setText(QStringLiteral("00"));
+    lblNoteNumber->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblNoteNumber->setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 13.5));
+    {
+        QPalette pal = lblNoteNumber->palette();
+        pal.setColor(QPalette::WindowText, platform::toQColor(platform::SystemButtonShadow));
+        lblNoteNumber->setPalette(pal);
+    }
+    lblNoteNumber->setToolTip(QStringLiteral("Click and hold to move this note"));
+
+    cmdDelete = new platform::Button(this);
+    place(cmdDelete, 1680, 0, 675, 375);
+    picture(cmdDelete, "delete", QSize(22, 22));
+    cmdDelete->setToolTip(QStringLiteral("Delete this note"));
+
+    cmdSave = new platform::Button(this);
+    place(cmdSave, SaveLeft, 0, SaveWidth, SaveHeight);
+    picture(cmdSave, "save", QSize(22, 22));
+    cmdSave->setToolTip(QStringLiteral("Save this note"));
+
+    Text1 = new platform::TextBox(this);
+    place(Text1, 0, 360, 3015, 2175);
+    Text1->setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 9.75));
+    Text1->setBackColor(NotePalette[0]);
+
+    // Pop-ups come after the text box so that they lie above it.
+    pctColor[0] = new platform::ColorButton(this);
+    place(pctColor[0], 0, 360, 615, 225);
+    pctColor[0]->setBackColor(NotePalette[0]);
+    pctColor[0]->setToolTip(ColorTip);
+
+    cmdPickSize[0] = new platform::Button(QStringLiteral("S"), this);
+    place(cmdPickSize[0], 600, 360, 615, 255);
+    cmdPickSize[0]->setToolTip(SizeTip);
+    cmdPickSize[0]->setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 8.25));
+
+    cmdDeleteVerify = new platform::Button(QStringLiteral("Delete?"), this);
+    place(cmdDeleteVerify, 1680, 360, 660, 255);
+    cmdDeleteVerify->setFont(platform::designFont(QStringLiteral("Small Fonts"), 6.75));
+
+    pctLED[0] = new platform::ColorButton(this);
+    place(pctLED[0], 2340, 360, 675, 255);
+    pctLED[0]->setToolTip(LedTip);
+
+    cmdEmail = new platform::Button(this);
+    place(cmdEmail, 2340, 1380, 675, 255);
+    picture(cmdEmail, "email", QSize(28, 14));
+    cmdEmail->setToolTip(QStringLiteral("Email this note"));
+
+    for (QWidget *w : std::initializer_list<QWidget *>{pctColor[0], cmdPickSize[0], cmdDeleteVerify, pctLED[0], cmdEmail})
+        w->hide();
+
+    connect(Text1, &QPlainTextEdit::textChanged, this, &Note1::Text1_Change);
+    connect(Text1, &platform::TextBox::clicked, this, &Note1::Text1_Click);
+    connect(lblNoteNumber, &platform::Label::clicked, this, &Note1::lblNoteNumber_Click);
+    connect(lblNoteNumber, &platform::Label::mouseMoved, this, &Note1::lblNoteNumber_MouseMove);
+    connect(cmdColor, &QPushButton::clicked, this, &Note1::cmdColor_Click);
+    connect(cmdSize, &QPushButton::clicked, this, &Note1::cmdSize_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &Note1::cmdDelete_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &Note1::cmdSave_Click);
+    connect(cmdDeleteVerify, &QPushButton::clicked, this, &Note1::cmdDeleteVerify_Click);
+    connect(cmdEmail, &QPushButton::clicked, this, &Note1::cmdEmail_Click);
+
+    Form_Load();
+}
+
+void Note1::place(QWidget *control, double left, double top, double width, double height)
+{
+    control->setGeometry(platform::pxRect(left, top, width, height).translated(Border, Border));
+}
+
+void Note1::Form_Load()
+{
+    SavePending = false;
+
+    if (PutOnTop) {
+        // Topmost and shown without activation; the window is mapped by showOnTop once the
+        // opener has placed it, so the desktop never sees it at the interim 10 x 10 at 0, 0.
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+        setGeometry(0, 0, 10, 10);
+    }
+
+    // Elements 1 and up stand under element 0, each one element's height lower.
+    for (int i = 1; i < 8; ++i) {
+        pctColor[i] = new platform::ColorButton(this);
+        pctColor[i]->setToolTip(pctColor[0]->toolTip());
+        place(pctColor[i], 0, i * 225.0 + 360, 615, 225);
+        pctColor[i]->hide();
+        pctColor[i]->raise();
+    }
+    for (int i = 0; i < 8; ++i) {
+        pctColor[i]->setBackColor(NotePalette[i]);
+        connect(pctColor[i], &QPushButton::clicked, this, [this, i] { pctColor_Click(i); });
+    }
+
+    for (int i = 1; i < 4; ++i) {
+        pctLED[i] = new platform::ColorButton(this);
+        pctLED[i]->setToolTip(pctLED[0]->toolTip());
+        place(pctLED[i], 2340, i * 255.0 + 360, 675, 255);
+        pctLED[i]->hide();
+        pctLED[i]->raise();
+    }
+    for (int i = 0; i < 4; ++i) {
+        pctLED[i]->setBackColor(LEDPalette[i]);
+        connect(pctLED[i], &QPushButton::clicked, this, [this, i] { pctLED_Click(i); });
+    }
+
+    const char *captions[3] = {"S", "M", "L"};
+    for (int i = 1; i < 3; ++i) {
+        cmdPickSize[i] = new platform::Button(QLatin1String(captions[i]), this);
+        cmdPickSize[i]->setToolTip(cmdPickSize[0]->toolTip());
+        cmdPickSize[i]->setFont(cmdPickSize[0]->font());
+        place(cmdPickSize[i], 600, i * 255.0 + 360, 615, 255);
+        cmdPickSize[i]->hide();
+    }
+    for (int i = 0; i < 3; ++i)
+        connect(cmdPickSize[i], &QPushButton::clicked, this, [this, i] { cmdPickSize_Click(i); });
+
+    // The text box first, so it has the keyboard focus when the window opens.
+    QWidget *order[] = {Text1, cmdColor, cmdSize, cmdDelete, cmdSave, pctColor[0], pctLED[0],
+                        cmdPickSize[0], cmdDeleteVerify, cmdEmail};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    lblNoteNumber->setFocusPolicy(Qt::NoFocus);
+    Text1->setFocus();
+
+    cmdSave->setEnabled(!Text1->text().isEmpty());
+}
+
+void Note1::showOnTop()
+{
+    platform::showTopmostWithoutFocus(this);
+}
+
+void Note1::placeText(double width, double height)
+{
+    Text1->resize(platform::px(width), platform::px(height));
+}
+
+void Note1::placeWindow(double left, double top, double width, double height)
+{
+    setGeometry(platform::px(left), platform::px(top), platform::px(width), platform::px(height));
+}
+
+void Note1::Disappear(const bool &SaveInProcess)
+{
+    if (!SaveInProcess)
+        SavePending = false;
+    for (auto *b : cmdPickSize)
+        b->hide();
+    for (auto *b : pctColor)
+        b->hide();
+    for (auto *b : pctLED)
+        b->hide();
+    cmdEmail->hide();
+    cmdDeleteVerify->hide();
+}
+
+platform::FileResult Note1::SaveThisNote(const qint16 &LEDColor)
+{
+    return store::saveNote(slot(), LEDColor, Text1->text());
+}
+
+void Note1::saveAndClose(qint16 LEDColor)
+{
+    const platform::FileResult result = SaveThisNote(LEDColor);
+    if (!result) {
+        platform::showMessage(this, QStringLiteral("Memovane"),
+                              QStringLiteral("Note %1 could not be saved.\n\n%2\n\n"
+                                             "The note stays open, so nothing you typed is lost.")
+                                  .arg(Tag, result.error),
+                              QMessageBox::Warning);
+        return;
+    }
+    NoteOpen[slot()] = false;
+    close();
+}
+
+void Note1::Text1_Change()
+{
+    cmdSave->setEnabled(!Text1->text().isEmpty());
+}
+
+void Note1::Text1_Click()
+{
+    Disappear(false);
+}
+
+void Note1::Form_Click()
+{
+    Disappear(false);
+}
+
+void Note1::lblNoteNumber_Click()
+{
+    Disappear(false);
+}
+
+void Note1::cmdColor_Click()
+{
+    Disappear(false);
+    for (auto *b : pctColor)
+        b->show();
+}
+
+void Note1::pctColor_Click(int Index)
+{
+    const qint16 s = static_cast<qint16>(slot());
+    NoteInfo[s].Color = static_cast<qint16>(Index);
+    if (Bar)
+        Bar->ColorTheNote(s);
+    for (auto *b : pctColor)
+        b->hide();
+}
+
+void Note1::cmdSize_Click()
+{
+    Disappear(false);
+    for (auto *b : cmdPickSize) {
+        b->show();
+        b->raise();
+    }
+}
+
+void Note1::cmdPickSize_Click(int Index)
+{
+    const qint16 s = static_cast<qint16>(slot());
+    NoteInfo[s].Size = static_cast<qint16>(Index);
+    Disappear(false);
+    if (Bar)
+        Bar->SizeTheNote(s);
+}
+
+void Note1::cmdSave_Click()
+{
+    Disappear(true);
+    if (SavePending) {
+        saveAndClose(NoteInfo[slot()].LEDColor);
+        return;
+    }
+    SavePending = true;
+    if (!Text1->text().isEmpty())
+        for (auto *b : pctLED)
+            b->show();
+    cmdEmail->show();
+}
+
+void Note1::pctLED_Click(int Index)
+{
+    NoteInfo[slot()].LEDColor = static_cast<qint16>(Index);
+    saveAndClose(static_cast<qint16>(Index));
+}
+
+void Note1::cmdDelete_Click()
+{
+    Disappear(false);
+    cmdDeleteVerify->show();
+}
+
+void Note1::cmdDeleteVerify_Click()
+{
+}
+
+void Note1::cmdEmail_Click()
+{
+}
+
+void Note1::storePosition()
+{
+    NoteRecord &r = NoteInfo[slot()];
+    const QPoint p = pos();
+    r.Left = platform::clampToInt16(p.x() * platform::TwipsPerPixel);
+    r.Top = platform::clampToInt16(p.y() * platform::TwipsPerPixel);
+}
+
+void Note1::Form_MouseMove(Qt::MouseButtons)
+{
+    storePosition();
+}
+
+void Note1::lblNoteNumber_MouseMove(Qt::MouseButtons)
+{
+    storePosition();
+}
+
+void Note1::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.rect = rect();
+    frame.lineWidth = Border;
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Raised;
+    frame.frameShape = QFrame::WinPanel;
+    style()->drawPrimitive(QStyle::PE_Frame, &frame, &p, this);
+}
+
+void Note1::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void Note1::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        Form_Click();
+}
+
+void Note1::mouseMoveEvent(QMouseEvent *event)
+{
+    Form_MouseMove(event->buttons());
+}

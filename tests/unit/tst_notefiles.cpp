@@ -1,0 +1,226 @@
+// The note files, the options file and the command line, byte for byte.
+#include "bar/Notes.h"
+#include "platform/AppServices.h"
+#include "store/NoteFile.h"
+#include "store/OnTop.h"
+#include "store/OptionsFile.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(NoteRecord)
+
+class NoteFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void workedExample();
+    void negativePlace();
+    void headerLines_data();
+    void headerLines();
+    void textAfterHeaderIsKept();
+    void shortenedTextLeavesOnlyNewContent();
+    void emptyTextRemovesFile();
+    void fileNames();
+    void failedWriteLeavesOldFile();
+    void defaults_data();
+    void defaults();
+    void commandLine_data();
+    void commandLine();
+    void options_data();
+    void options();
+};
+
+void NoteFiles::workedExample()
+{
+    testsupport::DataDir dir;
+    const NoteRecord r{2, 1, 0, 1200, -90};
+    QVERIFY(store::writeNoteFile(5, r, QStringLiteral("ab\r\ncd")).ok);
+    const QByteArray bytes = dir.read(QStringLiteral("Memovane 5.txt"));
+    QCOMPARE(bytes, QByteArray("2\r\n1\r\n0\r\n1200\r\n-90\r\nab\r\ncd"));
+    QCOMPARE(bytes.size(), 26);
+    const store::NoteFileContent back = store::parseNoteFile(bytes);
+    QCOMPARE(back.record, r);
+    QCOMPARE(back.text, QStringLiteral("ab\r\ncd"));
+}
+
+void NoteFiles::negativePlace()
+{
+    const NoteRecord r{0, 0, 3, -32768, -1};
+    const QByteArray bytes = store::formatNoteFile(r, QStringLiteral("x"));
+    QVERIFY(bytes.startsWith("0\r\n0\r\n3\r\n-32768\r\n-1\r\n"));
+    QCOMPARE(store::parseNoteFile(bytes).record, r);
+}
+
+void NoteFiles::headerLines_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<NoteRecord>("record");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("text after numbers") << QByteArray("3xyz\r\n2.5\r\n3.5\r\n\r\n7\r\nhi") << NoteRecord{3, 2, 4, 0, 7} << "hi";
+    QTest::newRow("beyond 16 bits held at the bounds")
+        << QByteArray("99999\r\n-99999\r\n1\r\n40000\r\n-40000\r\n") << NoteRecord{32767, -32768, 1, 32767, -32768} << "";
+    QTest::newRow("fewer than five lines") << QByteArray("4\r\n2") << NoteRecord{4, 2, 0, 0, 0} << "";
+    QTest::newRow("empty file") << QByteArray() << NoteRecord{0, 0, 0, 0, 0} << "";
+    QTest::newRow("binary junk") << QByteArray("\xff\xfe\x00\r\n\x01\r\n\r\n\r\n\r\n\xe9t\xe9", 17)
+                                 << NoteRecord{0, 0, 0, 0, 0} << QStringLiteral("été");
+    QTest::newRow("lone CR ends a header line") << QByteArray("1\r2\r\n3\r\n4\r\n5\r\nz") << NoteRecord{1, 2, 3, 4, 5} << "z";
+}
+
+void NoteFiles::headerLines()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(NoteRecord, record);
+    QFETCH(QString, text);
+    const store::NoteFileContent c = store::parseNoteFile(file);
+    QCOMPARE(c.record, record);
+    QCOMPARE(c.text, text);
+}
+
+void NoteFiles::textAfterHeaderIsKept()
+{
+    // Only five lines are header, whatever the text looks like.
+    const QString text = QStringLiteral("12\r\n34\r\n\r\n5 apples");
+    const NoteRecord r{1, 2, 1, 400, 400};
+    const store::NoteFileContent c = store::parseNoteFile(store::formatNoteFile(r, text));
+    QCOMPARE(c.record, r);
+    QCOMPARE(c.text, text);
+}
+
+void NoteFiles::shortenedTextLeavesOnlyNewContent()
+{
+    testsupport::DataDir dir;
+    const NoteRecord r{0, 0, 0, 2800, 2800};
+    QVERIFY(store::writeNoteFile(7, r, QStringLiteral("a long first text\r\nwith two lines")).ok);
+    QVERIFY(store::writeNoteFile(7, r, QStringLiteral("short")).ok);
+    QCOMPARE(dir.read(QStringLiteral("Memovane 7.txt")), QByteArray("0\r\n0\r\n0\r\n2800\r\n2800\r\nshort"));
+}
+
+void NoteFiles::emptyTextRemovesFile()
+{
+    testsupport::DataDir dir;
+    QVERIFY(store::writeNoteFile(2, NoteRecord{}, QStringLiteral("x")).ok);
+    QVERIFY(dir.exists(QStringLiteral("Memovane 2.txt")));
+    QVERIFY(store::writeNoteFile(2, NoteRecord{}, QString()).ok);
+    QVERIFY(!dir.exists(QStringLiteral("Memovane 2.txt")));
+    QVERIFY(store::writeNoteFile(2, NoteRecord{}, QString()).ok); // no file, nothing to remove
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+void NoteFiles::fileNames()
+{
+    QCOMPARE(store::noteFileName(1), QStringLiteral("Memovane 1.txt"));
+    QCOMPARE(store::noteFileName(10), QStringLiteral("Memovane 10.txt"));
+    QCOMPARE(store::noteFileName(20), QStringLiteral("Memovane 20.txt"));
+    testsupport::DataDir dir;
+    QCOMPARE(store::noteFilePath(3), dir.path() + QStringLiteral("/Memovane 3.txt"));
+}
+
+void NoteFiles::failedWriteLeavesOldFile()
+{
+    testsupport::DataDir dir;
+    QVERIFY(store::writeNoteFile(4, NoteRecord{}, QStringLiteral("old")).ok);
+    const QByteArray before = dir.read(QStringLiteral("Memovane 4.txt"));
+    platform::setWriteFaultHook([](const QString &, QString *reason) {
+        *reason = QStringLiteral("No space left on device");
+        return false;
+    });
+    const platform::FileResult r = store::writeNoteFile(4, NoteRecord{}, QStringLiteral("new"));
+    const platform::FileResult removal = store::writeNoteFile(4, NoteRecord{}, QString());
+    platform::setWriteFaultHook(nullptr);
+    QVERIFY(!r.ok);
+    QVERIFY(r.error.contains(QStringLiteral("Memovane 4.txt")));
+    QVERIFY(r.error.contains(QStringLiteral("No space left on device")));
+    QVERIFY(!removal.ok);
+    QCOMPARE(dir.read(QStringLiteral("Memovane 4.txt")), before);
+}
+
+void NoteFiles::defaults_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::newRow("note 1") << 0 << 400 << 400;
+    QTest::newRow("note 10") << 9 << 4000 << 4000;
+    QTest::newRow("note 11") << 10 << 4400 << 400;
+    QTest::newRow("note 20") << 19 << 8000 << 4000;
+}
+
+void NoteFiles::defaults()
+{
+    QFETCH(int, slot);
+    QFETCH(int, left);
+    QFETCH(int, top);
+    OnTop::NoteInfo[slot] = NoteRecord{5, 2, 3, 1, 1};
+    OnTop::NoteText[slot] = QStringLiteral("kept");
+    OnTop::SetDefaultNote(static_cast<qint16>(slot));
+    QCOMPARE(OnTop::NoteInfo[slot], (NoteRecord{0, 0, 0, qint16(left), qint16(top)}));
+    QCOMPARE(OnTop::NoteText[slot], QStringLiteral("kept"));
+}
+
+void NoteFiles::commandLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("autoHide");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("none") << QString() << false << 4000;
+    QTest::newRow("7") << "7" << true << 7000;
+    QTest::newRow("2.5") << "2.5" << true << 2500;
+    QTest::newRow("20") << "20" << true << 20000;
+    QTest::newRow("1") << "1" << true << 1000;
+    QTest::newRow("21") << "21" << true << 4000;
+    QTest::newRow("0.5") << "0.5" << true << 4000;
+    QTest::newRow("abc") << "abc" << true << 4000;
+    QTest::newRow("number then words") << "3 seconds please" << true << 3000;
+}
+
+void NoteFiles::commandLine()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, autoHide);
+    QFETCH(int, interval);
+    const AutoHideRequest r = readCommandLine(text);
+    QCOMPARE(r.autoHide, autoHide);
+    QCOMPARE(r.intervalMs, interval);
+    QCOMPARE(platform::commandLineText({QStringLiteral("memovane"), QStringLiteral("a"), QStringLiteral("b")}),
+             QStringLiteral("a b"));
+    QCOMPARE(platform::commandLineText({QStringLiteral("memovane")}), QString());
+}
+
+void NoteFiles::options_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("hasLeft");
+    QTest::addColumn<double>("left");
+    QTest::addColumn<bool>("hasTop");
+    QTest::addColumn<double>("top");
+    QTest::newRow("partly off screen") << QByteArray("-1200\r\n300\r\n") << true << -1200.0 << true << 300.0;
+    QTest::newRow("fraction") << QByteArray("1537.5\r\n90\r\n") << true << 1537.5 << true << 90.0;
+    QTest::newRow("one line") << QByteArray("1530\r\n") << true << 1530.0 << false << 0.0;
+    QTest::newRow("junk") << QByteArray("left\r\n\xff\r\n") << true << 0.0 << true << 0.0;
+    QTest::newRow("empty") << QByteArray() << false << 0.0 << false << 0.0;
+}
+
+void NoteFiles::options()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, hasLeft);
+    QFETCH(double, left);
+    QFETCH(bool, hasTop);
+    QFETCH(double, top);
+    const store::BarPosition p = store::parseOptions(file);
+    QCOMPARE(p.left.has_value(), hasLeft);
+    QCOMPARE(p.top.has_value(), hasTop);
+    if (hasLeft)
+        QCOMPARE(*p.left, left);
+    if (hasTop)
+        QCOMPARE(*p.top, top);
+
+    testsupport::DataDir dir;
+    QVERIFY(!store::readOptions().has_value());
+    QVERIFY(store::writeOptions(1537.5, -90).ok);
+    QCOMPARE(dir.read(QStringLiteral("Memovane Options.txt")), QByteArray("1537.5\r\n-90\r\n"));
+}
+
+QTEST_MAIN(NoteFiles)
+#include "tst_notefiles.moc"

@@ -1,0 +1,132 @@
+// Number reading and writing, and the encoding rule of the data files.
+#include "platform/Numbers.h"
+#include "platform/TextCodec.h"
+
+#include <QTest>
+
+class TextRules : public QObject {
+    Q_OBJECT
+private slots:
+    void leadingNumber_data();
+    void leadingNumber();
+    void int16_data();
+    void int16();
+    void realNumber_data();
+    void realNumber();
+    void encoding_data();
+    void encoding();
+    void everyLegacyByteSurvives();
+};
+
+void TextRules::leadingNumber_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<double>("value");
+    QTest::newRow("plain") << QByteArray("1200") << 1200.0;
+    QTest::newRow("negative") << QByteArray("-90") << -90.0;
+    QTest::newRow("text after") << QByteArray("3xyz") << 3.0;
+    QTest::newRow("fraction") << QByteArray("1537.5") << 1537.5;
+    QTest::newRow("leading blanks") << QByteArray("   42 apples") << 42.0;
+    QTest::newRow("plus sign") << QByteArray("+7") << 7.0;
+    QTest::newRow("empty") << QByteArray("") << 0.0;
+    QTest::newRow("no number") << QByteArray("abc") << 0.0;
+    QTest::newRow("sign alone") << QByteArray("-") << 0.0;
+    QTest::newRow("binary") << QByteArray("\x01\xff\x00" "5", 4) << 0.0;
+    QTest::newRow("point fraction") << QByteArray(".5") << 0.5;
+}
+
+void TextRules::leadingNumber()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(double, value);
+    QCOMPARE(platform::leadingNumber(QByteArrayView(line)), value);
+    QCOMPARE(platform::leadingNumber(QStringView(QString::fromLatin1(line))), value);
+}
+
+void TextRules::int16_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("fits");
+    QTest::addColumn<int>("rounded");
+    QTest::addColumn<int>("clamped");
+    QTest::newRow("2.5 to even") << 2.5 << true << 2 << 2;
+    QTest::newRow("3.5 to even") << 3.5 << true << 4 << 4;
+    QTest::newRow("-2.5 to even") << -2.5 << true << -2 << -2;
+    QTest::newRow("2.4") << 2.4 << true << 2 << 2;
+    QTest::newRow("top bound") << 32767.0 << true << 32767 << 32767;
+    QTest::newRow("32767.5 rounds out") << 32767.5 << false << 0 << 32767;
+    QTest::newRow("bottom bound") << -32768.0 << true << -32768 << -32768;
+    QTest::newRow("beyond") << 99999999999.0 << false << 0 << 32767;
+    QTest::newRow("below") << -40000.0 << false << 0 << -32768;
+}
+
+void TextRules::int16()
+{
+    QFETCH(double, value);
+    QFETCH(bool, fits);
+    QFETCH(int, rounded);
+    QFETCH(int, clamped);
+    qint16 out = 0;
+    QCOMPARE(platform::toInt16(value, &out), fits);
+    if (fits)
+        QCOMPARE(int(out), rounded);
+    QCOMPARE(int(platform::clampToInt16(value)), clamped);
+}
+
+void TextRules::realNumber_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("whole") << 1530.0 << QByteArray("1530");
+    QTest::newRow("negative") << -1200.0 << QByteArray("-1200");
+    QTest::newRow("zero") << 0.0 << QByteArray("0");
+    QTest::newRow("fraction") << 1537.5 << QByteArray("1537.5");
+    QTest::newRow("seven digits") << 1.0 / 3 << QByteArray("0.3333333");
+}
+
+void TextRules::realNumber()
+{
+    QFETCH(double, value);
+    QFETCH(QByteArray, text);
+    QCOMPARE(platform::realNumber(value), text);
+    QCOMPARE(platform::leadingNumber(QByteArrayView(text)), QByteArray::number(value, 'g', 7).toDouble());
+}
+
+void TextRules::encoding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ascii") << QStringLiteral("ab\r\ncd") << QByteArray("ab\r\ncd");
+    QTest::newRow("western") << QStringLiteral("café €5 – “ok”") << QByteArray("caf\xe9 \x80" "5 \x96 \x93ok\x94");
+    QTest::newRow("polish") << QStringLiteral("Zażółć gęślą") << QStringLiteral("Zażółć gęślą").toUtf8();
+    QTest::newRow("cyrillic") << QStringLiteral("Привет") << QStringLiteral("Привет").toUtf8();
+    QTest::newRow("emoji") << QStringLiteral("milk 🥛") << QStringLiteral("milk 🥛").toUtf8();
+    // Windows-1252 bytes that would read back as UTF-8 are written as UTF-8 instead.
+    QTest::newRow("looks like utf8") << QStringLiteral("Ã©") << QStringLiteral("Ã©").toUtf8();
+}
+
+void TextRules::encoding()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(platform::encodeText(text), bytes);
+    QCOMPARE(platform::decodeText(bytes), text);
+}
+
+void TextRules::everyLegacyByteSurvives()
+{
+    QByteArray all;
+    for (int b = 1; b < 256; ++b)
+        all.append(char(b));
+    const QString text = platform::fromWindows1252(all);
+    QCOMPARE(text.size(), all.size());
+    QCOMPARE(platform::toWindows1252(text), all);
+    QVERIFY(!platform::isUtf8WithHighBytes(all));
+    QCOMPARE(platform::encodeText(platform::decodeText(all)), all);
+    // Broken UTF-8 among high bytes reads as Windows-1252, byte for byte.
+    const QByteArray broken("\xc3\x28 \xe2\x82");
+    QCOMPARE(platform::encodeText(platform::decodeText(broken)), broken);
+}
+
+QTEST_GUILESS_MAIN(TextRules)
+#include "tst_textrules.moc"
