@@ -24,6 +24,7 @@ pgroups=()
 cleanup() {
     set +e
     local pg
+    [[ -n ${ctest_pid:-} ]] && kill -TERM -- "-$ctest_pid"
     for pg in "${pgroups[@]}"; do kill -TERM -- "-$pg"; done
     for pg in "${pgroups[@]}"; do
         for _ in {1..40}; do
@@ -99,6 +100,11 @@ start_helper "$work/trayer.log" trayer --edge bottom --align right --widthtype p
 wait_for 10 trayer xdotool search --onlyvisible --class '^Trayer$' || fail_start "trayer did not start" "$work/trayer.log"
 
 echo "test.sh: Xvfb on $DISPLAY with openbox and trayer"
+# In the background and in a process group of its own, so that a signal to this
+# script ends ctest and every test it started at once.
 rc=0
-ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" || rc=$?
+setsid ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" &
+ctest_pid=$!
+wait "$ctest_pid" || rc=$?
+ctest_pid=
 exit "$rc"

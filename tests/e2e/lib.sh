@@ -171,6 +171,7 @@ wait_exit() {
     local pid=$1 timeout=${2:-5}
     wait_until "$timeout" "process $pid still runs" _e2e_ended "$pid"
     _e2e_reap
+    # shellcheck disable=SC2034  # read by the tests
     E2E_EXIT_STATUS=${E2E_ENDED[$pid]:-0}
 }
 
