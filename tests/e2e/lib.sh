@@ -1,0 +1,251 @@
+# shellcheck shell=bash
+# Helpers for end-to-end tests that drive the real program on an X server.
+# A test runs `set -euo pipefail`, sources this file and calls e2e_setup first.
+# Window ids are printed in decimal, as xdotool prints them; every function that
+# takes one also accepts 0x hex.
+
+E2E_POLL=0.05
+E2E_MAIN_PID=$BASHPID
+E2E_PIDS=()
+declare -gA E2E_ENDED=()
+E2E_STARTS=0
+
+# Ends the test. Called inside $(...) it also stops the test itself, so a failed
+# wait is never mistaken for an empty result.
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ $BASHPID != "$E2E_MAIN_PID" ]]; then
+        kill -USR1 "$E2E_MAIN_PID" 2>/dev/null || true
+    fi
+    exit 1
+}
+
+e2e_setup() {
+    [[ -n ${DISPLAY:-} ]] || fail "DISPLAY is not set: end-to-end tests need the X server that scripts/test.sh starts"
+    [[ -n ${MEMOVANE_BIN:-} && -x $MEMOVANE_BIN ]] || fail "MEMOVANE_BIN is not an executable: '${MEMOVANE_BIN:-}'"
+    xdpyinfo >/dev/null 2>&1 || fail "no X server answers on DISPLAY=$DISPLAY"
+    export DBUS_SESSION_BUS_ADDRESS=disabled:
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/memovane-e2e.XXXXXX")
+    export MEMOVANE_DATA_DIR=$E2E_TMP/data
+    mkdir "$MEMOVANE_DATA_DIR"
+    trap 'exit 1' USR1
+    trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+    local status=$? pid
+    _e2e_reap
+    for pid in "${E2E_PIDS[@]}"; do
+        kill -TERM "$pid" 2>/dev/null || true
+    done
+    for pid in "${E2E_PIDS[@]}"; do
+        for _ in {1..40}; do
+            _e2e_alive "$pid" || break
+            sleep "$E2E_POLL"
+        done
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    if ((status != 0)); then
+        local log
+        for pid in "${!E2E_ENDED[@]}"; do
+            echo "memovane $pid had ended with status ${E2E_ENDED[$pid]}" >&2
+        done
+        for log in "$E2E_TMP"/memovane.*.log; do
+            [[ -s $log ]] || continue
+            echo "--- $log (last lines)" >&2
+            tail -n 20 "$log" >&2
+        done
+        echo "kept for inspection: $E2E_TMP" >&2
+    else
+        rm -rf "$E2E_TMP"
+    fi
+}
+
+# True while the process runs (a zombie of ours counts as ended).
+_e2e_alive() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [[ -n $stat && ${stat:0:1} != Z && ${stat:0:1} != X ]]
+}
+
+# Collects the status of every started copy that has ended (kept in E2E_ENDED)
+# and leaves the running ones in E2E_PIDS.
+_e2e_reap() {
+    local pid status running=()
+    for pid in "${E2E_PIDS[@]}"; do
+        if _e2e_alive "$pid"; then
+            running+=("$pid")
+        else
+            status=0
+            wait "$pid" 2>/dev/null || status=$?
+            E2E_ENDED[$pid]=$status
+        fi
+    done
+    E2E_PIDS=("${running[@]}")
+}
+
+# Starts the program in the background; its pid is left in MEMOVANE_PID.
+start_memovane() {
+    E2E_STARTS=$((E2E_STARTS + 1))
+    local log=$E2E_TMP/memovane.$E2E_STARTS.log
+    QT_QPA_PLATFORM=xcb "$MEMOVANE_BIN" "$@" >"$log" 2>&1 &
+    MEMOVANE_PID=$!
+    E2E_PIDS+=("$MEMOVANE_PID")
+}
+
+# wait_until TIMEOUT_S MESSAGE COMMAND...: polls COMMAND every 50 ms until it
+# succeeds; fails the test with MESSAGE when TIMEOUT_S (decimals allowed) runs out.
+wait_until() {
+    local timeout=$1 message=$2
+    shift 2
+    local deadline=$(($(_e2e_now_ms) + $(_e2e_ms "$timeout")))
+    until "$@"; do
+        (($(_e2e_now_ms) < deadline)) || fail "$message (waited $timeout s)"
+        sleep "$E2E_POLL"
+    done
+}
+
+_e2e_now_ms() {
+    local t=${EPOCHREALTIME/[.,]/}
+    echo $((t / 1000))
+}
+
+_e2e_ms() {
+    local int=${1%%.*} frac=
+    [[ $1 == *.* ]] && frac=${1#*.}
+    frac=${frac}000
+    echo $((10#${int:-0} * 1000 + 10#${frac:0:3}))
+}
+
+_e2e_find_visible_name() {
+    local pattern=$1 id
+    for id in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
+        echo "$id"
+        return 0
+    done
+    _e2e_reap
+    ((${#E2E_PIDS[@]} > 0 || ${#E2E_ENDED[@]} == 0)) || fail "no copy of memovane runs any more (see its log below)"
+    return 1
+}
+
+# Prints the id of the first visible window titled exactly NAME.
+wait_window_name() {
+    local name=$1 timeout=${2:-10} pattern
+    pattern="^$(printf '%s' "$name" | sed 's/[][\\.^$*+?(){}|]/\\&/g')\$"
+    wait_until "$timeout" "no visible window titled '$name'" _e2e_find_visible_name "$pattern"
+}
+
+# Absolute x y w h of a window's client area.
+window_geometry() {
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X:/ {x = $NF}
+        /Absolute upper-left Y:/ {y = $NF}
+        /^ *Width:/ {w = $NF}
+        /^ *Height:/ {h = $NF}
+        END {if (w == "") exit 1; print x, y, w, h}' || fail "window $1 does not exist"
+}
+
+# Absolute x y w h of the window manager's frame around a client: its ancestor
+# just below the root window (the client itself when it is not reparented).
+frame_geometry() {
+    local id=$1 info root parent
+    for _ in {1..10}; do
+        info=$(xwininfo -tree -id "$id" 2>/dev/null) || fail "window $id does not exist"
+        root=$(awk '/Root window id:/ {print $4; exit}' <<<"$info")
+        parent=$(awk '/Parent window id:/ {print $4; exit}' <<<"$info")
+        [[ $parent == "$root" || $parent == 0x0 ]] && break
+        id=$parent
+    done
+    window_geometry "$id"
+}
+
+# Asks the window to close, as the window manager's close button does.
+wm_close() {
+    wmctrl -i -c "$1" || fail "wmctrl could not ask window $1 to close"
+}
+
+# Waits until PID ends; its exit status is left in E2E_EXIT_STATUS.
+wait_exit() {
+    local pid=$1 timeout=${2:-5}
+    wait_until "$timeout" "process $pid still runs" _e2e_ended "$pid"
+    _e2e_reap
+    # shellcheck disable=SC2034  # read by the tests
+    E2E_EXIT_STATUS=${E2E_ENDED[$pid]:-0}
+}
+
+_e2e_ended() { ! _e2e_alive "$1"; }
+
+screenshot() {
+    import -window root "$1" || fail "screenshot to $1 failed"
+}
+
+# Copies a screenshot to the build's e2e-shots folder (E2E_SHOTS_DIR), where it
+# stays after the test for a person to look at.
+keep_screenshot() {
+    local file=$1 name=${2:-$(basename "$1")}
+    [[ -n ${E2E_SHOTS_DIR:-} ]] || return 0
+    mkdir -p "$E2E_SHOTS_DIR" && cp "$file" "$E2E_SHOTS_DIR/$name" || fail "cannot keep $file in $E2E_SHOTS_DIR"
+}
+
+# "R G B" (0-255) of the screen pixel at X Y, or of that pixel in an image FILE.
+pixel_at() {
+    local x=$1 y=$2 file=${3:-} out
+    if [[ -n $file ]]; then
+        out=$(convert "$file" -crop "1x1+$x+$y" -depth 8 txt:- 2>/dev/null)
+    else
+        out=$(import -window root -crop "1x1+$x+$y" -depth 8 txt:- 2>/dev/null)
+    fi
+    [[ $out =~ \#([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})([0-9A-Fa-f]{2}) ]] || fail "cannot read pixel $x,$y${file:+ of $file}"
+    echo "$((16#${BASH_REMATCH[1]})) $((16#${BASH_REMATCH[2]})) $((16#${BASH_REMATCH[3]}))"
+}
+
+# The window's _NET_WM_STATE atoms, separated by blanks (empty when none).
+net_wm_state() {
+    local out
+    out=$(xprop -id "$1" _NET_WM_STATE 2>/dev/null) || fail "window $1 does not exist"
+    [[ $out == *=* ]] || return 0
+    out=${out#*= }
+    echo "${out//,/}"
+}
+
+# Decimal id of the window the window manager reports as active (0 for none).
+active_window() {
+    local out
+    out=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null) || fail "cannot read _NET_ACTIVE_WINDOW"
+    [[ $out =~ (0x[0-9a-fA-F]+) ]] || { echo 0; return 0; }
+    printf '%d\n' "${BASH_REMATCH[1]}"
+}
+
+# wait_eq TIMEOUT_S EXPECTED WHAT COMMAND...: polls until COMMAND prints EXPECTED,
+# for values that settle shortly after a window appears or moves.
+wait_eq() {
+    local timeout=$1 expected=$2 what=$3
+    shift 3
+    local deadline=$(($(_e2e_now_ms) + $(_e2e_ms "$timeout"))) actual
+    while :; do
+        actual=$("$@")
+        [[ $actual == "$expected" ]] && return 0
+        (($(_e2e_now_ms) < deadline)) || fail "$what: expected '$expected', got '$actual' (waited $timeout s)"
+        sleep "$E2E_POLL"
+    done
+}
+
+# assert_eq EXPECTED ACTUAL [WHAT]
+assert_eq() {
+    [[ $1 == "$2" ]] || fail "${3:-value}: expected '$1', got '$2'"
+}
+
+# Compares FILE byte for byte with the bytes that printf makes of EXPECTED.
+assert_file_bytes() {
+    local file=$1 expected=$2
+    [[ -f $file ]] || fail "file missing: $file"
+    local want=$E2E_TMP/expected.bytes
+    # shellcheck disable=SC2059  # the format string is the point
+    printf "$expected" >"$want"
+    if ! cmp -s "$want" "$file"; then
+        diff -u --label expected --label "$file" <(od -A d -t x1z -v "$want") <(od -A d -t x1z -v "$file") >&2 || true
+        fail "$file does not hold the expected bytes"
+    fi
+}
