@@ -1,12 +1,14 @@
 #pragma once
 // The notification-area icon of the bar, held for the program's whole run.
+#include <QPointer>
+#include <QSystemTrayIcon>
+
 class Notes;
-class QSystemTrayIcon;
 
 namespace Declares {
 
 struct NotifyIconRecord {
-    QSystemTrayIcon *icon = nullptr;
+    QPointer<QSystemTrayIcon> icon; // goes with the bar that owns it
     Notes *owner = nullptr;
 };
 

@@ -257,11 +257,11 @@ void ArchiveWindow::recoverFailureChangesNothing()
 {
     dir->write(ArchiveName, record("a", {2, 1, 1, 800, 400}, "archived"));
     startBar();
+    Archive *a = openArchive();
+    a->cmdRecover_Click();
     bar->cmdMakeNote_Click(2);
     NoteForm[3]->Text1->setText(QStringLiteral("typed, not saved"));
     const NoteRecord before = NoteInfo[2];
-    Archive *a = openArchive();
-    a->cmdRecover_Click();
     platform::setWriteFaultHook([](const QString &, QString *reason) {
         *reason = QStringLiteral("disk full");
         return false;
