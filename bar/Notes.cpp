@@ -7,6 +7,7 @@
 #include "platform/AppServices.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
+#include "platform/Screens.h"
 #include "platform/Units.h"
 #include "platform/Windows.h"
 #include "store/NoteFile.h"
@@ -134,14 +135,17 @@ void Notes::Form_Load()
     Timer1->setInterval(request.intervalMs);
 
     // The designed place is that of the client area; the options file keeps the outer edges.
-    setGeometry(platform::px(225), platform::px(6090), width(), height());
+    // A bar that would be wholly off every screen (a monitor gone, a file from another machine)
+    // opens on the nearest one; the options file changes only when the bar is closed.
+    const QPoint designed(platform::px(225), platform::px(6090));
+    setGeometry(QRect(platform::placeOnScreens(QRect(designed, size())), size()));
     if (const auto position = store::readOptions()) {
         QPoint frame = pos();
         if (position->left)
             frame.setX(qRound(*position->left / platform::TwipsPerPixel));
         if (position->top)
             frame.setY(qRound(*position->top / platform::TwipsPerPixel));
-        move(frame);
+        move(platform::placeOnScreens(QRect(frame, platform::withEstimatedFrame(this))));
     }
 
     platform::processEvents();

@@ -4,6 +4,7 @@
 #include "note/NoteGeometry.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
+#include "platform/Screens.h"
 #include "platform/Units.h"
 #include "platform/Windows.h"
 #include "store/BarLink.h"
@@ -194,7 +195,9 @@ void Note1::placeText(double width, double height)
 
 void Note1::placeWindow(double left, double top, double width, double height)
 {
-    setGeometry(platform::px(left), platform::px(top), platform::px(width), platform::px(height));
+    // The record keeps the wished place; only a move by the user changes it.
+    const QRect wanted = platform::pxRect(left, top, width, height);
+    setGeometry(QRect(platform::placeOnScreens(wanted), wanted.size()));
 }
 
 void Note1::Disappear(const bool &SaveInProcess)

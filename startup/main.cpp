@@ -1,10 +1,12 @@
 #include "bar/Notes.h"
+#include "platform/Session.h"
 #include "platform/Termination.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    platform::selectQtPlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("memovane"));
     // The bar may be hidden or not yet shown while other windows close; the program ends only

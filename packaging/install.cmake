@@ -1,0 +1,33 @@
+# What `cmake --install` puts beside the program (bin/ comes from startup/), and the .deb built
+# from the same rules by `cpack` in the build folder.
+include(GNUInstallDirs)
+
+set(MEMOVANE_APP_ID org.memovane.memovane)
+set(packaging ${CMAKE_CURRENT_LIST_DIR})
+set(icons ${CMAKE_CURRENT_LIST_DIR}/../resources/icons)
+
+install(FILES ${packaging}/${MEMOVANE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${packaging}/${MEMOVANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${icons}/memovane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 16 22 24 32 48 64 128 256)
+  install(FILES ${icons}/hicolor/${size}/memovane.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME memovane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sticky notes that float above other windows")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A small bar with 20 numbered buttons opens notes in windows without a title bar that stay above other windows.")
+set(MEMOVANE_PACKAGE_CONTACT "Memovane maintainers <maintainers@memovane.invalid>"
+    CACHE STRING "Maintainer named in the .deb")
+set(CPACK_PACKAGE_CONTACT ${MEMOVANE_PACKAGE_CONTACT})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded as plugins, so the library scan cannot see them: the SVG icon engine for every picture.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+include(CPack)

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# `cmake --install` into a temporary prefix: the desktop entry, the AppStream metadata and the
+# icons are in place and valid; the installed program, in a prefix it cannot write to, keeps its
+# files in the XDG data folder of its user; a copy in a folder it can write to keeps them beside
+# itself.
+set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_setup
+
+# The build folder of the program under test: the nearest folder above it with a CMake cache.
+build=$(dirname "$MEMOVANE_BIN")
+until [[ -f $build/CMakeCache.txt ]]; do
+    [[ $build != / ]] || fail "no CMakeCache.txt above $MEMOVANE_BIN"
+    build=$(dirname "$build")
+done
+
+prefix=$E2E_TMP/prefix
+cmake --install "$build" --prefix "$prefix" >"$E2E_TMP/install.log" 2>&1 || {
+    cat "$E2E_TMP/install.log" >&2
+    fail "cmake --install into $prefix failed"
+}
+
+# --- What the desktop finds.
+id=org.memovane.memovane
+desktop=$prefix/share/applications/$id.desktop
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+[[ -x $prefix/bin/memovane ]] || fail "no program in $prefix/bin"
+[[ -f $desktop ]] || fail "no desktop entry at $desktop"
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+assert_eq Memovane "$(entry Name)" "desktop entry Name"
+assert_eq memovane "$(entry Exec)" "desktop entry Exec"
+[[ ";$(entry Categories)" == *";Utility;"* ]] || fail "desktop entry Categories lacks Utility: $(entry Categories)"
+icon=$(entry Icon)
+assert_eq memovane "$icon" "desktop entry Icon"
+[[ -f $prefix/share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "no scalable icon $icon.svg"
+cmp -s "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" "$(dirname "${BASH_SOURCE[0]}")/../../resources/icons/memovane.svg" ||
+    fail "the scalable icon is not the bar's icon"
+for size in 16 22 24 32 48 64 128 256; do
+    png=$prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png
+    [[ -f $png ]] || fail "no $png"
+    assert_eq "${size}x${size}" "$(identify -format '%wx%h' "$png")" "size of $png"
+done
+[[ -f $metainfo ]] || fail "no AppStream metadata at $metainfo"
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$metainfo" >&2 || fail "appstreamcli rejects $metainfo"
+else
+    echo "install.sh: appstreamcli missing, AppStream metadata not validated" >&2
+fi
+
+# --- Installed system-wide: a prefix nobody can write to, run by an unprivileged user.
+# Root may write anywhere, so as root the program runs as the user nobody.
+chmod 755 "$E2E_TMP"
+chmod -R a-w "$prefix"
+home=$E2E_TMP/home
+runtime=$E2E_TMP/runtime
+mkdir -m 755 "$home"
+mkdir -m 700 "$runtime"
+as_user=()
+if ((EUID == 0)); then
+    chown nobody: "$home" "$runtime"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+
+# start_as DATA_HOME BINARY: the program with a fresh user environment and no MEMOVANE_DATA_DIR.
+start_as() {
+    local bin=$1
+    E2E_STARTS=$((E2E_STARTS + 1))
+    local log=$E2E_TMP/memovane.$E2E_STARTS.log
+    "${as_user[@]}" env -u MEMOVANE_DATA_DIR -u XDG_DATA_HOME -u XDG_CONFIG_HOME \
+        HOME="$home" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb "$bin" >"$log" 2>&1 &
+    MEMOVANE_PID=$!
+    E2E_PIDS+=("$MEMOVANE_PID")
+}
+
+data=$home/.local/share/memovane
+start_as "$prefix/bin/memovane"
+pid=$MEMOVANE_PID
+bar=$(wait_window_name Memovane 15)
+[[ -d $data ]] || fail "the XDG data folder $data was not created"
+assert_eq 700 "$(stat -c %a "$data")" "permissions of $data"
+((EUID != 0)) || assert_eq nobody "$(stat -c %U "$data")" "owner of $data"
+wm_close "$bar"
+wait_exit "$pid" 5
+assert_eq 0 "$E2E_EXIT_STATUS" "exit status of the installed program"
+[[ -f "$data/Memovane Options.txt" ]] || fail "no options file in $data: $(ls -A "$data")"
+assert_eq "memovane" "$(ls -A "$prefix/bin")" "files in the installed bin folder"
+
+# --- A portable copy in a folder its user can write to keeps its files beside itself.
+chmod -R u+w "$prefix"
+portable=$E2E_TMP/portable
+mkdir -m 755 "$portable"
+cp "$prefix/bin/memovane" "$portable/"
+((EUID != 0)) || chown -R nobody: "$portable"
+rm -rf "$data"
+start_as "$portable/memovane"
+pid=$MEMOVANE_PID
+bar=$(wait_window_name Memovane 15)
+wm_close "$bar"
+wait_exit "$pid" 5
+assert_eq 0 "$E2E_EXIT_STATUS" "exit status of the portable copy"
+[[ -f "$portable/Memovane Options.txt" ]] || fail "no options file beside the portable copy: $(ls -A "$portable")"
+[[ ! -e $data ]] || fail "the portable copy wrote to $data"

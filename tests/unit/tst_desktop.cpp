@@ -1,0 +1,210 @@
+// Fitting in on the Linux desktop: where the files live, which Qt platform runs on a Wayland
+// session, and where a window opens when its record is off every screen.
+#include "platform/AppServices.h"
+#include "platform/Screens.h"
+#include "platform/Session.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+class Desktop : public QObject {
+    Q_OBJECT
+private slots:
+    void dataDirectory_data();
+    void dataDirectory();
+    void dataDirectoryOfThisProgram();
+    void privateDirectory();
+    void privateDirectoryBlockedByFile();
+    void qtPlatform_data();
+    void qtPlatform();
+    void qtPlatformApplied();
+    void placeOnScreens_data();
+    void placeOnScreens();
+};
+
+void Desktop::dataDirectory_data()
+{
+    QTest::addColumn<QString>("overrideDir");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QString>("xdgDataHome");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("userDataFolder");
+
+    const QString none;
+    QTest::newRow("portable copy") << none << true << "/x/data" << "/opt/memo" << false;
+    QTest::newRow("installed") << none << false << none << "/home/ann/.local/share/memovane" << true;
+    QTest::newRow("installed, XDG_DATA_HOME") << none << false << "/x/data/" << "/x/data/memovane" << true;
+    QTest::newRow("installed, relative XDG_DATA_HOME ignored") << none << false << "data" << "/home/ann/.local/share/memovane" << true;
+    QTest::newRow("override beats a writable folder") << "/srv/notes/" << true << none << "/srv/notes" << false;
+    QTest::newRow("override beats the XDG folder") << "/srv/notes" << false << "/x/data" << "/srv/notes" << false;
+}
+
+void Desktop::dataDirectory()
+{
+    QFETCH(QString, overrideDir);
+    QFETCH(bool, writable);
+    QFETCH(QString, xdgDataHome);
+    QFETCH(QString, expected);
+    QFETCH(bool, userDataFolder);
+
+    platform::DataDirectoryInputs in;
+    in.overrideDir = overrideDir;
+    in.executableDir = QStringLiteral("/opt/memo/");
+    in.executableDirWritable = writable;
+    in.xdgDataHome = xdgDataHome;
+    in.home = QStringLiteral("/home/ann");
+    const platform::DataDirectoryChoice choice = platform::chooseDataDirectory(in);
+    QCOMPARE(choice.path, expected);
+    QCOMPARE(choice.userDataFolder, userDataFolder);
+}
+
+void Desktop::dataDirectoryOfThisProgram()
+{
+    // The test runs from its build folder, which this user can write to: the files go beside it.
+    const QByteArray saved = qgetenv("MEMOVANE_DATA_DIR");
+    qunsetenv("MEMOVANE_DATA_DIR");
+    const QString chosen = platform::programDirectory();
+    qputenv("MEMOVANE_DATA_DIR", "/srv/notes//");
+    const QString overridden = platform::programDirectory();
+    if (saved.isNull())
+        qunsetenv("MEMOVANE_DATA_DIR");
+    else
+        qputenv("MEMOVANE_DATA_DIR", saved);
+
+    QVERIFY(QFileInfo(QCoreApplication::applicationDirPath()).isWritable());
+    QCOMPARE(chosen, QCoreApplication::applicationDirPath());
+    QCOMPARE(overridden, QStringLiteral("/srv/notes"));
+}
+
+void Desktop::privateDirectory()
+{
+    QTemporaryDir tmp;
+    const QString base = tmp.path() + QStringLiteral("/home");
+    const QString target = base + QStringLiteral("/.local/share/memovane");
+    QVERIFY(platform::makePrivateDirectory(target).ok);
+    for (const QString &dir : {base, base + QStringLiteral("/.local"), base + QStringLiteral("/.local/share"), target}) {
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(dir).constData(), &st), 0);
+        QVERIFY2(S_ISDIR(st.st_mode), qPrintable(dir));
+        QCOMPARE(st.st_mode & 0777, 0700u);
+    }
+    // An existing folder is fine and keeps the permissions it has.
+    QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                              QFile::ExeGroup));
+    QVERIFY(platform::makePrivateDirectory(target + QLatin1Char('/')).ok);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0750u);
+}
+
+void Desktop::privateDirectoryBlockedByFile()
+{
+    QTemporaryDir tmp;
+    QFile blocker(tmp.filePath(QStringLiteral("share")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const platform::FileResult result = platform::makePrivateDirectory(tmp.filePath(QStringLiteral("share/memovane")));
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(blocker.fileName()), qPrintable(result.error));
+}
+
+void Desktop::qtPlatform_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("X11 session") << QStringList{"DISPLAY=:0", "XDG_SESSION_TYPE=x11"} << "";
+    QTest::newRow("Wayland with XWayland") << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"} << "xcb";
+    QTest::newRow("Wayland by session type") << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:1"} << "xcb";
+    QTest::newRow("empty QT_QPA_PLATFORM is no choice")
+        << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0", "QT_QPA_PLATFORM="} << "xcb";
+    QTest::newRow("user chose wayland")
+        << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0", "QT_QPA_PLATFORM=wayland"} << "";
+    QTest::newRow("user chose xcb on X11") << QStringList{"DISPLAY=:0", "QT_QPA_PLATFORM=xcb"} << "";
+    QTest::newRow("Wayland without XWayland") << QStringList{"WAYLAND_DISPLAY=wayland-0"} << "";
+    QTest::newRow("nothing at all") << QStringList{} << "";
+}
+
+void Desktop::qtPlatform()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QString, expected);
+    QProcessEnvironment env(QProcessEnvironment::InheritFromParent);
+    env.clear();
+    for (const QString &entry : environment) {
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        env.insert(entry.left(eq), entry.mid(eq + 1));
+    }
+    QCOMPARE(platform::chooseQtPlatform(env), expected);
+}
+
+void Desktop::qtPlatformApplied()
+{
+    const char *names[] = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY", "XDG_SESSION_TYPE"};
+    QByteArray saved[4];
+    for (int i = 0; i < 4; ++i)
+        saved[i] = qgetenv(names[i]);
+    qunsetenv("QT_QPA_PLATFORM");
+    qputenv("WAYLAND_DISPLAY", "wayland-0");
+    qputenv("DISPLAY", ":0");
+    platform::selectQtPlatform();
+    const QByteArray onWayland = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "wayland");
+    platform::selectQtPlatform();
+    const QByteArray userChoice = qgetenv("QT_QPA_PLATFORM");
+    for (int i = 0; i < 4; ++i) {
+        if (saved[i].isNull())
+            qunsetenv(names[i]);
+        else
+            qputenv(names[i], saved[i]);
+    }
+    QCOMPARE(onWayland, QByteArray("xcb"));
+    QCOMPARE(userChoice, QByteArray("wayland"));
+}
+
+void Desktop::placeOnScreens_data()
+{
+    QTest::addColumn<QRect>("wanted");
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<QPoint>("expected");
+
+    const QList<QRect> one{QRect(0, 0, 1280, 1024)};
+    const QList<QRect> pair{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
+    const QList<QRect> leftOfPrimary{QRect(-1280, 0, 1280, 1024), QRect(0, 0, 1920, 1080)};
+    const QSize note(209, 156);
+
+    QTest::newRow("on the screen") << QRect(QPoint(27, 27), note) << one << QPoint(27, 27);
+    QTest::newRow("partly off the left (options -1200, 300)") << QRect(-80, 20, 556, 51) << one << QPoint(-80, 20);
+    QTest::newRow("partly off the bottom right") << QRect(QPoint(1200, 1000), note) << one << QPoint(1200, 1000);
+    QTest::newRow("one pixel on the screen") << QRect(QPoint(-208, -155), note) << one << QPoint(-208, -155);
+    QTest::newRow("just off the right edge") << QRect(QPoint(1280, 500), note) << one << QPoint(1071, 500);
+    QTest::newRow("wholly off the left") << QRect(QPoint(-2000, 100), note) << one << QPoint(0, 100);
+    QTest::newRow("wholly off above") << QRect(QPoint(100, -500), note) << one << QPoint(100, 0);
+    QTest::newRow("wholly off below right") << QRect(QPoint(2133, 2133), note) << one << QPoint(1071, 868);
+    QTest::newRow("on the second screen") << QRect(QPoint(2000, 1000), note) << pair << QPoint(2000, 1000);
+    QTest::newRow("beyond the second screen") << QRect(QPoint(3500, 200), note) << pair << QPoint(2991, 200);
+    QTest::newRow("under the shorter screen") << QRect(QPoint(100, 1050), note) << pair << QPoint(100, 868);
+    QTest::newRow("under the taller screen") << QRect(QPoint(1500, 1100), note) << pair << QPoint(1500, 924);
+    QTest::newRow("right screen removed") << QRect(QPoint(2500, 300), note) << one << QPoint(1071, 300);
+    QTest::newRow("beyond a screen left of the primary") << QRect(QPoint(-1500, 100), note) << leftOfPrimary
+                                                         << QPoint(-1280, 100);
+    QTest::newRow("larger than the screen") << QRect(3000, 0, 2000, 2000) << one << QPoint(0, 0);
+    QTest::newRow("no size, off the screen") << QRect(-50, -50, 0, 0) << one << QPoint(0, 0);
+    QTest::newRow("no screens") << QRect(QPoint(-5000, -5000), note) << QList<QRect>{} << QPoint(-5000, -5000);
+}
+
+void Desktop::placeOnScreens()
+{
+    QFETCH(QRect, wanted);
+    QFETCH(QList<QRect>, screens);
+    QFETCH(QPoint, expected);
+    QCOMPARE(platform::placeOnScreens(wanted, screens), expected);
+}
+
+QTEST_GUILESS_MAIN(Desktop)
+#include "tst_desktop.moc"

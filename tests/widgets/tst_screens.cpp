@@ -1,0 +1,184 @@
+// Notes and the bar whose saved place is off every screen open where the user can reach them;
+// their records and files keep the saved place until the user moves or saves.
+#include "bar/Notes.h"
+#include "note/Note1.h"
+#include "note/NoteGeometry.h"
+#include "platform/Screens.h"
+#include "store/NoteFile.h"
+#include "store/OnTop.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+
+using namespace OnTop;
+
+Q_DECLARE_METATYPE(NoteRecord)
+
+namespace {
+const QString OptionsName = QStringLiteral("Memovane Options.txt");
+
+bool insideOneScreen(const QRect &r)
+{
+    for (const QRect &s : platform::screenGeometries())
+        if (s.contains(r))
+            return true;
+    return false;
+}
+} // namespace
+
+class Screens : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void noteOpensOnAScreen_data();
+    void noteOpensOnAScreen();
+    void recordKeptUntilMovedAndSaved();
+    void sizeChoiceKeepsRecord();
+    void barOpensOnAScreen_data();
+    void barOpensOnAScreen();
+
+private:
+    std::unique_ptr<testsupport::DataDir> dir;
+    Notes *bar = nullptr;
+};
+
+void Screens::initTestCase()
+{
+    QVERIFY(!QGuiApplication::screens().isEmpty());
+    const QRect primary = QGuiApplication::primaryScreen()->geometry();
+    // Every off-screen place below lies beyond this.
+    QVERIFY2(primary.right() < 2000 && primary.bottom() < 2000,
+             qPrintable(QStringLiteral("screen %1x%2").arg(primary.width()).arg(primary.height())));
+}
+
+void Screens::init()
+{
+    dir = std::make_unique<testsupport::DataDir>();
+}
+
+void Screens::cleanup()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<Note1 *>(w))
+            delete w;
+    delete bar;
+    bar = nullptr;
+    dir.reset();
+}
+
+void Screens::noteOpensOnAScreen_data()
+{
+    QTest::addColumn<NoteRecord>("record");
+    QTest::addColumn<bool>("offScreen");
+    QTest::addColumn<QPoint>("partlyOffAt");
+
+    QTest::newRow("far right and below, size S") << NoteRecord{0, 0, 2, 32000, 32000} << true << QPoint();
+    QTest::newRow("far left, size L") << NoteRecord{3, 2, 1, -32768, 600} << true << QPoint();
+    QTest::newRow("above, size M") << NoteRecord{1, 1, 2, 900, -30000} << true << QPoint();
+    QTest::newRow("partly off the left") << NoteRecord{0, 0, 2, -1200, 300} << false << QPoint(-80, 20);
+    QTest::newRow("partly off the top") << NoteRecord{0, 1, 1, 1500, -600} << false << QPoint(100, -40);
+}
+
+void Screens::noteOpensOnAScreen()
+{
+    QFETCH(NoteRecord, record);
+    QFETCH(bool, offScreen);
+    QFETCH(QPoint, partlyOffAt);
+
+    const QByteArray file = store::formatNoteFile(record, QStringLiteral("far away"));
+    dir->write(QStringLiteral("Memovane 3.txt"), file);
+    bar = new Notes;
+    bar->Form_Load();
+
+    QVERIFY(NoteOpen[2]);
+    Note1 *w = NoteForm[3];
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    const QRect shown = w->frameGeometry();
+    if (offScreen)
+        QVERIFY2(insideOneScreen(shown), qPrintable(QStringLiteral("note shown at %1,%2").arg(shown.x()).arg(shown.y())));
+    else
+        QCOMPARE(shown.topLeft(), partlyOffAt);
+    QCOMPARE(NoteInfo[2], record);
+    QCOMPARE(dir->read(QStringLiteral("Memovane 3.txt")), file);
+}
+
+void Screens::recordKeptUntilMovedAndSaved()
+{
+    const NoteRecord far{0, 0, 1, 32000, 400};
+    const QByteArray file = store::formatNoteFile(far, QStringLiteral("far away"));
+    dir->write(QStringLiteral("Memovane 4.txt"), file);
+    bar = new Notes;
+    bar->Form_Load();
+    Note1 *w = NoteForm[4];
+    QVERIFY(w && insideOneScreen(w->frameGeometry()));
+
+    // Saved without a move: the file holds the saved place, not the one it was shown at.
+    QVERIFY(w->SaveThisNote(NoteInfo[3].LEDColor).ok);
+    QCOMPARE(dir->read(QStringLiteral("Memovane 4.txt")), file);
+
+    // The user moves it: the record and then the next save take the new place.
+    w->move(30, 40);
+    w->Form_MouseMove(Qt::NoButton);
+    QCOMPARE(NoteInfo[3].Left, qint16(450));
+    QCOMPARE(NoteInfo[3].Top, qint16(600));
+    QVERIFY(w->SaveThisNote(NoteInfo[3].LEDColor).ok);
+    QCOMPARE(dir->read(QStringLiteral("Memovane 4.txt")),
+             store::formatNoteFile(NoteRecord{0, 0, 1, 450, 600}, QStringLiteral("far away")));
+}
+
+void Screens::sizeChoiceKeepsRecord()
+{
+    // Sizing again (the size choice) places the window from the record once more.
+    bar = new Notes;
+    bar->Form_Load();
+    NoteInfo[6] = NoteRecord{0, 0, 0, -32768, -32768};
+    bar->cmdMakeNote_Click(6);
+    Note1 *w = NoteForm[7];
+    QVERIFY(w && insideOneScreen(w->frameGeometry()));
+    NoteInfo[6].Size = 2;
+    note::sizeNote(w, NoteInfo[6]);
+    QVERIFY(insideOneScreen(w->frameGeometry()));
+    QCOMPARE(w->size(), QSize(411, 281));
+    QCOMPARE(NoteInfo[6], (NoteRecord{0, 2, 0, -32768, -32768}));
+    QVERIFY(!dir->exists(QStringLiteral("Memovane 7.txt")));
+}
+
+void Screens::barOpensOnAScreen_data()
+{
+    QTest::addColumn<QByteArray>("options");
+    QTest::addColumn<bool>("offScreen");
+    QTest::addColumn<QPoint>("partlyOffAt");
+
+    QTest::newRow("partly off the left") << QByteArray("-1200\r\n300\r\n") << false << QPoint(-80, 20);
+    QTest::newRow("far left") << QByteArray("-40000\r\n300\r\n") << true << QPoint();
+    QTest::newRow("far below") << QByteArray("300\r\n90000\r\n") << true << QPoint();
+    QTest::newRow("far right and above") << QByteArray("60000\r\n-9000\r\n") << true << QPoint();
+}
+
+void Screens::barOpensOnAScreen()
+{
+    QFETCH(QByteArray, options);
+    QFETCH(bool, offScreen);
+    QFETCH(QPoint, partlyOffAt);
+
+    dir->write(OptionsName, options);
+    bar = new Notes;
+    bar->Form_Load();
+    QVERIFY(bar->isVisible());
+    // The options file keeps the frame's corner; every button of the client area must be reachable.
+    if (offScreen) {
+        const QRect client = bar->geometry();
+        QVERIFY2(insideOneScreen(client), qPrintable(QStringLiteral("bar shown at %1,%2").arg(client.x()).arg(client.y())));
+    } else {
+        QCOMPARE(bar->frameGeometry().topLeft(), partlyOffAt);
+    }
+    QCOMPARE(dir->read(OptionsName), options);
+}
+
+QTEST_MAIN(Screens)
+#include "tst_screens.moc"
