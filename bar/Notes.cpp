@@ -7,6 +7,7 @@
 #include "platform/AppServices.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
+#include "platform/Pictures.h"
 #include "platform/Screens.h"
 #include "platform/Units.h"
 #include "platform/Windows.h"
@@ -65,7 +66,7 @@ Notes::Notes(QWidget *parent)
     s_instance = this;
     Bar = this;
     setWindowTitle(QStringLiteral("Memovane"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/memovane.svg")));
+    setWindowIcon(platform::picture("memovane"));
     setFixedSize(platform::px(8280), platform::px(705));
     setMouseTracking(true);
 
@@ -77,7 +78,7 @@ Notes::Notes(QWidget *parent)
 
     cmdArchive = new platform::Button(this);
     cmdArchive->setGeometry(platform::pxRect(7680, 120, 495, 495));
-    cmdArchive->setIcon(QIcon(QStringLiteral(":/icons/archive.svg")));
+    cmdArchive->setIcon(platform::picture("archive"));
     cmdArchive->setIconSize(QSize(24, 24));
     cmdArchive->setToolTip(QStringLiteral("Recover deleted notes"));
     cmdArchive->setMouseTracking(true);

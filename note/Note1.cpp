@@ -4,6 +4,7 @@
 #include "note/NoteGeometry.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
+#include "platform/Pictures.h"
 #include "platform/Screens.h"
 #include "platform/Units.h"
 #include "platform/Windows.h"
@@ -27,7 +28,7 @@ const QString LedTip =
 
 void picture(platform::Button *button, const char *name, QSize iconSize)
 {
-    button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name))));
+    button->setIcon(platform::picture(name));
     button->setIconSize(iconSize);
 }
 } // namespace
@@ -36,7 +37,7 @@ Note1::Note1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
-    setWindowIcon(QIcon(QStringLiteral(":/icons/note.svg")));
+    setWindowIcon(platform::picture("note"));
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     resize(platform::px(3015) + 2 * Border, platform::px(2535) + 2 * Border);

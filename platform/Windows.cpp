@@ -49,9 +49,10 @@ void requestSkipTaskbar(QWidget *window)
     if (!c || !window->isVisible())
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskbar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-    const xcb_atom_t skipPager = atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    // One connection for the whole run: ask the server for the names once, not per note.
+    static const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+    static const xcb_atom_t skipTaskbar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    static const xcb_atom_t skipPager = atom(c, "_NET_WM_STATE_SKIP_PAGER");
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
 
     xcb_client_message_event_t ev = {};

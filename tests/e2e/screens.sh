@@ -29,6 +29,8 @@ notes_at() {
     local id
     for id in $(xdotool search --onlyvisible --class '^memovane$' 2>/dev/null); do
         [[ $id == "$bar" ]] && continue
+        # Notes float above other windows; the notification-area icon is the program's too.
+        [[ " $(net_wm_state "$id") " == *" _NET_WM_STATE_ABOVE "* ]] || continue
         window_geometry "$id"
     done | sort
 }

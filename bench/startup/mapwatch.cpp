@@ -1,0 +1,205 @@
+// Starts a program and times, from the exec, until its windows are viewable (mapped, and so is
+// the window manager's frame around each: the map state that `xwininfo -id` calls IsViewable);
+// then waits a while, reads the program's peak and steady resident memory, and ends it.
+//
+//   mapwatch INSTANCE FIRST_TITLE COUNT_TITLE COUNT SETTLE_MS -- COMMAND...
+//
+// A window counts when its WM_CLASS instance is INSTANCE. "First" is the moment the first such
+// window titled FIRST_TITLE is viewable, "all" the moment COUNT windows titled COUNT_TITLE are;
+// "*" takes any title. Prints: first_ms all_ms peak_kb steady_kb. With MAPWATCH_VERBOSE set,
+// the moment each counted window became viewable goes to stderr.
+//
+// The X server reports every window created on the root, every reparenting and every map as an
+// event, so the times are those of the events, and watching puts no load on the server under
+// test (polling the whole tree every few milliseconds, as `xwininfo -root -tree` does, costs the
+// server as much as the program being timed).
+#include <xcb/xcb.h>
+
+#include <poll.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+double nowMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+std::string property(xcb_connection_t *c, xcb_window_t w, xcb_atom_t name)
+{
+    std::string value;
+    const auto cookie = xcb_get_property(c, 0, w, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
+    if (xcb_get_property_reply_t *r = xcb_get_property_reply(c, cookie, nullptr)) {
+        value.assign(static_cast<const char *>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+        free(r);
+    }
+    return value;
+}
+
+long statusKb(pid_t pid, const char *field)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    const size_t n = strlen(field);
+    while (std::getline(in, line))
+        if (line.compare(0, n, field) == 0)
+            return std::atol(line.c_str() + n);
+    return -1;
+}
+
+struct Window {
+    xcb_window_t parent = XCB_NONE;
+    bool mapped = false;
+    bool classified = false;
+    bool first = false;
+    bool counted = false;
+    bool reported = false;
+};
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 8 || strcmp(argv[6], "--") != 0) {
+        fprintf(stderr, "usage: mapwatch INSTANCE FIRST_TITLE COUNT_TITLE COUNT SETTLE_MS -- COMMAND...\n");
+        return 2;
+    }
+    const std::string instance = argv[1], firstTitle = argv[2], countTitle = argv[3];
+    const int want = atoi(argv[4]);
+    const int settleMs = atoi(argv[5]);
+
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        fprintf(stderr, "mapwatch: no X server\n");
+        return 1;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_atom_t netWmName = XCB_ATOM_WM_NAME;
+    if (xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 12, "_NET_WM_NAME"), nullptr)) {
+        netWmName = r->atom;
+        free(r);
+    }
+    const uint32_t rootMask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &rootMask);
+    xcb_flush(c);
+
+    std::map<xcb_window_t, Window> windows;
+    auto viewable = [&](xcb_window_t w) {
+        for (int depth = 0; w != root && depth < 8; ++depth) {
+            auto it = windows.find(w);
+            if (it == windows.end() || !it->second.mapped)
+                return false;
+            w = it->second.parent;
+        }
+        return w == root;
+    };
+
+    const double t0 = nowMs();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(STDERR_FILENO, STDOUT_FILENO); // stdout carries only the figures
+        execvp(argv[7], argv + 7);
+        perror("mapwatch: exec");
+        _exit(127);
+    }
+
+    double first = -1, all = -1;
+    int counted = 0;
+    pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+    while (all < 0) {
+        if (nowMs() - t0 > 30000 || waitpid(pid, nullptr, WNOHANG) == pid || xcb_connection_has_error(c)) {
+            fprintf(stderr, "mapwatch: %s did not map its windows (%d of %d)\n", argv[7], counted, want);
+            kill(pid, SIGKILL);
+            return 1;
+        }
+        xcb_generic_event_t *e = xcb_poll_for_event(c);
+        if (!e) {
+            poll(&fd, 1, 100);
+            continue;
+        }
+        const double t = nowMs();
+        switch (e->response_type & 0x7f) {
+        case XCB_CREATE_NOTIFY: {
+            auto *ev = reinterpret_cast<xcb_create_notify_event_t *>(e);
+            windows[ev->window].parent = ev->parent;
+            // Its own map and reparenting, wherever it is put later.
+            const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            xcb_change_window_attributes(c, ev->window, XCB_CW_EVENT_MASK, &mask);
+            // It may have been mapped before the selection took effect.
+            if (auto *a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, ev->window), nullptr)) {
+                windows[ev->window].mapped = a->map_state != XCB_MAP_STATE_UNMAPPED;
+                free(a);
+            }
+            break;
+        }
+        case XCB_REPARENT_NOTIFY: {
+            auto *ev = reinterpret_cast<xcb_reparent_notify_event_t *>(e);
+            windows[ev->window].parent = ev->parent;
+            break;
+        }
+        case XCB_MAP_NOTIFY:
+            windows[reinterpret_cast<xcb_map_notify_event_t *>(e)->window].mapped = true;
+            break;
+        case XCB_UNMAP_NOTIFY:
+            windows[reinterpret_cast<xcb_unmap_notify_event_t *>(e)->window].mapped = false;
+            break;
+        case XCB_DESTROY_NOTIFY:
+            windows.erase(reinterpret_cast<xcb_destroy_notify_event_t *>(e)->window);
+            break;
+        }
+        free(e);
+
+        counted = 0;
+        for (auto &[id, w] : windows) {
+            if (!w.mapped || !viewable(id))
+                continue;
+            // A client sets its class and title before it maps its window.
+            if (!w.classified) {
+                w.classified = true;
+                const std::string cls = property(c, id, XCB_ATOM_WM_CLASS);
+                std::string name = property(c, id, netWmName);
+                if (name.empty())
+                    name = property(c, id, XCB_ATOM_WM_NAME);
+                const bool ours = cls.c_str() == instance; // the instance ends at the first NUL
+                w.first = ours && (firstTitle == "*" || name == firstTitle);
+                w.counted = ours && (countTitle == "*" || name == countTitle);
+            }
+            if (w.first && first < 0)
+                first = t - t0;
+            if (w.counted) {
+                ++counted;
+                if (getenv("MAPWATCH_VERBOSE") && !w.reported) {
+                    w.reported = true;
+                    fprintf(stderr, "mapwatch: window 0x%x viewable at %.1f ms\n", id, t - t0);
+                }
+            }
+        }
+        if (counted >= want)
+            all = t - t0;
+    }
+
+    usleep(static_cast<useconds_t>(settleMs) * 1000);
+    const long peak = statusKb(pid, "VmHWM:");
+    const long steady = statusKb(pid, "VmRSS:");
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 500 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+        usleep(10000);
+    if (kill(pid, 0) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    xcb_disconnect(c);
+    printf("%.1f %.1f %ld %ld\n", first, all, peak, steady);
+    return 0;
+}

@@ -1,0 +1,231 @@
+#!/usr/bin/env bash
+# Start-up time and memory, side by side in one run: Memovane opening 20 saved notes, a bare Qt
+# Widgets window with 20 buttons (the floor for any Qt program), and xpad with 20 notes of the
+# same text; then the save latency (bench_save). Builds what it needs (Release) into
+# build-bench/, installs xpad when missing, runs on an Xvfb + openbox of its own, prints the
+# tables and writes them to bench/startup/results.md.
+#
+#   bash bench/startup/run.sh            # 15 runs of each program
+#   RUNS=30 bash bench/startup/run.sh
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$root/build-bench
+runs=${RUNS:-15}
+settle_ms=${SETTLE_MS:-2000}
+((runs >= 10)) || { echo "run.sh: RUNS must be at least 10" >&2; exit 1; }
+
+jobs=$(nproc)
+((jobs > 8)) && jobs=8
+
+# --- Build.
+if [[ ! -f $build/CMakeCache.txt ]]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMEMOVANE_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+fi
+cmake --build "$build" -j "$jobs" --target memovane bench_bare_qt bench_bare_xcb bench_mapwatch bench_save >/dev/null
+memovane=$build/startup/memovane
+bare=$build/bench/startup/bench_bare_qt
+bare_xcb=$build/bench/startup/bench_bare_xcb
+bench_save=$build/bench/bench_save
+mapwatch=$build/bench/startup/bench_mapwatch
+
+# --- The peer.
+if ! command -v xpad >/dev/null; then
+    echo "run.sh: installing xpad"
+    sudo=()
+    ((EUID == 0)) || sudo=(sudo)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends xpad >/dev/null
+fi
+command -v xwininfo Xvfb openbox >/dev/null || { echo "run.sh: needs xwininfo, Xvfb and openbox (scripts/install-deps.sh)" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/memovane-bench.XXXXXX")
+pgroups=()
+cleanup() {
+    set +e
+    local pg
+    [[ -n ${prog_pid:-} ]] && kill -KILL "$prog_pid"
+    for pg in "${pgroups[@]}"; do kill -TERM -- "-$pg"; done
+    sleep 0.2
+    for pg in "${pgroups[@]}"; do kill -KILL -- "-$pg"; done
+    rm -rf "$work"
+} 2>/dev/null
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+start_helper() { # LOG COMMAND...
+    local log=$1
+    shift
+    setsid "$@" >"$log" 2>&1 </dev/null &
+    helper_pid=$!
+    pgroups+=("$helper_pid")
+}
+
+# --- An X server and a window manager of our own.
+display=
+for n in $(seq 50 200); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+    start_helper "$work/xvfb.log" Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp
+    for _ in {1..100}; do
+        [[ $(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock") == "$helper_pid" ]] && { display=$n; break; }
+        kill -0 "$helper_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    [[ -n $display ]] && break
+done
+[[ -n $display ]] || { echo "run.sh: no free display for Xvfb" >&2; exit 1; }
+export DISPLAY=:$display
+until xwininfo -root >/dev/null 2>&1; do sleep 0.05; done
+start_helper "$work/openbox.log" openbox --sm-disable
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.05; done
+
+export DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1
+unset SESSION_MANAGER XDG_CONFIG_HOME XDG_DATA_HOME MEMOVANE_DATA_DIR QT_QPA_PLATFORM QT_SCALE_FACTOR
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# --- 20 notes of the same text for both note programs: Memovane's yellow and red notes in size S
+# (209 x 156 pixels), xpad's pads of the same size on the same grid.
+text=("Shopping: milk, bread, eggs" "Call the plumber about the kitchen tap" "Book the dentist for Thursday")
+note_text=$(printf '%s\n' "${text[@]}")
+mseed=$work/memovane-seed
+xseed=$work/xpad-seed/.config/xpad
+mkdir -p "$mseed" "$xseed"
+for i in $(seq 0 19); do
+    x=$((10 + (i % 5) * 220)) y=$((10 + (i / 5) * 167))
+    { printf '%d\r\n0\r\n%d\r\n%d\r\n%d\r\n' $((i % 8)) $((1 + i % 2)) $((x * 15)) $((y * 15))
+      printf '%s\r\n' "${text[@]}"; } >"$mseed/Memovane $((i + 1)).txt"
+    id=$(printf 'B%05d' "$i")
+    printf '%s\n' "${text[@]}" >"$xseed/content-$id"
+    printf 'width 209\nheight 156\nx %d\ny %d\nfollow_font 1\nfollow_color 1\nsticky 0\nhidden 0\n%s\ncontent content-%s\n' \
+        "$x" "$y" 'back rgb(255,238,153)
+text rgb(0,0,0)
+fontname Sans 9' "$id" >"$xseed/info-$id"
+done
+# xpad's own style file as it writes it on a first start, without which it opens its help window.
+cat >"$xseed/default-style" <<'EOF'
+decorations 0
+height 300
+width 300
+confirm_destroy 1
+edit_lock 0
+sticky_on_start 0
+tray_enabled 1
+tray_click_configuration 1
+back rgb(255,238,153)
+use_back 1
+text rgb(0,0,0)
+use_text 1
+fontname Sans 9
+toolbar 1
+auto_hide_toolbar 1
+scrollbar 1
+buttons New, Delete, Separator, Cut, Copy, Paste, Separator, Undo, Redo, Separator, Find
+autostart_wait_systray 1
+autostart_delay 0
+autostart_new_pad 0
+autostart_display_pads 2
+hide_from_taskbar 0
+hide_from_task_switcher 0
+line_numbering 0
+EOF
+
+# measure KIND [warm]: one start, timed by mapwatch from the exec; appends
+# "kind first_ms all_ms peak_kb steady_kb" to $results.
+results=$work/results.txt
+measure() {
+    local kind=$1 home=$work/home log=$work/$1.log watch=()
+    rm -rf "$home" "$work/data"
+    mkdir -p "$home"
+    case $kind in
+    memovane)
+        cp -a "$mseed" "$work/data"
+        watch=(memovane Memovane memovane 20 -- env QT_QPA_PLATFORM=xcb MEMOVANE_DATA_DIR="$work/data" HOME="$home" "$memovane") ;;
+    bare)
+        watch=(bench_bare_qt "Bare Qt" "Bare Qt" 1 -- env QT_QPA_PLATFORM=xcb HOME="$home" "$bare") ;;
+    bare-notes)
+        watch=(bench_bare_qt "Bare Qt note" "Bare Qt note" 20 -- env QT_QPA_PLATFORM=xcb HOME="$home" "$bare" notes "$note_text") ;;
+    bare-xcb)
+        watch=(bench_bare_xcb "bare xcb" "bare xcb" 20 -- "$bare_xcb") ;;
+    xpad)
+        cp -a "$work/xpad-seed/." "$home/"
+        watch=(xpad '*' '*' 20 -- env HOME="$home" xpad) ;;
+    esac
+    local line
+    line=$("$mapwatch" "${watch[0]}" "${watch[1]}" "${watch[2]}" "${watch[3]}" "$settle_ms" "${watch[@]:4}" 2>"$log") || {
+        echo "run.sh: $kind failed; its log:" >&2
+        cat "$log" >&2
+        exit 1
+    }
+    [[ ${2:-} == warm ]] || echo "$kind $line" >>"$results"
+}
+
+kinds=(bare memovane xpad bare-notes bare-xcb)
+echo "run.sh: Xvfb on $DISPLAY with openbox; $runs runs of each of ${#kinds[@]} programs, interleaved, after one warm-up each"
+for kind in "${kinds[@]}"; do measure "$kind" warm; done
+for _ in $(seq 1 "$runs"); do
+    for kind in "${kinds[@]}"; do measure "$kind" timed; done
+    printf '.'
+done
+echo
+
+# --- The table: medians with min-max.
+stats() { # KIND COLUMN -> "median min max"
+    awk -v k="$1" -v c="$2" '$1 == k {print $c}' "$results" | sort -g | awk '
+        {v[NR] = $1}
+        END {m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print m, v[1], v[NR]}'
+}
+median() { stats "$1" "$2" | cut -d' ' -f1; }
+cell_ms() { local m lo hi; read -r m lo hi <<<"$(stats "$1" "$2")"; printf '%.1f (%.1f–%.1f)' "$m" "$lo" "$hi"; }
+cell_mb() { local m lo hi; read -r m lo hi <<<"$(stats "$1" "$2")"; awk -v m="$m" -v lo="$lo" -v hi="$hi" 'BEGIN {printf "%.1f (%.1f–%.1f)", m / 1024, lo / 1024, hi / 1024}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+verdict() { awk -v r="$1" -v t="$2" 'BEGIN {print (r <= t) ? "met" : "MISSED"}'; }
+
+bar_ratio=$(ratio "$(median memovane 2)" "$(median bare 2)")
+notes_ratio=$(ratio "$(median memovane 3)" "$(median xpad 3)")
+peak_ratio=$(ratio "$(median memovane 4)" "$(median xpad 4)")
+
+out=$here/results.md
+{
+    echo "Start-up and memory, $runs runs each, interleaved, $(date -u '+%Y-%m-%d %H:%M UTC')"
+    echo
+    echo "| program | first window mapped (ms) | all windows mapped (ms) | peak RSS (MB) | steady RSS (MB) |"
+    echo "|---|---|---|---|---|"
+    echo "| Memovane, bar + 20 notes | $(cell_ms memovane 2) | $(cell_ms memovane 3) | $(cell_mb memovane 4) | $(cell_mb memovane 5) |"
+    echo "| bare Qt window, 20 buttons | $(cell_ms bare 2) | $(cell_ms bare 3) | $(cell_mb bare 4) | $(cell_mb bare 5) |"
+    echo "| xpad $(dpkg-query -W -f='${Version}' xpad 2>/dev/null), 20 pads | $(cell_ms xpad 2) | $(cell_ms xpad 3) | $(cell_mb xpad 4) | $(cell_mb xpad 5) |"
+    echo "| floor: 20 bare Qt note windows | $(cell_ms bare-notes 2) | $(cell_ms bare-notes 3) | $(cell_mb bare-notes 4) | $(cell_mb bare-notes 5) |"
+    echo "| floor: 20 plain X windows (xcb) | $(cell_ms bare-xcb 2) | $(cell_ms bare-xcb 3) | $(cell_mb bare-xcb 4) | $(cell_mb bare-xcb 5) |"
+    echo
+    echo "Medians with min–max, from the exec. First window: Memovane's bar, xpad's first pad, a floor's first window."
+    echo
+    echo "| target | ratio of medians | |"
+    echo "|---|---|---|"
+    echo "| bar mapped ≤ 1.5 × bare Qt window | $bar_ratio | $(verdict "$bar_ratio" 1.5) |"
+    echo "| 20 notes mapped ≤ 0.4 × xpad's 20 pads | $notes_ratio | $(verdict "$notes_ratio" 0.4) |"
+    echo "| peak RSS ≤ 0.8 × xpad's | $peak_ratio | $(verdict "$peak_ratio" 0.8) |"
+    echo
+    echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores; $(uname -sr); Qt $(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null); Xvfb 1280x1024x24 with openbox."
+} >"$out"
+
+# --- Save latency, in process.
+{
+    echo
+    echo "Save latency of a 1 KB note (bench_save, 10 repetitions; median, min–max of the repetitions' means)"
+    echo
+    echo "| benchmark | median (µs) | min–max (µs) |"
+    echo "|---|---|---|"
+    (cd "$work" && TMPDIR=$work "$bench_save" --benchmark_repetitions=10 --benchmark_format=csv 2>/dev/null) |
+        awk -F, '$1 ~ /^"BM_[A-Za-z]+"$/ {gsub(/"/, "", $1); t[$1] = t[$1] " " $3}
+                 END {for (k in t) print k t[k]}' | sort |
+        while read -r name values; do
+            read -r m lo hi <<<"$(tr ' ' '\n' <<<"$values" | sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, v[1], v[NR]}')"
+            printf '| %s | %.0f | %.0f–%.0f |\n' "$name" "$m" "$lo" "$hi"
+        done
+    echo
+    echo "Data folder: $(df -T "$work" | awk 'NR == 2 {print $2}') on $(df "$work" | awk 'NR == 2 {print $1}')."
+} >>"$out"
+
+cat "$out"
+echo
+echo "run.sh: written to $out"
