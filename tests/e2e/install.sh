@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix: the desktop entry, the AppStream metadata and the
-# icons are in place and valid; the installed program, in a prefix it cannot write to, keeps its
-# files in the XDG data folder of its user; a copy in a folder it can write to keeps them beside
-# itself.
+# icons are in place and valid, and the .deb holds them; the installed program, in a prefix it
+# cannot write to, keeps its files in the XDG data folder of its user; a copy in a folder it can
+# write to keeps them beside itself.
 set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -48,6 +48,22 @@ if command -v appstreamcli >/dev/null; then
 else
     echo "install.sh: appstreamcli missing, AppStream metadata not validated" >&2
 fi
+
+# --- The Debian package holds the same files under /usr.
+(cd "$E2E_TMP" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$E2E_TMP/deb" >"$E2E_TMP/cpack.log" 2>&1) || {
+    cat "$E2E_TMP/cpack.log" >&2
+    fail "cpack could not build the .deb"
+}
+deb=$(compgen -G "$E2E_TMP/deb/memovane_*.deb") || fail "no .deb in $E2E_TMP/deb"
+contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
+for f in ./usr/bin/memovane ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
+    ./usr/share/icons/hicolor/scalable/apps/memovane.svg ./usr/share/icons/hicolor/48x48/apps/memovane.png; do
+    grep -qxF "$f" <<<"$contents" || fail "the .deb lacks $f"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+for p in libqt6widgets6 libqt6svg6; do
+    [[ $depends == *"$p"* ]] || fail "the .deb does not depend on $p: $depends"
+done
 
 # --- Installed system-wide: a prefix nobody can write to, run by an unprivileged user.
 # Root may write anywhere, so as root the program runs as the user nobody.
