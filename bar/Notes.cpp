@@ -64,6 +64,7 @@ Notes::Notes(QWidget *parent)
     s_instance = this;
     Bar = this;
     setWindowTitle(QStringLiteral("Memovane"));
+    setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 8.25)); // the controls' designed font
     setWindowIcon(QIcon(QStringLiteral(":/icons/memovane.svg")));
     setFixedSize(platform::px(8280), platform::px(705));
     setMouseTracking(true);

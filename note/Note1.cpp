@@ -35,6 +35,7 @@ Note1::Note1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
+    setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 8.25)); // the controls' designed font
     setWindowIcon(QIcon(QStringLiteral(":/icons/note.svg")));
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
