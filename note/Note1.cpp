@@ -10,6 +10,7 @@
 #include "store/NoteFile.h"
 #include "store/OnTop.h"
 
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QIcon>
 #include <QMouseEvent>
@@ -364,6 +365,14 @@ void Note1::Form_MouseMove(Qt::MouseButtons)
 void Note1::lblNoteNumber_MouseMove(Qt::MouseButtons)
 {
     storePosition();
+}
+
+void Note1::closeEvent(QCloseEvent *event)
+{
+    // A note closes only by saving, deleting, its bar button or the program's end. A request from
+    // the desktop (Alt+F4) would leave the bar holding NoteOpen for a window that is gone.
+    if (event->spontaneous())
+        event->ignore();
 }
 
 void Note1::paintEvent(QPaintEvent *)

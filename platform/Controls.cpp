@@ -144,7 +144,9 @@ void TextBox::setBackColor(quint32 windowsColor)
 void TextBox::mousePressEvent(QMouseEvent *event)
 {
     QPlainTextEdit::mousePressEvent(event);
-    emit clicked();
+    // The right button opens the context menu and is no click.
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
 }
 
 } // namespace platform
