@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextDocument>
 
 namespace platform {
 
@@ -119,7 +120,10 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
 
 QString TextBox::text() const
 {
-    QString t = toPlainText();
+    // The raw text, as toPlainText() would turn non-breaking spaces into plain ones.
+    QString t = document()->toRawText();
+    t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    t.replace(QChar::LineSeparator, QLatin1Char('\n'));
     t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return t;
 }
