@@ -54,6 +54,7 @@ Archive::Archive(QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Notes from the Past"));
+    setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 8.25)); // the controls' designed font
     setWindowIcon(QIcon(QStringLiteral(":/icons/archive-window.svg")));
     setFixedSize(platform::px(4110), platform::px(5670));
 

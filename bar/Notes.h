@@ -68,6 +68,8 @@ protected:
 
 private:
     void createButton(int i);
+    void hideBar();
+    QPoint m_pressedAt;
     bool m_loaded = false;
     bool m_ending = false;
     bool m_unloadWarned = false;

@@ -1,18 +1,23 @@
 #include "note/Note1.h"
 
 #include "archive/ArchiveFile.h"
+#include "note/MailLink.h"
 #include "note/NoteGeometry.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "platform/Pictures.h"
 #include "platform/Screens.h"
+#include "platform/Shell.h"
 #include "platform/Units.h"
 #include "platform/Windows.h"
 #include "store/BarLink.h"
 #include "store/NoteFile.h"
 #include "store/OnTop.h"
 
+#include <QClipboard>
+#include <QCloseEvent>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,6 +42,7 @@ Note1::Note1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
+    setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 8.25)); // the controls' designed font
     setWindowIcon(platform::picture("note"));
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
@@ -349,24 +355,58 @@ void Note1::cmdDeleteVerify_Click()
 
 void Note1::cmdEmail_Click()
 {
+    Disappear(false);
+    const QString text = Text1->text();
+    if (platform::openUrl(note::mailLink(text)))
+        return;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+    platform::showMessage(this, QStringLiteral("Note Copied to Clipboard"),
+                          QStringLiteral("Memovane has copied the text of this note onto the Windows Clipboard.  Now, go "
+                                         "to your email program and paste it into a new message."));
 }
 
 void Note1::storePosition()
 {
+    // The record's 16 bits hold -32768..32767 twips (about 2184 pixels either side of the screen
+    // origin); a window beyond that keeps the nearest place the record can hold.
     NoteRecord &r = NoteInfo[slot()];
     const QPoint p = pos();
     r.Left = platform::clampToInt16(p.x() * platform::TwipsPerPixel);
     r.Top = platform::clampToInt16(p.y() * platform::TwipsPerPixel);
 }
 
-void Note1::Form_MouseMove(Qt::MouseButtons)
+void Note1::Form_MouseMove(Qt::MouseButtons Button)
 {
-    storePosition();
+    if (Button == Qt::LeftButton)
+        platform::dragWindow(this, m_pressedAt, [this] { storePosition(); });
+    else
+        storePosition();
 }
 
-void Note1::lblNoteNumber_MouseMove(Qt::MouseButtons)
+void Note1::lblNoteNumber_MouseMove(Qt::MouseButtons Button)
 {
-    storePosition();
+    const auto afterDrop = [this] {
+        if (Bar && Bar->isBarVisible() && AutoHide)
+            Bar->setTimerEnabled(true);
+        storePosition();
+    };
+    if (Button != Qt::LeftButton) {
+        afterDrop();
+        return;
+    }
+    if (Bar && Bar->isTimerEnabled())
+        Bar->setTimerEnabled(false);
+    platform::dragWindow(this, lblNoteNumber->pressedAt(), afterDrop);
+}
+
+void Note1::closeEvent(QCloseEvent *event)
+{
+    // A note closes only by saving, deleting, its bar button or the program's end. A request from
+    // the desktop (Alt+F4) would leave the bar holding NoteOpen for a window that is gone.
+    if (event->spontaneous())
+        event->ignore();
 }
 
 void Note1::paintEvent(QPaintEvent *)
@@ -386,6 +426,7 @@ void Note1::paintEvent(QPaintEvent *)
 void Note1::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton;
+    m_pressedAt = event->globalPosition().toPoint();
 }
 
 void Note1::mouseReleaseEvent(QMouseEvent *event)

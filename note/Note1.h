@@ -65,6 +65,7 @@ public:
     void lblNoteNumber_MouseMove(Qt::MouseButtons Button);
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -76,4 +77,5 @@ private:
     // A save asked for by the user: on failure the window stays open and the user is told.
     void saveAndClose(qint16 LEDColor);
     bool m_pressed = false;
+    QPoint m_pressedAt;
 };

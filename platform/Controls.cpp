@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextDocument>
 
 namespace platform {
 
@@ -41,12 +42,14 @@ void ColorButton::mouseMoveEvent(QMouseEvent *event)
 {
     emit mouseMoved(event->buttons());
     QPushButton::mouseMoveEvent(event);
+    event->accept(); // the move was over this control, not over the window behind it
 }
 
 void Button::mouseMoveEvent(QMouseEvent *event)
 {
     emit mouseMoved(event->buttons());
     QPushButton::mouseMoveEvent(event);
+    event->accept(); // the move was over this control, not over the window behind it
 }
 
 Led::Led(QWidget *parent) : QWidget(parent)
@@ -92,6 +95,7 @@ Label::Label(QWidget *parent) : QLabel(parent)
 void Label::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton;
+    m_pressedAt = event->globalPosition().toPoint();
     emit mousePressed(event->buttons());
 }
 
@@ -119,7 +123,10 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
 
 QString TextBox::text() const
 {
-    QString t = toPlainText();
+    // The raw text, as toPlainText() would turn non-breaking spaces into plain ones.
+    QString t = document()->toRawText();
+    t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    t.replace(QChar::LineSeparator, QLatin1Char('\n'));
     t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return t;
 }
@@ -144,7 +151,9 @@ void TextBox::setBackColor(quint32 windowsColor)
 void TextBox::mousePressEvent(QMouseEvent *event)
 {
     QPlainTextEdit::mousePressEvent(event);
-    emit clicked();
+    // The right button opens the context menu and is no click.
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
 }
 
 } // namespace platform

@@ -6,8 +6,9 @@ QString chooseQtPlatform(const QProcessEnvironment &env)
 {
     if (!env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
         return {};
+    const QString session = env.value(QStringLiteral("XDG_SESSION_TYPE"));
     const bool wayland = !env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty() ||
-                         env.value(QStringLiteral("XDG_SESSION_TYPE")).compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
+                         session.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
     // Without XWayland the xcb platform could not start at all; Qt's own choice still runs.
     if (!wayland || env.value(QStringLiteral("DISPLAY")).isEmpty())
         return {};

@@ -1,6 +1,7 @@
 #include "bar/Notes.h"
 #include "platform/Session.h"
 #include "platform/Termination.h"
+#include "startup/frmSplash.h"
 
 #include <QApplication>
 
@@ -9,8 +10,8 @@ int main(int argc, char *argv[])
     platform::selectQtPlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("memovane"));
-    // The bar may be hidden or not yet shown while other windows close; the program ends only
-    // through the bar's Unload.
+    // The bar may be hidden or not yet shown while other windows close (the splash among them);
+    // the program ends through the bar's Unload, or in the splash when another copy runs.
     QApplication::setQuitOnLastWindowClosed(false);
 
     platform::onTermination([] {
@@ -20,6 +21,6 @@ int main(int argc, char *argv[])
             QCoreApplication::exit(0);
     });
 
-    Notes::instance();
+    frmSplash::instance()->showCentred();
     return app.exec();
 }

@@ -6,8 +6,10 @@
 //
 // A window counts when its WM_CLASS instance is INSTANCE. "First" is the moment the first such
 // window titled FIRST_TITLE is viewable, "all" the moment COUNT windows titled COUNT_TITLE are;
-// "*" takes any title. Prints: first_ms all_ms peak_kb steady_kb. With MAPWATCH_VERBOSE set,
-// the moment each counted window became viewable goes to stderr.
+// "*" takes any title. Prints: first_ms all_ms peak_kb steady_kb clicked_ms. With MAPWATCH_VERBOSE set,
+// the moment each counted window became viewable goes to stderr. With MAPWATCH_CLICK=TITLE, the
+// program's first window of that title is clicked in its middle as soon as it is viewable (a
+// splash that a click sends on), and is not counted; clicked_ms is when it became viewable (-1 without).
 //
 // The X server reports every window created on the root, every reparenting and every map as an
 // event, so the times are those of the events, and watching puts no load on the server under
@@ -65,7 +67,36 @@ struct Window {
     bool first = false;
     bool counted = false;
     bool reported = false;
+    bool clicked = false;
 };
+
+void click(xcb_connection_t *c, xcb_window_t root, xcb_window_t w)
+{
+    auto *g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    auto *t = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr);
+    if (g && t) {
+        for (uint8_t type : {uint8_t(XCB_BUTTON_PRESS), uint8_t(XCB_BUTTON_RELEASE)}) {
+            xcb_button_press_event_t ev = {};
+            ev.response_type = type;
+            ev.detail = 1;
+            ev.time = XCB_CURRENT_TIME;
+            ev.root = root;
+            ev.event = w;
+            ev.event_x = static_cast<int16_t>(g->width / 2);
+            ev.event_y = static_cast<int16_t>(g->height / 2);
+            ev.root_x = static_cast<int16_t>(t->dst_x + ev.event_x);
+            ev.root_y = static_cast<int16_t>(t->dst_y + ev.event_y);
+            ev.state = type == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
+            ev.same_screen = 1;
+            const uint32_t mask =
+                type == XCB_BUTTON_PRESS ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE;
+            xcb_send_event(c, 0, w, mask, reinterpret_cast<const char *>(&ev));
+        }
+        xcb_flush(c);
+    }
+    free(g);
+    free(t);
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -77,6 +108,8 @@ int main(int argc, char **argv)
     const std::string instance = argv[1], firstTitle = argv[2], countTitle = argv[3];
     const int want = atoi(argv[4]);
     const int settleMs = atoi(argv[5]);
+    const char *clickTitle = getenv("MAPWATCH_CLICK");
+    bool clickDone = false;
 
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
@@ -113,7 +146,7 @@ int main(int argc, char **argv)
         _exit(127);
     }
 
-    double first = -1, all = -1;
+    double first = -1, all = -1, clickedAt = -1;
     int counted = 0;
     pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
     while (all < 0) {
@@ -171,6 +204,12 @@ int main(int argc, char **argv)
                 if (name.empty())
                     name = property(c, id, XCB_ATOM_WM_NAME);
                 const bool ours = cls.c_str() == instance; // the instance ends at the first NUL
+                if (ours && clickTitle && !clickDone && name == clickTitle) {
+                    clickDone = w.clicked = true;
+                    clickedAt = t - t0;
+                    click(c, root, id);
+                    continue;
+                }
                 w.first = ours && (firstTitle == "*" || name == firstTitle);
                 w.counted = ours && (countTitle == "*" || name == countTitle);
             }
@@ -200,6 +239,6 @@ int main(int argc, char **argv)
         waitpid(pid, &status, 0);
     }
     xcb_disconnect(c);
-    printf("%.1f %.1f %ld %ld\n", first, all, peak, steady);
+    printf("%.1f %.1f %ld %ld %.1f\n", first, all, peak, steady, clickedAt);
     return 0;
 }

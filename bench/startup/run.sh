@@ -131,15 +131,18 @@ line_numbering 0
 EOF
 
 # measure KIND [warm]: one start, timed by mapwatch from the exec; appends
-# "kind first_ms all_ms peak_kb steady_kb" to $results.
+# "kind first_ms all_ms peak_kb steady_kb clicked_ms" to $results.
 results=$work/results.txt
 measure() {
     local kind=$1 home=$work/home log=$work/$1.log watch=()
     rm -rf "$home" "$work/data"
     mkdir -p "$home"
     case $kind in
-    memovane)
+    memovane | memovane-splash)
+        # The splash hands over to the bar after 2 s or at the first click: "memovane" clicks it as
+        # soon as it is mapped, "memovane-splash" leaves it its 2 s.
         cp -a "$mseed" "$work/data"
+        [[ $kind == memovane ]] && export MAPWATCH_CLICK=memovane
         watch=(memovane Memovane memovane 20 -- env QT_QPA_PLATFORM=xcb MEMOVANE_DATA_DIR="$work/data" HOME="$home" "$memovane") ;;
     bare)
         watch=(bench_bare_qt "Bare Qt" "Bare Qt" 1 -- env QT_QPA_PLATFORM=xcb HOME="$home" "$bare") ;;
@@ -157,10 +160,11 @@ measure() {
         cat "$log" >&2
         exit 1
     }
+    unset MAPWATCH_CLICK
     [[ ${2:-} == warm ]] || echo "$kind $line" >>"$results"
 }
 
-kinds=(bare memovane xpad bare-notes bare-xcb)
+kinds=(bare memovane xpad memovane-splash bare-notes bare-xcb)
 echo "run.sh: Xvfb on $DISPLAY with openbox; $runs runs of each of ${#kinds[@]} programs, interleaved, after one warm-up each"
 for kind in "${kinds[@]}"; do measure "$kind" warm; done
 for _ in $(seq 1 "$runs"); do
@@ -191,13 +195,16 @@ out=$here/results.md
     echo
     echo "| program | first window mapped (ms) | all windows mapped (ms) | peak RSS (MB) | steady RSS (MB) |"
     echo "|---|---|---|---|---|"
-    echo "| Memovane, bar + 20 notes | $(cell_ms memovane 2) | $(cell_ms memovane 3) | $(cell_mb memovane 4) | $(cell_mb memovane 5) |"
+    echo "| Memovane, bar + 20 notes, splash clicked at once | $(cell_ms memovane 2) | $(cell_ms memovane 3) | $(cell_mb memovane 4) | $(cell_mb memovane 5) |"
+    echo "| Memovane, the splash left its 2 s | $(cell_ms memovane-splash 2) | $(cell_ms memovane-splash 3) | $(cell_mb memovane-splash 4) | $(cell_mb memovane-splash 5) |"
     echo "| bare Qt window, 20 buttons | $(cell_ms bare 2) | $(cell_ms bare 3) | $(cell_mb bare 4) | $(cell_mb bare 5) |"
     echo "| xpad $(dpkg-query -W -f='${Version}' xpad 2>/dev/null), 20 pads | $(cell_ms xpad 2) | $(cell_ms xpad 3) | $(cell_mb xpad 4) | $(cell_mb xpad 5) |"
     echo "| floor: 20 bare Qt note windows | $(cell_ms bare-notes 2) | $(cell_ms bare-notes 3) | $(cell_mb bare-notes 4) | $(cell_mb bare-notes 5) |"
     echo "| floor: 20 plain X windows (xcb) | $(cell_ms bare-xcb 2) | $(cell_ms bare-xcb 3) | $(cell_mb bare-xcb 4) | $(cell_mb bare-xcb 5) |"
     echo
     echo "Medians with min–max, from the exec. First window: Memovane's bar, xpad's first pad, a floor's first window."
+    echo "The targets are taken against Memovane with its splash clicked away as soon as it shows;"
+    echo "the splash, Memovane's first window, was mapped at $(cell_ms memovane 6) ms."
     echo
     echo "| target | ratio of medians | |"
     echo "|---|---|---|"

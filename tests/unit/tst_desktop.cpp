@@ -39,7 +39,8 @@ void Desktop::dataDirectory_data()
     QTest::newRow("portable copy") << none << true << "/x/data" << "/opt/memo" << false;
     QTest::newRow("installed") << none << false << none << "/home/ann/.local/share/memovane" << true;
     QTest::newRow("installed, XDG_DATA_HOME") << none << false << "/x/data/" << "/x/data/memovane" << true;
-    QTest::newRow("installed, relative XDG_DATA_HOME ignored") << none << false << "data" << "/home/ann/.local/share/memovane" << true;
+    QTest::newRow("installed, relative XDG_DATA_HOME ignored")
+        << none << false << "data" << "/home/ann/.local/share/memovane" << true;
     QTest::newRow("override beats a writable folder") << "/srv/notes/" << true << none << "/srv/notes" << false;
     QTest::newRow("override beats the XDG folder") << "/srv/notes" << false << "/x/data" << "/srv/notes" << false;
 }
@@ -87,7 +88,8 @@ void Desktop::privateDirectory()
     const QString base = tmp.path() + QStringLiteral("/home");
     const QString target = base + QStringLiteral("/.local/share/memovane");
     QVERIFY(platform::makePrivateDirectory(target).ok);
-    for (const QString &dir : {base, base + QStringLiteral("/.local"), base + QStringLiteral("/.local/share"), target}) {
+    const QStringList made{base, base + QStringLiteral("/.local"), base + QStringLiteral("/.local/share"), target};
+    for (const QString &dir : made) {
         struct stat st;
         QCOMPARE(::stat(QFile::encodeName(dir).constData(), &st), 0);
         QVERIFY2(S_ISDIR(st.st_mode), qPrintable(dir));

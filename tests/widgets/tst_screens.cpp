@@ -100,7 +100,8 @@ void Screens::noteOpensOnAScreen()
     QVERIFY(w->isVisible());
     const QRect shown = w->frameGeometry();
     if (offScreen)
-        QVERIFY2(insideOneScreen(shown), qPrintable(QStringLiteral("note shown at %1,%2").arg(shown.x()).arg(shown.y())));
+        QVERIFY2(insideOneScreen(shown),
+                 qPrintable(QStringLiteral("note shown at %1,%2").arg(shown.x()).arg(shown.y())));
     else
         QCOMPARE(shown.topLeft(), partlyOffAt);
     QCOMPARE(NoteInfo[2], record);
@@ -173,7 +174,8 @@ void Screens::barOpensOnAScreen()
     // The options file keeps the frame's corner; every button of the client area must be reachable.
     if (offScreen) {
         const QRect client = bar->geometry();
-        QVERIFY2(insideOneScreen(client), qPrintable(QStringLiteral("bar shown at %1,%2").arg(client.x()).arg(client.y())));
+        QVERIFY2(insideOneScreen(client),
+                 qPrintable(QStringLiteral("bar shown at %1,%2").arg(client.x()).arg(client.y())));
     } else {
         QCOMPARE(bar->frameGeometry().topLeft(), partlyOffAt);
     }

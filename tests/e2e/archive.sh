@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Deleting a saved note into the archive, browsing it and recovering the note into a free slot;
+# the recovered note is there again after a restart.
+set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_setup
+
+dir=$MEMOVANE_DATA_DIR
+archive=$dir/"Memovane Archive.txt"
+printf '0\r\n0\r\n0\r\n800\r\n800\r\nHello archive' >"$dir/Memovane 2.txt"
+
+click_at() { xdotool mousemove "$1" "$2" click 1; }
+
+# The visible window whose client area starts at X Y (note windows carry no title). A window
+# that goes between the search and the look (the splash, as the bar comes) is passed over.
+window_at() {
+    local id place
+    for id in $(xdotool search --onlyvisible --class memovane 2>/dev/null); do
+        place=$(xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
+            END {if (x != "") print x, y}')
+        [[ $place == "$1 $2" ]] && { echo "$id"; return 0; }
+    done
+    return 1
+}
+no_window_at() { ! window_at "$@" >/dev/null; }
+
+start_memovane
+pid=$MEMOVANE_PID
+bar=$(wait_window_name Memovane 15)
+read -r bx by _ <<<"$(window_geometry "$bar")"
+
+# Note 2 opens at its record's place: 800 twips = 53 px.
+click_at $((bx + 8 + 25 + 12)) $((by + 16 + 12))
+wait_until 5 "note 2 did not open at 53,53" window_at 53 53
+# The note's frame is 3 px; cmdDelete is at client 112,0 and "Delete?" at 112,24.
+click_at $((53 + 3 + 112 + 22)) $((53 + 3 + 12))
+sleep 0.2
+click_at $((53 + 3 + 112 + 22)) $((53 + 3 + 24 + 8))
+wait_until 5 "note 2 did not close after Delete?" no_window_at 53 53
+[[ ! -e $dir/"Memovane 2.txt" ]] || fail "the note file is still there after deleting"
+[[ -f $archive ]] || fail "no archive file after deleting"
+tail -c +"$(($(head -n1 "$archive" | wc -c) + 1))" "$archive" >"$E2E_TMP/record"
+assert_file_bytes "$E2E_TMP/record" '0\r\n0\r\n0\r\n800\r\n800\r\nHello archive\r\n\001\r\n'
+head -n1 "$archive" | grep -q ' at ' || fail "the deletion line has no ' at ': $(head -n1 "$archive")"
+
+# The archive button opens "Notes from the Past" on the deleted note.
+click_at $((bx + 512 + 16)) $((by + 8 + 16))
+arch=$(wait_window_name "Notes from the Past" 5)
+read -r ax ay _ <<<"$(window_geometry "$arch")"
+sleep 0.3
+shot=$E2E_TMP/archive.png
+screenshot "$shot"
+keep_screenshot "$shot"
+# The text box shows the note in its colour (light yellow).
+assert_eq "255 255 128" "$(pixel_at $((ax + 200)) $((ay + 300)) "$shot")" "archived note's colour"
+
+# Recover: every slot is free, so note 2's button is the second of the column (480 + 255 twips).
+click_at $((ax + 120 + 28)) $((ay + 8 + 12))
+sleep 0.2
+click_at $((ax + 120 + 28)) $((ay + 49 + 8))
+wait_until 5 "the archive window did not close after recovering" \
+    bash -c "! xdotool search --onlyvisible --name '^Notes from the Past\$' >/dev/null"
+assert_file_bytes "$dir/Memovane 2.txt" '0\r\n0\r\n0\r\n800\r\n800\r\nHello archive\r\n'
+no_window_at 53 53 || fail "recovery opened the note"
+
+wm_close "$bar"
+wait_exit "$pid" 5
+
+start_memovane
+bar=$(wait_window_name Memovane 15)
+read -r bx by _ <<<"$(window_geometry "$bar")"
+wait_eq 5 "0 255 0" "LED 2 after recovering and restarting" pixel_at $((bx + 8 + 25 + 12)) $((by + 12))

@@ -1,0 +1,276 @@
+#include "archive/ArchiveFile.h"
+#include "platform/FileIO.h"
+#include "platform/TextCodec.h"
+#include "support/TestSupport.h"
+
+#include <QtTest>
+
+using archive::ShownNote;
+
+namespace {
+
+const QString Kept = QStringLiteral("<kept>"); // the part was not touched by the read
+const QString ArchiveName = QStringLiteral("Memovane Archive.txt");
+
+QByteArray lines(const QByteArrayList &values)
+{
+    QByteArray out;
+    for (const QByteArray &v : values)
+        out += v + "\r\n";
+    return out;
+}
+
+QByteArray record(const QByteArray &deletionLine, const QByteArrayList &values, const QByteArray &text)
+{
+    return deletionLine + "\r\n" + lines(values) + text + "\r\n\x01\r\n";
+}
+
+const QByteArray Hello = record("D1", {"3", "1", "2", "800", "-60"}, "Hello");
+const QList<double> HelloValues{3, 1, 2, 800, -60};
+const QByteArray Bye = record("D2", {"5", "2", "1", "1200", "300"}, "Bye");
+const QList<double> ByeValues{5, 2, 1, 1200, 300};
+
+QList<double> values(const archive::ShownRecord &r)
+{
+    return {r.Color, double(r.Size), r.LEDColor, r.Left, double(r.Top)};
+}
+
+ShownNote freshNote()
+{
+    ShownNote note;
+    note.record = {11, 12, 13, 14, 15};
+    return note;
+}
+
+} // namespace
+
+class tst_ArchiveFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void putInFrontWritesTheRecord();
+    void prependKeepsOldBytes();
+    void failedWriteLeavesTheFile();
+    void readBack_data();
+    void readBack();
+    void mixedEncodings_data();
+    void mixedEncodings();
+    void deletionLineFormat_data();
+    void deletionLineFormat();
+};
+
+void tst_ArchiveFile::putInFrontWritesTheRecord()
+{
+    testsupport::DataDir dir;
+    const QDateTime now(QDate(2024, 3, 5), QTime(14, 7, 37));
+    QVERIFY(archive::putInFront({3, 1, 2, 800, -60}, QStringLiteral("Hello"), now));
+
+    const QByteArray expected =
+        platform::encodeText(archive::deletionLine(now)) + "\r\n3\r\n1\r\n2\r\n800\r\n-60\r\nHello\r\n\x01\r\n";
+    QCOMPARE(dir.read(ArchiveName), expected);
+    QCOMPARE(archive::archiveFilePath(), dir.file(ArchiveName));
+}
+
+void tst_ArchiveFile::prependKeepsOldBytes()
+{
+    testsupport::DataDir dir;
+    // Not valid in any encoding, with stray line ends and marks: must survive untouched.
+    const QByteArray old("\xFF\xFE\xC3(\x81\r\x01\n\x8D", 9);
+    dir.write(ArchiveName, old);
+    const QDateTime first(QDate(2024, 1, 2), QTime(3, 4, 5));
+    const QDateTime second(QDate(2024, 1, 2), QTime(3, 4, 6));
+    const NoteRecord a{1, 0, 2, 400, 400};
+    const NoteRecord b{7, 2, 0, -15, 32767};
+    QVERIFY(archive::putInFront(a, QStringLiteral("A"), first));
+    QVERIFY(archive::putInFront(b, QStringLiteral("B\r\nb"), second));
+
+    const QByteArray recordA = archive::formatRecord(archive::deletionLine(first), a, QStringLiteral("A"));
+    const QByteArray recordB = archive::formatRecord(archive::deletionLine(second), b, QStringLiteral("B\r\nb"));
+    QCOMPARE(dir.read(ArchiveName), recordB + recordA + old);
+
+    ShownNote note = freshNote();
+    const archive::ReadOutcome outcome = archive::readArchiveFile(2, &note);
+    QVERIFY(!outcome.noFile && !outcome.readError && !outcome.atEnd);
+    QCOMPARE(note.text.value_or(Kept), QStringLiteral("A\r\n"));
+    QCOMPARE(values(note.record), (QList<double>{1, 0, 2, 400, 400}));
+
+    QVERIFY(archive::emptyArchive());
+    QVERIFY(!dir.exists(ArchiveName));
+    QVERIFY(archive::emptyArchive());
+    note = freshNote();
+    QVERIFY(archive::readArchiveFile(1, &note).noFile);
+    QVERIFY(!note.deletionLine && !note.text);
+
+    QVERIFY(archive::putInFront(a, QStringLiteral("A"), first)); // created afresh
+    QCOMPARE(dir.read(ArchiveName), recordA);
+}
+
+void tst_ArchiveFile::failedWriteLeavesTheFile()
+{
+    testsupport::DataDir dir;
+    dir.write(ArchiveName, Hello);
+    platform::setWriteFaultHook([](const QString &, QString *reason) {
+        *reason = QStringLiteral("No space left on device");
+        return false;
+    });
+    const platform::FileResult result = archive::putInFront({}, QStringLiteral("lost?"), QDateTime::currentDateTime());
+    platform::setWriteFaultHook(nullptr);
+    QVERIFY(!result.ok);
+    QVERIFY(result.error.contains(ArchiveName));
+    QVERIFY(result.error.contains(QStringLiteral("No space left on device")));
+    QCOMPARE(dir.read(ArchiveName), Hello);
+}
+
+void tst_ArchiveFile::readBack_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<bool>("readError");
+    QTest::addColumn<bool>("atEnd");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QString>("text");
+
+    const QList<double> untouched{11, 12, 13, 14, 15};
+    const QByteArray endsEarly = record("D1", {"3", "1", "2", "800", "-60"},
+                                        "A\r\n\x01\r\nlate\r\n7\r\n3\r\n1\r\n50\r\n60\r\nrest");
+
+    QTest::newRow("one record") << Hello << 1 << false << true << "D1" << HelloValues << "Hello\r\n";
+    QTest::newRow("empty line inside the text")
+        << record("D1", {"3", "1", "2", "800", "-60"}, "A\r\n\r\nB") << 1 << false << true << "D1" << HelloValues
+        << "A\r\n\r\nB\r\n";
+    QTest::newRow("text ending in a line break")
+        << record("D1", {"3", "1", "2", "800", "-60"}, "A\r\n") << 1 << false << true << "D1" << HelloValues
+        << "A\r\n\r\n";
+    QTest::newRow("mark among other characters")
+        << record("D1", {"3", "1", "2", "800", "-60"}, "1\r\nx\x01\r\n\x01\x01\r\n\x01 ") << 1 << false << true << "D1"
+        << HelloValues << "1\r\nx\x01\r\n\x01\x01\r\n\x01 \r\n";
+    QTest::newRow("mark alone ends the record early")
+        << endsEarly << 1 << false << false << "D1" << HelloValues << "A\r\n";
+    QTest::newRow("rest of the text read as the next record")
+        << endsEarly << 2 << false << true << "late" << QList<double>{7, 3, 1, 50, 60} << "rest\r\n";
+    QTest::newRow("lone CR ends a line")
+        << QByteArray("D1\r3\r1\r2\r800\r-60\rA\rB\r\n\r\x01\r") << 1 << false << true << "D1" << HelloValues
+        << "A\r\nB\r\n\r\n";
+    QTest::newRow("LF alone stays in the line")
+        << QByteArray("D\n1\r\n3\n9\r\n1\r\n2\r\n800\r\n-60\r\nA\nB\r\n\x01\n\r\n\x01\r\n") << 1 << false << true
+        << "D\n1" << HelloValues << "A\nB\r\n\x01\n\r\n";
+    QTest::newRow("newer of two") << Hello + Bye << 1 << false << false << "D1" << HelloValues << "Hello\r\n";
+    QTest::newRow("older of two") << Hello + Bye << 2 << false << true << "D2" << ByeValues << "Bye\r\n";
+    QTest::newRow("record without text")
+        << Hello + "D2\r\n5\r\n2\r\n1\r\n1200\r\n300\r\n\x01\r\n" << 2 << false << true
+        << "D2" << ByeValues << "";
+    QTest::newRow("values as parsed, Size and Top rounded half to even")
+        << record("D1", {"2.5", "2.5", "1.5", "800.25", "3.5"}, "A") << 1 << false << true << "D1"
+        << QList<double>{2.5, 2, 1.5, 800.25, 4} << "A\r\n";
+    QTest::newRow("number rule")
+        << record("D1", {"9", " -7x", "abc", "+12.5.3", "32766.5"}, "A") << 1 << false << true << "D1"
+        << QList<double>{9, -7, 0, 12.5, 32766} << "A\r\n";
+
+    QTest::newRow("empty file") << QByteArray() << 1 << true << false << Kept << untouched << Kept;
+    QTest::newRow("no pass, empty file") << QByteArray() << 0 << false << true << Kept << untouched << Kept;
+    QTest::newRow("no pass") << Hello << 0 << false << false << Kept << untouched << Kept;
+    QTest::newRow("stray text after the last record, newest")
+        << Hello + "x" << 1 << false << false << "D1" << HelloValues << "Hello\r\n";
+    QTest::newRow("stray text after the last record, one further")
+        << Hello + "x" << 2 << true << false << "x" << HelloValues << "Hello\r\n";
+    QTest::newRow("stray line break after the last record")
+        << Hello + "\r\n" << 2 << true << false << "" << HelloValues << "Hello\r\n";
+    QTest::newRow("Size rounds beyond 16 bits")
+        << Hello + record("D2", {"5", "32767.5", "1", "1200", "300"}, "Bye") << 2 << true << false << "D2"
+        << QList<double>{5, 1, 2, 800, -60} << "Hello\r\n";
+    QTest::newRow("Top beyond 16 bits")
+        << Hello + record("D2", {"5", "2", "1", "1200", "-32769"}, "Bye") << 2 << true << false << "D2"
+        << QList<double>{5, 2, 1, 1200, -60} << "Hello\r\n";
+    QTest::newRow("cut short in the values")
+        << Hello + "D2\r\n5\r\n2" << 2 << true << false << "D2" << QList<double>{5, 2, 2, 800, -60} << "Hello\r\n";
+    QTest::newRow("cut short before the text")
+        << Hello + "D2\r\n5\r\n2\r\n1\r\n1200\r\n300\r\n" << 2 << true << false << "D2" << ByeValues << "Hello\r\n";
+    QTest::newRow("cut short in the text")
+        << Hello + "D2\r\n5\r\n2\r\n1\r\n1200\r\n300\r\nBye\r\nmore" << 2 << true << false << "D2" << ByeValues
+        << "Bye\r\nmore\r\n";
+    QTest::newRow("error stops at the failing record")
+        << Hello + "D2\r\n5\r\n99999\r\n" + Bye << 3 << true << false << "D2" << QList<double>{5, 1, 2, 800, -60}
+        << "Hello\r\n";
+}
+
+void tst_ArchiveFile::readBack()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, n);
+
+    ShownNote note = freshNote();
+    const archive::ReadOutcome outcome = archive::readRecords(file, n, &note);
+    QTEST(outcome.readError, "readError");
+    QTEST(outcome.atEnd, "atEnd");
+    QTEST(note.deletionLine.value_or(Kept), "line");
+    QTEST(values(note.record), "values");
+    QTEST(note.text.value_or(Kept), "text");
+}
+
+void tst_ArchiveFile::mixedEncodings_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("textBytes");
+
+    QTest::newRow("Windows-1252") << "5 mars 2024 at 10:00:00" << QStringLiteral("café") << QByteArray("caf\xE9");
+    QTest::newRow("UTF-8") << "5 mars 2024 at 10:00:00" << QStringLiteral("Zażółć gęślą")
+                           << QStringLiteral("Zażółć gęślą").toUtf8();
+    // The text alone would look like UTF-8; the deletion line makes the record Windows-1252.
+    QTest::newRow("decided by the whole record") << QStringLiteral("5 févr. 2024 at 10:00:00") << QStringLiteral("Ã©")
+                                                 << QByteArray("\xC3\xA9");
+    QTest::newRow("deletion line needs UTF-8") << QStringLiteral("2024年3月5日 at 10:00:00") << QStringLiteral("€ ü")
+                                               << QStringLiteral("€ ü").toUtf8();
+}
+
+void tst_ArchiveFile::mixedEncodings()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, textBytes);
+
+    const NoteRecord r{4, 1, 3, 900, 1000};
+    const QByteArray middle = archive::formatRecord(line, r, text);
+    QVERIFY(middle.contains("\r\n4\r\n1\r\n3\r\n900\r\n1000\r\n" + textBytes + "\r\n\x01\r\n"));
+
+    const QByteArray file = archive::formatRecord(QStringLiteral("D1"), r, QStringLiteral("Zażółć")) + middle
+        + archive::formatRecord(QStringLiteral("D3"), r, QStringLiteral("naïve\r\nsœur"));
+    const QStringList lines{QStringLiteral("D1"), line, QStringLiteral("D3")};
+    const QStringList texts{QStringLiteral("Zażółć"), text, QStringLiteral("naïve\r\nsœur")};
+    for (int n = 1; n <= 3; ++n) {
+        ShownNote note = freshNote();
+        const archive::ReadOutcome outcome = archive::readRecords(file, n, &note);
+        QVERIFY(!outcome.readError);
+        QCOMPARE(outcome.atEnd, n == 3);
+        QCOMPARE(note.deletionLine.value_or(Kept), lines[n - 1]);
+        QCOMPARE(note.text.value_or(Kept), texts[n - 1] + QStringLiteral("\r\n"));
+    }
+}
+
+void tst_ArchiveFile::deletionLineFormat_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("system") << QLocale::system();
+    for (const char *name : {"en_US", "de_DE", "ja_JP", "zh_CN", "ko_KR", "fa_IR"})
+        QTest::newRow(name) << QLocale(QString::fromLatin1(name));
+}
+
+void tst_ArchiveFile::deletionLineFormat()
+{
+    QFETCH(QLocale, locale);
+    const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 37));
+    const QString line = archive::deletionLine(when, locale);
+
+    const QString datePart = locale.toString(when.date(), QLocale::ShortFormat) + QStringLiteral(" at ");
+    QVERIFY2(line.startsWith(datePart), qPrintable(line));
+    const QString timePart = line.mid(datePart.size());
+    QVERIFY2(timePart.contains(locale.toString(37)), qPrintable(line));
+    QVERIFY2(!timePart.contains(when.timeZoneAbbreviation()), qPrintable(line));
+    QVERIFY2(!timePart.contains(QStringLiteral("()")), qPrintable(line));
+    QCOMPARE(timePart, timePart.trimmed());
+    QVERIFY(!line.contains(u'\r') && !line.contains(u'\n'));
+}
+
+QTEST_GUILESS_MAIN(tst_ArchiveFile)
+#include "tst_archivefile.moc"
