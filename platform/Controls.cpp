@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStylePainter>
 #include <QTextDocument>
 
@@ -174,4 +175,18 @@ QColor platform::toQColor(quint32 value)
         }
     }
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+void platform::paintDialogFrame(QWidget *window, int border)
+{
+    QPainter p(window);
+    p.fillRect(window->rect(), window->palette().color(QPalette::Window));
+    QStyleOptionFrame frame;
+    frame.initFrom(window);
+    frame.rect = window->rect();
+    frame.lineWidth = border;
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Raised;
+    frame.frameShape = QFrame::WinPanel;
+    window->style()->drawPrimitive(QStyle::PE_Frame, &frame, &p, window);
 }
