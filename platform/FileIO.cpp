@@ -166,7 +166,14 @@ FileResult removeFileIfExists(const QString &path)
     if (!file.exists())
         return {};
     QString reason;
-    if (injectedFailure(path, &reason) || !file.remove())
+    // A write-protected file is kept from removal as it is from change, also where its folder
+    // would allow it (an empty save removes the file).
+    bool refused = injectedFailure(path, &reason);
+    if (!refused && ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0) {
+        refused = true;
+        reason = errnoText(errno);
+    }
+    if (refused || !file.remove())
         return FileResult::failure(QStringLiteral("\"%1\" could not be deleted: %2")
                                        .arg(shown(path), reason.isEmpty() ? file.errorString() : reason));
     return {};
