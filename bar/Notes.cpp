@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QSystemTrayIcon>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 
 using namespace OnTop;
@@ -137,11 +138,14 @@ void Notes::Form_Load()
     // The designed place is that of the client area; the options file keeps the outer edges.
     setGeometry(platform::px(225), platform::px(6090), width(), height());
     if (const auto position = store::readOptions()) {
+        // Applied as read, but held within the 16 bits that X keeps a window's place in: an edited
+        // file may hold any number.
+        const auto pixels = [](double twips) { return qRound(std::clamp(twips / platform::TwipsPerPixel, -32768.0, 32767.0)); };
         QPoint frame = pos();
         if (position->left)
-            frame.setX(qRound(*position->left / platform::TwipsPerPixel));
+            frame.setX(pixels(*position->left));
         if (position->top)
-            frame.setY(qRound(*position->top / platform::TwipsPerPixel));
+            frame.setY(pixels(*position->top));
         move(frame);
     }
 
