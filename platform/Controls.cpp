@@ -117,18 +117,35 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
     setTabChangesFocus(true);
 }
 
+// Line ends are converted in one pass each way: QString::replace moves the rest of the text once
+// per thousand matches, which takes minutes on a text of many megabytes.
 QString TextBox::text() const
 {
-    QString t = toPlainText();
-    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    const QString plain = toPlainText();
+    QString t;
+    t.reserve(plain.size() + plain.count(QLatin1Char('\n')));
+    for (QChar c : plain) {
+        if (c == u'\n')
+            t += u'\r';
+        t += c;
+    }
     return t;
 }
 
 void TextBox::setText(const QString &text)
 {
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString t;
+    t.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r') {
+            t += c;
+            continue;
+        }
+        t += u'\n';
+        if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+    }
     setPlainText(t);
 }
 

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,6 +80,7 @@ void CrashSave::run(Kind kind, const QString &mode, const QString &name)
     QSet<QPair<QString, quint64>> strays; // name and inode: a later leftover may reuse the name
     qint64 saves = 0;
     QRandomGenerator *random = QRandomGenerator::global();
+    double windowUs = 3000;
     for (int i = 0; i < kills; ++i) {
         QProcess child;
         child.setProcessEnvironment(env);
@@ -87,9 +89,11 @@ void CrashSave::run(Kind kind, const QString &mode, const QString &name)
         QVERIFY2(child.waitForStarted(5000), qPrintable(child.errorString()));
         QVERIFY2(child.waitForReadyRead(10000), "the child did not start its loop");
         QCOMPARE(child.readLine(), QByteArray("go\n"));
-        // Mostly within the first saves, sometimes after many.
-        const int delayUs = random->bounded(10) < 8 ? random->bounded(3000) : random->bounded(30000);
-        ::usleep(delayUs);
+        // Anywhere within the first few saves, sometimes after many. The window follows the
+        // child's pace (slower under a sanitizer), so that kills land before, during and after the
+        // first save alike.
+        const double span = random->bounded(10) < 8 ? windowUs : 10 * windowUs;
+        ::usleep(useconds_t(random->bounded(span)));
         ::kill(pid_t(child.processId()), SIGKILL);
         QVERIFY(child.waitForFinished(5000));
         QVERIFY2(child.exitStatus() == QProcess::CrashExit,
@@ -135,8 +139,10 @@ void CrashSave::run(Kind kind, const QString &mode, const QString &name)
         if (k > knownK) {
             ++progressed;
             saves += k - knownK;
+            windowUs = std::max(windowUs / 1.1, 200.0);
         } else {
             ++unchanged;
+            windowUs = std::min(windowUs * 1.3, 500000.0);
         }
         known = bytes;
         knownK = k;
