@@ -168,14 +168,7 @@ bool Notes::Form_Unload(bool interactive)
         return true;
     Declares::removeTrayIcon();
 
-    QStringList failures;
-    for (int slot = 0; slot < NoteCount; ++slot) {
-        if (!NoteOpen[slot] || !NoteForm[slot + 1])
-            continue;
-        const platform::FileResult result = NoteForm[slot + 1]->SaveThisNote(NoteInfo[slot].LEDColor);
-        if (!result)
-            failures << result.error;
-    }
+    const QStringList failures = saveOpenNotes();
     if (!failures.isEmpty()) {
         if (interactive && !m_unloadWarned) {
             m_unloadWarned = true;
@@ -196,9 +189,7 @@ bool Notes::Form_Unload(bool interactive)
     setWindowState(windowState() & ~Qt::WindowMinimized);
     setVisible(true);
 
-    const QPoint frame = pos();
-    const platform::FileResult saved =
-        store::writeOptions(frame.x() * platform::TwipsPerPixel, frame.y() * platform::TwipsPerPixel);
+    const platform::FileResult saved = saveBarPosition();
     if (!saved) {
         if (interactive)
             platform::showMessage(this, QStringLiteral("Memovane"),
@@ -210,6 +201,36 @@ bool Notes::Form_Unload(bool interactive)
 
     platform::endProgram();
     return true;
+}
+
+QStringList Notes::saveOpenNotes()
+{
+    QStringList failures;
+    for (int slot = 0; slot < NoteCount; ++slot) {
+        if (!NoteOpen[slot] || !NoteForm[slot + 1])
+            continue;
+        const platform::FileResult result = NoteForm[slot + 1]->SaveThisNote(NoteInfo[slot].LEDColor);
+        if (!result)
+            failures << result.error;
+    }
+    return failures;
+}
+
+platform::FileResult Notes::saveBarPosition()
+{
+    const QPoint frame = pos();
+    return store::writeOptions(frame.x() * platform::TwipsPerPixel, frame.y() * platform::TwipsPerPixel);
+}
+
+void Notes::saveForSession()
+{
+    if (m_ending)
+        return;
+    QStringList failures = saveOpenNotes();
+    if (const platform::FileResult saved = saveBarPosition(); !saved)
+        failures << saved.error;
+    for (const QString &f : failures)
+        std::fprintf(stderr, "memovane: %s\n", qPrintable(f));
 }
 
 void Notes::closeEvent(QCloseEvent *event)

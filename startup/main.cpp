@@ -17,6 +17,10 @@ int main(int argc, char *argv[])
         else
             QCoreApplication::exit(0);
     });
+    platform::onSessionSave([] {
+        if (Notes *bar = Notes::existingInstance())
+            bar->saveForSession();
+    });
 
     Notes::instance();
     return app.exec();

@@ -1,9 +1,11 @@
 // A minimal X session manager (XSMP over ICE) for the session-end test: it accepts clients on
-// local sockets only, and on SIGUSR1 tells every client that the session ends (SaveYourself with
-// shutdown, as a desktop's log-out does). It prints one line per event for the test to wait on:
+// local sockets only. On SIGUSR1 it tells every client that the session ends (SaveYourself with
+// shutdown, then Die once the client is done, as a desktop's log-out does); on SIGUSR2 it asks for
+// a checkpoint (SaveYourself without shutdown). It prints one line per event for the test:
 //   SESSION_MANAGER=<ids>   first, the value a client needs
 //   registered              a client joined
 //   save-yourself           the session end was sent
+//   checkpoint              the checkpoint was sent
 //   save-yourself-done 0|1  a client answered
 //   closed                  a client went away
 // SIGTERM ends it.
@@ -23,6 +25,7 @@
 
 namespace {
 int signalPipe[2];
+bool shutdown = false; // the last SaveYourself ends the session
 std::vector<SmsConn> clients;
 std::vector<IceConn> connections;
 
@@ -34,7 +37,7 @@ void say(const char *line)
 
 void onSignal(int sig)
 {
-    const char b = sig == SIGUSR1 ? 's' : 'q';
+    const char b = sig == SIGUSR1 ? 's' : sig == SIGUSR2 ? 'c' : 'q';
     [[maybe_unused]] ssize_t n = write(signalPipe[1], &b, 1);
 }
 
@@ -46,7 +49,7 @@ Bool acceptAnyHost(char *)
 Status registerClient(SmsConn conn, SmPointer, char *previousId)
 {
     char *id = previousId ? previousId : SmsGenerateClientID(conn);
-    const Status ok = id ? SmsRegisterClientReply(conn, id) == 0 : 0;
+    const Status ok = id ? SmsRegisterClientReply(conn, id) : 0;
     std::free(id);
     if (ok)
         say("registered");
@@ -69,7 +72,8 @@ void saveYourselfPhase2Request(SmsConn conn, SmPointer)
 void saveYourselfDone(SmsConn conn, SmPointer, Bool success)
 {
     say(success ? "save-yourself-done 1" : "save-yourself-done 0");
-    SmsDie(conn);
+    if (shutdown)
+        SmsDie(conn);
 }
 
 void forget(SmsConn conn)
@@ -137,7 +141,7 @@ int main()
     struct sigaction sa = {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGUSR1, SIGTERM, SIGINT})
+    for (int sig : {SIGUSR1, SIGUSR2, SIGTERM, SIGINT})
         sigaction(sig, &sa, nullptr);
 
     if (!SmsInitialize("memovane-test-sm", "1.0", newClient, nullptr, acceptAnyHost, sizeof error, error)) {
@@ -184,10 +188,11 @@ int main()
             char b = 0;
             if (read(signalPipe[0], &b, 1) == 1 && b == 'q')
                 break;
-            if (b == 's') {
+            if (b == 's' || b == 'c') {
+                shutdown = b == 's';
                 for (SmsConn c : clients)
-                    SmsSaveYourself(c, SmSaveBoth, True, SmInteractStyleAny, False);
-                say("save-yourself");
+                    SmsSaveYourself(c, SmSaveBoth, shutdown, SmInteractStyleAny, False);
+                say(shutdown ? "save-yourself" : "checkpoint");
             }
         }
         for (size_t i = 0; i < local.size(); ++i) {
