@@ -1,16 +1,21 @@
 #include "note/Note1.h"
 
 #include "archive/ArchiveFile.h"
+#include "note/MailLink.h"
 #include "note/NoteGeometry.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
+#include "platform/Shell.h"
 #include "platform/Units.h"
 #include "platform/Windows.h"
 #include "store/BarLink.h"
 #include "store/NoteFile.h"
 #include "store/OnTop.h"
 
+#include <QClipboard>
+#include <QCloseEvent>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
@@ -346,6 +351,16 @@ void Note1::cmdDeleteVerify_Click()
 
 void Note1::cmdEmail_Click()
 {
+    Disappear(false);
+    const QString text = Text1->text();
+    if (platform::openUrl(note::mailLink(text)))
+        return;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+    platform::showMessage(this, QStringLiteral("Note Copied to Clipboard"),
+                          QStringLiteral("Memovane has copied the text of this note onto the Windows Clipboard.  Now, go "
+                                         "to your email program and paste it into a new message."));
 }
 
 void Note1::storePosition()
@@ -364,6 +379,14 @@ void Note1::Form_MouseMove(Qt::MouseButtons)
 void Note1::lblNoteNumber_MouseMove(Qt::MouseButtons)
 {
     storePosition();
+}
+
+void Note1::closeEvent(QCloseEvent *event)
+{
+    // A note closes only by saving, deleting, its bar button or the program's end. A request from
+    // the desktop (Alt+F4) would leave the bar holding NoteOpen for a window that is gone.
+    if (event->spontaneous())
+        event->ignore();
 }
 
 void Note1::paintEvent(QPaintEvent *)

@@ -65,6 +65,7 @@ public:
     void lblNoteNumber_MouseMove(Qt::MouseButtons Button);
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextDocument>
 
 namespace platform {
 
@@ -121,13 +122,15 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
 // per thousand matches, which takes minutes on a text of many megabytes.
 QString TextBox::text() const
 {
-    const QString plain = toPlainText();
+    // The raw text, as toPlainText() would turn non-breaking spaces into plain ones.
+    const QString raw = document()->toRawText();
     QString t;
-    t.reserve(plain.size() + plain.count(QLatin1Char('\n')));
-    for (QChar c : plain) {
-        if (c == u'\n')
-            t += u'\r';
-        t += c;
+    t.reserve(raw.size() + raw.size() / 16);
+    for (QChar c : raw) {
+        if (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            t += QLatin1String("\r\n");
+        else
+            t += c;
     }
     return t;
 }
@@ -161,7 +164,9 @@ void TextBox::setBackColor(quint32 windowsColor)
 void TextBox::mousePressEvent(QMouseEvent *event)
 {
     QPlainTextEdit::mousePressEvent(event);
-    emit clicked();
+    // The right button opens the context menu and is no click.
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "bar/Notes.h"
 #include "platform/Termination.h"
+#include "startup/frmSplash.h"
 
 #include <QApplication>
 
@@ -7,8 +8,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("memovane"));
-    // The bar may be hidden or not yet shown while other windows close; the program ends only
-    // through the bar's Unload.
+    // The bar may be hidden or not yet shown while other windows close (the splash among them);
+    // the program ends through the bar's Unload, or in the splash when another copy runs.
     QApplication::setQuitOnLastWindowClosed(false);
 
     platform::onTermination([] {
@@ -22,6 +23,6 @@ int main(int argc, char *argv[])
             bar->saveForSession();
     });
 
-    Notes::instance();
+    frmSplash::instance()->showCentred();
     return app.exec();
 }

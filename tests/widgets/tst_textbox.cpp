@@ -1,38 +1,39 @@
-// The text box holds lines ended by LF and hands them out ended by CR LF, as the note files keep them.
+// The text box keeps a note's text exactly, with CR LF line breaks as the files hold them.
 #include "platform/Controls.h"
 
 #include <QTest>
 
-class TextBoxLines : public QObject {
+class TextBoxTest : public QObject {
     Q_OBJECT
 private slots:
-    void lineEnds_data();
-    void lineEnds();
+    void roundTrip_data();
+    void roundTrip();
 };
 
-void TextBoxLines::lineEnds_data()
+void TextBoxTest::roundTrip_data()
 {
     QTest::addColumn<QString>("given");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("empty") << "" << "" << "";
-    QTest::newRow("CR LF") << "a\r\nb" << "a\nb" << "a\r\nb";
-    QTest::newRow("lone CR") << "a\rb" << "a\nb" << "a\r\nb";
-    QTest::newRow("lone LF") << "a\nb" << "a\nb" << "a\r\nb";
-    QTest::newRow("mixed, at both ends") << "\r\r\n\n\rx\r" << "\n\n\n\nx\n" << "\r\n\r\n\r\n\r\nx\r\n";
-    QTest::newRow("CR CR LF") << "a\r\r\nb" << "a\n\nb" << "a\r\n\r\nb";
+    QTest::addColumn<QString>("held");
+    QTest::newRow("CR LF lines") << "ab\r\ncd" << "ab\r\ncd";
+    QTest::newRow("trailing line break") << "A\r\nB\r\n" << "A\r\nB\r\n";
+    QTest::newRow("empty lines") << "\r\n\r\nx\r\n\r\n" << "\r\n\r\nx\r\n\r\n";
+    QTest::newRow("non-breaking space") << QStringLiteral("10\u00a0kg") << QStringLiteral("10\u00a0kg");
+    QTest::newRow("tab") << "a\tb" << "a\tb";
+    QTest::newRow("lone CR and LF become line breaks") << "a\rb\nc" << "a\r\nb\r\nc";
+    QTest::newRow("emoji") << QStringLiteral("milk 🥛") << QStringLiteral("milk 🥛");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("line breaks of every kind, at both ends") << "\r\r\n\n\rx\r" << "\r\n\r\n\r\n\r\nx\r\n";
+    QTest::newRow("CR before CR LF") << "a\r\r\nb" << "a\r\n\r\nb";
 }
 
-void TextBoxLines::lineEnds()
+void TextBoxTest::roundTrip()
 {
     QFETCH(QString, given);
-    QFETCH(QString, shown);
-    QFETCH(QString, text);
+    QFETCH(QString, held);
     platform::TextBox box;
     box.setText(given);
-    QCOMPARE(box.toPlainText(), shown);
-    QCOMPARE(box.text(), text);
+    QCOMPARE(box.text(), held);
 }
 
-QTEST_MAIN(TextBoxLines)
+QTEST_MAIN(TextBoxTest)
 #include "tst_textbox.moc"

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# A note typed and saved from its window, byte for byte on disk; a red note opening by itself at
+# the next start where its record says, above other windows, out of the taskbar and without
+# taking the focus; a never-saved note written as green when the bar is closed.
+set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_setup
+
+dir=$MEMOVANE_DATA_DIR
+border=3 # the note's frame, in pixels
+
+click_at() { xdotool mousemove "$1" "$2" click 1; }
+
+# Bar button N (1-20): 25x25 px at client x 8+25*(N-1), y 16.
+click_button() {
+    local bx by
+    read -r bx by _ <<<"$(window_geometry "$1")"
+    click_at $((bx + 8 + 25 * ($2 - 1) + 12)) $((by + 16 + 12))
+}
+
+# The visible window whose client area starts at X Y (note windows carry no title).
+window_at() {
+    local id
+    for id in $(xdotool search --onlyvisible --class memovane 2>/dev/null); do
+        [[ $(window_geometry "$id" | cut -d' ' -f1,2) == "$1 $2" ]] && { echo "$id"; return 0; }
+    done
+    return 1
+}
+no_window_at() { ! window_at "$@" >/dev/null; }
+
+has_state() { [[ " $(net_wm_state "$1") " == *" $2 "* ]]; }
+
+# A point of the note standing at X Y, given in its client area in twips (15 per pixel).
+note_point() { echo $(($1 + border + $3 / 15)) $(($2 + border + $4 / 15)); }
+
+assert_note_on_top() {
+    local id=$1
+    wait_until 3 "note $id lacks _NET_WM_STATE_ABOVE" has_state "$id" _NET_WM_STATE_ABOVE
+    wait_until 3 "note $id lacks _NET_WM_STATE_SKIP_TASKBAR" has_state "$id" _NET_WM_STATE_SKIP_TASKBAR
+}
+
+# --- Note 3 from the bar: two lines, two clicks on save.
+start_memovane
+pid=$MEMOVANE_PID
+bar=$(wait_window_name Memovane 15)
+wait_eq 5 "$bar" "active window after the bar came up" active_window
+
+click_button "$bar" 3
+# Its record's place: 1200 twips = 80 px; size S is 3130 x 2335 twips.
+note=$(wait_until 5 "note 3 did not open at 80,80" window_at 80 80)
+assert_eq "80 80 209 156" "$(window_geometry "$note")" "note 3 client x y w h"
+assert_note_on_top "$note"
+assert_eq "$bar" "$(active_window)" "active window after opening note 3 (the note takes no focus)"
+
+# shellcheck disable=SC2046  # x and y as two arguments
+click_at $(note_point 80 80 1500 1200)
+wait_eq 3 "$note" "active window after clicking into the note's text" active_window
+xdotool type --delay 20 "first line"
+xdotool key Return
+xdotool type --delay 20 "second line"
+
+save=$(note_point 80 80 2677 187)
+# shellcheck disable=SC2086
+click_at $save
+# The importance column shows under cmdSave: pctLED(0) green, pctLED(2) red.
+# shellcheck disable=SC2046
+wait_eq 3 "0 255 0" "pctLED(0) after the first click on save" pixel_at $(note_point 80 80 2677 487)
+# shellcheck disable=SC2046
+assert_eq "255 0 0" "$(pixel_at $(note_point 80 80 2677 997))" "pctLED(2) after the first click on save"
+[[ ! -e $dir/"Memovane 3.txt" ]] || fail "the first click on save wrote the note"
+# shellcheck disable=SC2086
+click_at $save
+wait_until 5 "note 3 did not close after the second click on save" no_window_at 80 80
+assert_file_bytes "$dir/Memovane 3.txt" '0\r\n0\r\n0\r\n1200\r\n1200\r\nfirst line\r\nsecond line'
+read -r bx by _ <<<"$(window_geometry "$bar")"
+wait_eq 3 "0 255 0" "LED 3 after saving" pixel_at $((bx + 8 + 50 + 12)) $((by + 12))
+
+wm_close "$bar"
+wait_exit "$pid" 5
+assert_eq 0 "$E2E_EXIT_STATUS" "exit status after closing the bar"
+
+# --- A red note opens by itself at its record's place: 4500, 3000 twips = 300, 200 px.
+printf '2\r\n0\r\n2\r\n4500\r\n3000\r\nred note' >"$dir/Memovane 5.txt"
+start_memovane
+pid=$MEMOVANE_PID
+bar=$(wait_window_name Memovane 15)
+red=$(wait_until 5 "the red note 5 did not open at 300,200" window_at 300 200)
+assert_eq "300 200 209 156" "$(window_geometry "$red")" "red note 5 client x y w h"
+assert_note_on_top "$red"
+# The note's text shows in its colour, light green (index 2).
+# shellcheck disable=SC2046
+wait_eq 3 "128 255 128" "colour of note 5's text box" pixel_at $(note_point 300 200 2900 2100)
+sleep 0.3
+assert_eq "$bar" "$(active_window)" "active window after the red note opened (the bar had it)"
+
+# --- Never saved, with text, when the bar is closed: written as green. Note 6 stands at
+# 2400, 2400 twips = 160 px, whole pixels, so hovering over it keeps its record.
+click_button "$bar" 6
+six=$(wait_until 5 "note 6 did not open at 160,160" window_at 160 160)
+# shellcheck disable=SC2046
+click_at $(note_point 160 160 1500 1200)
+wait_eq 3 "$six" "active window after clicking into note 6" active_window
+xdotool type --delay 20 "unsaved text"
+# The note has no close button; a close request from the window manager leaves it open.
+wm_close "$six"
+sleep 0.3
+window_at 160 160 >/dev/null || fail "note 6 closed on the window manager's close request"
+wm_close "$bar"
+wait_exit "$pid" 5
+assert_eq 0 "$E2E_EXIT_STATUS" "exit status after closing the bar with open notes"
+assert_file_bytes "$dir/Memovane 6.txt" '0\r\n0\r\n0\r\n2400\r\n2400\r\nunsaved text'
+assert_file_bytes "$dir/Memovane 5.txt" '2\r\n0\r\n2\r\n4500\r\n3000\r\nred note'
+
+# --- With the bar hidden (auto-hide), the red note opens and another program keeps the focus.
+xmessage -geometry 300x200+700+600 "stand-in" &
+E2E_PIDS+=("$!")
+standin=$(wait_until 5 "the stand-in window did not appear" \
+    bash -c "xdotool search --onlyvisible --name '^xmessage\$' | head -n1 | grep .")
+xdotool windowactivate "$standin"
+wait_eq 3 "$standin" "active window before the start" active_window
+start_memovane 20
+pid=$MEMOVANE_PID
+red=$(wait_until 10 "the red note 5 did not open at 300,200 in auto-hide mode" window_at 300 200)
+assert_note_on_top "$red"
+sleep 0.3
+assert_eq "$standin" "$(active_window)" "active window after the red note opened"
+# Above the stand-in, which had the focus: the note's own pixels show where they overlap.
+xdotool windowmove "$standin" 400 250
+# shellcheck disable=SC2046
+wait_eq 3 "128 255 128" "note 5 above the focused stand-in" pixel_at $(note_point 300 200 2900 2100)
+shot=$E2E_TMP/note_window.png
+screenshot "$shot"
+keep_screenshot "$shot"
+kill -TERM "$pid"
+wait_exit "$pid" 5
+assert_eq 0 "$E2E_EXIT_STATUS" "exit status after SIGTERM"
+assert_file_bytes "$dir/Memovane 5.txt" '2\r\n0\r\n2\r\n4500\r\n3000\r\nred note'

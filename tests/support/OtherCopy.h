@@ -1,0 +1,43 @@
+#pragma once
+// Stands in for another running copy of the program: listens on a socket path in a thread of its
+// own and answers each request with a fixed reply, or keeps the caller waiting when the reply is
+// empty (a copy that hangs).
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <atomic>
+#include <memory>
+
+class QThread;
+
+namespace testsupport {
+
+// Points XDG_RUNTIME_DIR at a fresh private folder for the lifetime of the object, so that the
+// single-instance sockets of a test meet nothing else.
+class RuntimeDir {
+public:
+    RuntimeDir();
+    ~RuntimeDir();
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_had;
+    QByteArray m_previous;
+};
+
+class OtherCopy {
+public:
+    OtherCopy(const QString &socketPath, const QByteArray &reply);
+    ~OtherCopy();
+    bool isListening() const { return m_listening; }
+    int requests() const { return m_requests; }
+
+private:
+    std::unique_ptr<QThread> m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_listening{false};
+    std::atomic<int> m_requests{0};
+};
+
+} // namespace testsupport

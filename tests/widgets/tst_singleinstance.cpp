@@ -1,0 +1,396 @@
+// One copy per data directory: the socket's name and place, the first copy's answers, a copy
+// that hangs, what a killed copy leaves behind, and copies that start at the same moment.
+#include "platform/SingleInstance.h"
+#include "support/OtherCopy.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QSemaphore>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <algorithm>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using platform::SingleInstance;
+using Outcome = SingleInstance::Outcome;
+
+Q_DECLARE_METATYPE(Outcome)
+
+namespace {
+
+// claim() of a later copy, made in a thread of its own so that this thread can answer it.
+Outcome claimElsewhere(const QString &dataDir, int timeoutMs, std::function<void()> whileWaiting = {})
+{
+    std::atomic<bool> done{false};
+    Outcome outcome = Outcome::First;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        SingleInstance later(dataDir);
+        outcome = later.claim(timeoutMs);
+        done = true;
+    }));
+    thread->start();
+    if (whileWaiting)
+        whileWaiting();
+    QElapsedTimer t;
+    t.start();
+    while (!done && t.elapsed() < 4 * timeoutMs + 5000)
+        QTest::qWait(5);
+    thread->wait();
+    return outcome;
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode;
+}
+
+// What a copy killed while listening leaves: a socket file that nobody listens on.
+void leaveDeadSocket(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    memcpy(addr.sun_path, name.constData(), name.size() + 1);
+    QVERIFY(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0);
+    QVERIFY(::listen(fd, 1) == 0);
+    ::close(fd);
+    QVERIFY(S_ISSOCK(modeOf(path)));
+}
+
+class EnvironmentVariable {
+public:
+    explicit EnvironmentVariable(const char *name)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name))
+    {
+    }
+    ~EnvironmentVariable()
+    {
+        if (m_had)
+            qputenv(m_name, m_value);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_value;
+};
+
+} // namespace
+
+class SingleInstanceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void keyIgnoresSpelling_data();
+    void keyIgnoresSpelling();
+    void keyIsNotShapedByThePath_data();
+    void keyIsNotShapedByThePath();
+    void userDirectory();
+    void firstCopyListensForItsUserOnly();
+    void laterCopyLearnsWhatHappened_data();
+    void laterCopyLearnsWhatHappened();
+    void requestWaitingBeforeAnsweringStarts();
+    void badRequestsAreDropped_data();
+    void badRequestsAreDropped();
+    void copyThatDoesNotAnswer_data();
+    void copyThatDoesNotAnswer();
+    void lockHeldByALiveCopy();
+    void leftoversOfAKilledCopy_data();
+    void leftoversOfAKilledCopy();
+    void orderlyEndFreesTheName();
+    void copiesStartingTogether();
+
+private:
+    std::unique_ptr<QTemporaryDir> data;
+    std::unique_ptr<testsupport::RuntimeDir> runtime;
+};
+
+void SingleInstanceTest::init()
+{
+    data = std::make_unique<QTemporaryDir>();
+    runtime = std::make_unique<testsupport::RuntimeDir>();
+}
+
+void SingleInstanceTest::cleanup()
+{
+    runtime.reset();
+    data.reset();
+}
+
+void SingleInstanceTest::keyIgnoresSpelling_data()
+{
+    QTest::addColumn<QString>("spelling");
+    QTest::newRow("trailing slash") << QStringLiteral("%1/");
+    QTest::newRow("dot") << QStringLiteral("%1/./");
+    QTest::newRow("dot-dot") << QStringLiteral("%1/sub/..");
+    QTest::newRow("symbolic link") << QStringLiteral("link");
+}
+
+void SingleInstanceTest::keyIgnoresSpelling()
+{
+    QFETCH(QString, spelling);
+    QVERIFY(QDir(data->path()).mkdir(QStringLiteral("sub")));
+    QTemporaryDir other;
+    const QString link = other.filePath(QStringLiteral("link"));
+    QVERIFY(QFile::link(data->path(), link));
+    const QString path = spelling == QLatin1String("link") ? link : spelling.arg(data->path());
+    QCOMPARE(SingleInstance::keyFor(path), SingleInstance::keyFor(data->path()));
+    QVERIFY(SingleInstance::keyFor(other.path()) != SingleInstance::keyFor(data->path()));
+}
+
+void SingleInstanceTest::keyIsNotShapedByThePath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("climbing out") << QStringLiteral("/../../etc/passwd");
+    QTest::newRow("blanks and newline") << QStringLiteral("/tmp/a b\nc");
+    QTest::newRow("very long") << QStringLiteral("/tmp/") + QString(5000, QLatin1Char('x'));
+    QTest::newRow("not ASCII") << QStringLiteral("/tmp/Zo\u00eb/\u65e5\u672c");
+    QTest::newRow("empty") << QString();
+}
+
+void SingleInstanceTest::keyIsNotShapedByThePath()
+{
+    QFETCH(QString, path);
+    static const QRegularExpression shape(QStringLiteral("^memovane-[0-9a-f]{32}$"));
+    QVERIFY2(shape.match(SingleInstance::keyFor(path)).hasMatch(), qPrintable(SingleInstance::keyFor(path)));
+}
+
+void SingleInstanceTest::userDirectory()
+{
+    QCOMPARE(SingleInstance::userDirectory(), runtime->path());
+
+    // A runtime directory others can enter is not used; a folder of our own in the temporary
+    // folder is, with no access for anyone else.
+    QVERIFY(QFile::setPermissions(runtime->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                       QFile::ReadGroup | QFile::ExeGroup));
+    EnvironmentVariable savedTmp("TMPDIR");
+    QTemporaryDir tmp;
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    const QString expected = tmp.path() + QStringLiteral("/memovane-") + QString::number(::geteuid());
+    QCOMPARE(SingleInstance::userDirectory(), expected);
+    QCOMPARE(modeOf(expected) & 0777, mode_t(0700));
+
+    // Nor is that folder when someone else could have prepared it.
+    QVERIFY(QFile::setPermissions(expected, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+    QCOMPARE(SingleInstance::userDirectory(), QString());
+
+    qunsetenv("XDG_RUNTIME_DIR");
+    QVERIFY(QDir(expected).removeRecursively());
+    QCOMPARE(SingleInstance::userDirectory(), expected);
+}
+
+void SingleInstanceTest::firstCopyListensForItsUserOnly()
+{
+    SingleInstance first(data->path());
+    QCOMPARE(first.serverPath(), runtime->path() + QLatin1Char('/') + SingleInstance::keyFor(data->path()));
+    QCOMPARE(first.claim(), Outcome::First);
+    QVERIFY(first.isListening());
+    const mode_t mode = modeOf(first.serverPath());
+    QVERIFY(S_ISSOCK(mode));
+    QCOMPARE(mode & 077, mode_t(0));
+    QVERIFY2(!QFile::exists(first.lockPath()), "the lock is held only while deciding");
+}
+
+void SingleInstanceTest::laterCopyLearnsWhatHappened_data()
+{
+    QTest::addColumn<bool>("barShown");
+    QTest::addColumn<Outcome>("expected");
+    QTest::newRow("bar brought forward") << true << Outcome::Shown;
+    QTest::newRow("bar hidden") << false << Outcome::Hidden;
+}
+
+void SingleInstanceTest::laterCopyLearnsWhatHappened()
+{
+    QFETCH(bool, barShown);
+    QFETCH(Outcome, expected);
+    SingleInstance first(data->path());
+    QCOMPARE(first.claim(), Outcome::First);
+    int calls = 0;
+    first.answerRequests([&] {
+        ++calls;
+        return barShown;
+    });
+    QCOMPARE(claimElsewhere(data->path(), 2000), expected);
+    QCOMPARE(calls, 1);
+    QVERIFY(first.isListening());
+}
+
+void SingleInstanceTest::requestWaitingBeforeAnsweringStarts()
+{
+    // The first copy loads its bar before it answers; a request that came meanwhile is not lost.
+    SingleInstance first(data->path());
+    QCOMPARE(first.claim(), Outcome::First);
+    QLocalSocket later;
+    later.connectToServer(first.serverPath());
+    QVERIFY(later.waitForConnected(1000));
+    later.write("show\n");
+    QVERIFY(later.waitForBytesWritten(1000));
+    QTest::qWait(100);
+    first.answerRequests([] { return true; });
+    QByteArray answer;
+    QTRY_COMPARE(answer += later.readAll(), QByteArray("shown\n"));
+}
+
+void SingleInstanceTest::badRequestsAreDropped_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::newRow("unknown word") << QByteArray("hello\n");
+    QTest::newRow("upper case") << QByteArray("SHOW\n");
+    QTest::newRow("CR LF") << QByteArray("show\r\n");
+    QTest::newRow("longer than a request") << QByteArray(200, 'x');
+    QTest::newRow("long line") << QByteArray(100, 'a') + "\n";
+    QTest::newRow("binary") << QByteArray("\0\xff\n", 3);
+}
+
+void SingleInstanceTest::badRequestsAreDropped()
+{
+    QFETCH(QByteArray, request);
+    SingleInstance first(data->path());
+    QCOMPARE(first.claim(), Outcome::First);
+    int calls = 0;
+    first.answerRequests([&] {
+        ++calls;
+        return true;
+    });
+
+    QLocalSocket caller;
+    caller.connectToServer(first.serverPath());
+    QVERIFY(caller.waitForConnected(1000));
+    caller.write(request);
+    QTRY_COMPARE(caller.state(), QLocalSocket::UnconnectedState);
+    QCOMPARE(caller.readAll(), QByteArray());
+    QCOMPARE(calls, 0);
+
+    // The first copy still answers a proper request.
+    QCOMPARE(claimElsewhere(data->path(), 2000), Outcome::Shown);
+    QCOMPARE(calls, 1);
+}
+
+void SingleInstanceTest::copyThatDoesNotAnswer_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("hangs") << QByteArray();
+    QTest::newRow("answers nonsense") << QByteArray("yes\n");
+    QTest::newRow("answers without end") << QByteArray(500, 's');
+}
+
+void SingleInstanceTest::copyThatDoesNotAnswer()
+{
+    QFETCH(QByteArray, reply);
+    const QString path = SingleInstance(data->path()).serverPath();
+    testsupport::OtherCopy other(path, reply);
+    QVERIFY(other.isListening());
+
+    SingleInstance later(data->path());
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(later.claim(300), Outcome::NoAnswer);
+    QVERIFY2(t.elapsed() < 3000, "gave up late");
+    QVERIFY(!later.isListening());
+    QTRY_COMPARE(other.requests(), 1);
+    QVERIFY2(S_ISSOCK(modeOf(path)), "the other copy's socket stays");
+}
+
+void SingleInstanceTest::lockHeldByALiveCopy()
+{
+    // Another copy is deciding (or hangs while deciding): never a second first copy.
+    SingleInstance later(data->path());
+    QLockFile deciding(later.lockPath());
+    QVERIFY(deciding.tryLock());
+    QCOMPARE(later.claim(300), Outcome::NoAnswer);
+    QVERIFY(!later.isListening());
+}
+
+void SingleInstanceTest::leftoversOfAKilledCopy_data()
+{
+    QTest::addColumn<bool>("socket");
+    QTest::addColumn<bool>("lock");
+    QTest::newRow("socket") << true << false;
+    QTest::newRow("lock") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void SingleInstanceTest::leftoversOfAKilledCopy()
+{
+    QFETCH(bool, socket);
+    QFETCH(bool, lock);
+    SingleInstance next(data->path());
+    if (socket)
+        leaveDeadSocket(next.serverPath());
+    if (lock) {
+        // The lock's first line is its holder's process id; no process has this one.
+        QFile f(next.lockPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("999999999\nmemovane\n" + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() +
+                '\n' + QSysInfo::bootUniqueId() + '\n');
+    }
+    QCOMPARE(next.claim(), Outcome::First);
+    QVERIFY(next.isListening());
+    next.answerRequests([] { return true; });
+    QCOMPARE(claimElsewhere(data->path(), 2000), Outcome::Shown);
+}
+
+void SingleInstanceTest::orderlyEndFreesTheName()
+{
+    QString path;
+    {
+        SingleInstance first(data->path());
+        QCOMPARE(first.claim(), Outcome::First);
+        path = first.serverPath();
+    }
+    QVERIFY(!QFile::exists(path));
+    SingleInstance next(data->path());
+    QCOMPARE(next.claim(), Outcome::First);
+}
+
+void SingleInstanceTest::copiesStartingTogether()
+{
+    constexpr int Copies = 6;
+    QSemaphore go;
+    std::atomic<int> finished{0};
+    std::atomic<bool> stop{false};
+    Outcome outcomes[Copies];
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int i = 0; i < Copies; ++i) {
+        threads.emplace_back(QThread::create([&, i] {
+            SingleInstance copy(data->path());
+            go.acquire();
+            outcomes[i] = copy.claim(3000);
+            ++finished;
+            if (outcomes[i] != Outcome::First)
+                return;
+            copy.answerRequests([] { return true; });
+            while (!stop)
+                QTest::qWait(5);
+        }));
+        threads.back()->start();
+    }
+    go.release(Copies);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.load(), Copies, 20000);
+    stop = true;
+    for (auto &t : threads)
+        t->wait();
+    QCOMPARE(std::count(std::begin(outcomes), std::end(outcomes), Outcome::First), 1);
+    QCOMPARE(std::count(std::begin(outcomes), std::end(outcomes), Outcome::Shown), Copies - 1);
+}
+
+QTEST_GUILESS_MAIN(SingleInstanceTest)
+#include "tst_singleinstance.moc"
