@@ -1,34 +1,32 @@
 #include "bar/Declares.h"
 
 #include "bar/Notes.h"
-
-#include <QIcon>
-#include <QSystemTrayIcon>
+#include "platform/TrayIcon.h"
 
 namespace Declares {
 
-NotifyIconRecord TrayIcon;
+NOTIFYICONDATA TrayIcon;
 
-void addTrayIcon(Notes *bar)
-{
-    if (!TrayIcon.icon) {
-        TrayIcon.icon = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/memovane.svg")), bar);
-        TrayIcon.icon->setToolTip(QStringLiteral("Memovane"));
-        QObject::connect(TrayIcon.icon, &QSystemTrayIcon::activated, bar, [bar](QSystemTrayIcon::ActivationReason reason) {
-            // A click arrives as the pointer move that comes before it, then its button message.
-            bar->Form_MouseMove(512, 0);
-            if (reason != QSystemTrayIcon::Trigger)
-                bar->Form_MouseMove(513, 0);
-        });
-    }
-    TrayIcon.owner = bar;
-    TrayIcon.icon->show();
+namespace {
+QPointer<platform::TrayIcon> s_shown;
 }
 
-void removeTrayIcon()
+void Shell_NotifyIcon(int dwMessage, const NOTIFYICONDATA &pnid)
 {
-    if (TrayIcon.icon)
-        TrayIcon.icon->hide();
+    switch (dwMessage) {
+    case NIM_ADD:
+        if (s_shown || !pnid.hWnd)
+            return;
+        s_shown = new platform::TrayIcon(pnid.hIcon, pnid.szTip, pnid.hWnd);
+        QObject::connect(s_shown, &platform::TrayIcon::mouseMessage, pnid.hWnd,
+                         [bar = pnid.hWnd.data()](int message) { bar->Form_MouseMove(message, 0); });
+        return;
+    case NIM_DELETE:
+        delete s_shown;
+        return;
+    default:
+        return;
+    }
 }
 
 } // namespace Declares

@@ -1,22 +1,28 @@
 #pragma once
-// The notification-area icon of the bar, held for the program's whole run.
+// The notification-area icon of the bar: its record, held for the program's whole run, and the
+// shell call that adds and removes it.
+#include <QIcon>
 #include <QPointer>
-#include <QSystemTrayIcon>
+#include <QString>
 
 class Notes;
 
 namespace Declares {
 
-struct NotifyIconRecord {
-    QPointer<QSystemTrayIcon> icon; // goes with the bar that owns it
-    Notes *owner = nullptr;
+inline constexpr int NIM_ADD = 0;
+inline constexpr int NIM_DELETE = 2;
+
+// What the desktop's icon is made from: the window that gets its mouse messages (as a MouseMove
+// with X the message number), its picture and its tip.
+struct NOTIFYICONDATA {
+    QPointer<Notes> hWnd;
+    QIcon hIcon;
+    QString szTip;
 };
 
-extern NotifyIconRecord TrayIcon;
+extern NOTIFYICONDATA TrayIcon;
 
-// Adds the icon with the tip "Memovane"; pointer moves over it and clicks reach the bar as its
-// mouse move at X = 512 (and 513 and up for the other button messages).
-void addTrayIcon(Notes *bar);
-void removeTrayIcon();
+// NIM_ADD shows the icon described by the record (again, after a NIM_DELETE); NIM_DELETE removes it.
+void Shell_NotifyIcon(int dwMessage, const NOTIFYICONDATA &pnid);
 
 } // namespace Declares

@@ -7,6 +7,7 @@
 #include "platform/AppServices.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
+#include "platform/TrayIcon.h"
 #include "platform/Units.h"
 #include "platform/Windows.h"
 #include "store/NoteFile.h"
@@ -16,8 +17,6 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMouseEvent>
-#include <QSystemTrayIcon>
-#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 
@@ -129,7 +128,10 @@ void Notes::Form_Load()
         return;
     m_loaded = true;
 
-    Declares::addTrayIcon(this);
+    Declares::TrayIcon.hWnd = this;
+    Declares::TrayIcon.hIcon = windowIcon();
+    Declares::TrayIcon.szTip = QStringLiteral("Memovane");
+    Declares::Shell_NotifyIcon(Declares::NIM_ADD, Declares::TrayIcon);
 
     const AutoHideRequest request = readCommandLine(platform::commandLineText(), Timer1->interval());
     AutoHide = request.autoHide;
@@ -151,8 +153,11 @@ void Notes::Form_Load()
 
     platform::processEvents();
 
+    // Started minimised, the bar would be hidden at once by its Resize: it is hidden straight
+    // away instead. An X window made minimised before it was ever mapped may come back iconified
+    // when it is restored (Qt maps it before it clears the iconic hint).
     if (AutoHide)
-        showMinimized();
+        hideBar();
     else
         show();
 
@@ -166,7 +171,7 @@ bool Notes::Form_Unload(bool interactive)
 {
     if (m_ending)
         return true;
-    Declares::removeTrayIcon();
+    Declares::Shell_NotifyIcon(Declares::NIM_DELETE, Declares::TrayIcon);
 
     const QStringList failures = saveOpenNotes();
     if (!failures.isEmpty()) {
@@ -178,7 +183,7 @@ bool Notes::Form_Unload(bool interactive)
                                                  "elsewhere or make room on the disk, then close Memovane again.")
                                       .arg(failures.join(QLatin1String("\n"))),
                                   QMessageBox::Warning);
-            Declares::addTrayIcon(this);
+            Declares::Shell_NotifyIcon(Declares::NIM_ADD, Declares::TrayIcon);
             return false;
         }
         for (const QString &f : failures)
@@ -327,41 +332,54 @@ void Notes::cmdArchive_MouseMove()
 void Notes::Form_MouseMove(double X, double)
 {
     ResetTimer();
-    if (platform::roundHalfEven(X) != 512)
+    if (platform::roundHalfEven(X) != platform::TrayMouseMove)
         return;
     if (isMinimised()) {
         setVisible(true);
         setWindowState(windowState() & ~Qt::WindowMinimized);
     }
+    // Shown and brought to the front, but not activated: a pointer passing over the icon must not
+    // take the keyboard from the note being typed in.
     show();
     raise();
-    activateWindow();
 }
 
 void Notes::Form_MouseDown(Qt::MouseButton Button)
 {
-    if (Button == Qt::LeftButton && windowHandle())
-        windowHandle()->startSystemMove();
+    if (Button == Qt::LeftButton)
+        platform::dragWindow(this, m_pressedAt);
+}
+
+void Notes::hideBar()
+{
+    // Hidden, only the notification-area icon could bring the bar back; without a notification
+    // area it is minimised instead and stays in the taskbar.
+    if (platform::isSystemTrayAvailable())
+        setVisible(false);
+    else
+        showMinimized();
 }
 
 void Notes::Form_Resize()
 {
-    // Without a notification area the icon could not bring the bar back: it stays in the taskbar.
-    if (isMinimised() && AutoHide && QSystemTrayIcon::isSystemTrayAvailable())
-        setVisible(false);
+    if (isMinimised() && AutoHide)
+        hideBar();
 }
 
 void Notes::Timer1_Timer()
 {
+    // A bar being dragged moves with the pointer; read mid-move, the pointer may be a step ahead.
+    if (platform::isBeingDragged(this))
+        return;
     const QPoint C = platform::clientToScreen(this);
     const QPoint P = platform::cursorPosition();
     const double top = C.y() - 29;
-    const QRect outer = frameGeometry();
+    const QSize outer = frameGeometry().size();
     const double bottom = top + outer.height() * platform::TwipsPerPixel / platform::twipsPerPixelY();
     const double right = C.x() + outer.width() * platform::TwipsPerPixel / platform::twipsPerPixelX();
     const bool over = C.x() < P.x() && P.x() < right && top < P.y() && P.y() < bottom;
     if (!over) {
-        setVisible(false);
+        hideBar();
         Timer1->stop();
     }
 }
@@ -384,10 +402,11 @@ bool Notes::isTimerEnabled() const
 
 void Notes::setTimerEnabled(bool enabled)
 {
-    if (enabled)
-        Timer1->start();
-    else
+    // Switching on a running timer leaves its countdown alone; only ResetTimer restarts it.
+    if (!enabled)
         Timer1->stop();
+    else if (!Timer1->isActive())
+        Timer1->start();
 }
 
 bool Notes::isBarVisible() const
@@ -404,6 +423,7 @@ void Notes::changeEvent(QEvent *event)
 
 void Notes::mousePressEvent(QMouseEvent *event)
 {
+    m_pressedAt = event->globalPosition().toPoint();
     Form_MouseDown(event->button());
 }
 

@@ -76,6 +76,8 @@ private:
     // Saves every open note with the importance in its record; the errors of those that failed.
     QStringList saveOpenNotes();
     platform::FileResult saveBarPosition();
+    void hideBar();
+    QPoint m_pressedAt;
     bool m_loaded = false;
     bool m_ending = false;
     bool m_unloadWarned = false;

@@ -365,20 +365,36 @@ void Note1::cmdEmail_Click()
 
 void Note1::storePosition()
 {
+    // The record's 16 bits hold -32768..32767 twips (about 2184 pixels either side of the screen
+    // origin); a window beyond that keeps the nearest place the record can hold.
     NoteRecord &r = NoteInfo[slot()];
     const QPoint p = pos();
     r.Left = platform::clampToInt16(p.x() * platform::TwipsPerPixel);
     r.Top = platform::clampToInt16(p.y() * platform::TwipsPerPixel);
 }
 
-void Note1::Form_MouseMove(Qt::MouseButtons)
+void Note1::Form_MouseMove(Qt::MouseButtons Button)
 {
-    storePosition();
+    if (Button == Qt::LeftButton)
+        platform::dragWindow(this, m_pressedAt, [this] { storePosition(); });
+    else
+        storePosition();
 }
 
-void Note1::lblNoteNumber_MouseMove(Qt::MouseButtons)
+void Note1::lblNoteNumber_MouseMove(Qt::MouseButtons Button)
 {
-    storePosition();
+    const auto afterDrop = [this] {
+        if (Bar && Bar->isBarVisible() && AutoHide)
+            Bar->setTimerEnabled(true);
+        storePosition();
+    };
+    if (Button != Qt::LeftButton) {
+        afterDrop();
+        return;
+    }
+    if (Bar && Bar->isTimerEnabled())
+        Bar->setTimerEnabled(false);
+    platform::dragWindow(this, lblNoteNumber->pressedAt(), afterDrop);
 }
 
 void Note1::closeEvent(QCloseEvent *event)
@@ -406,6 +422,7 @@ void Note1::paintEvent(QPaintEvent *)
 void Note1::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton;
+    m_pressedAt = event->globalPosition().toPoint();
 }
 
 void Note1::mouseReleaseEvent(QMouseEvent *event)

@@ -42,12 +42,14 @@ void ColorButton::mouseMoveEvent(QMouseEvent *event)
 {
     emit mouseMoved(event->buttons());
     QPushButton::mouseMoveEvent(event);
+    event->accept(); // the move was over this control, not over the window behind it
 }
 
 void Button::mouseMoveEvent(QMouseEvent *event)
 {
     emit mouseMoved(event->buttons());
     QPushButton::mouseMoveEvent(event);
+    event->accept(); // the move was over this control, not over the window behind it
 }
 
 Led::Led(QWidget *parent) : QWidget(parent)
@@ -93,6 +95,7 @@ Label::Label(QWidget *parent) : QLabel(parent)
 void Label::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton;
+    m_pressedAt = event->globalPosition().toPoint();
     emit mousePressed(event->buttons());
 }
 

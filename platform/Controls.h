@@ -68,6 +68,8 @@ class Label : public QLabel {
     Q_OBJECT
 public:
     explicit Label(QWidget *parent = nullptr);
+    // Where the last press on the label was, in screen pixels.
+    QPoint pressedAt() const { return m_pressedAt; }
 
 signals:
     void clicked();
@@ -81,6 +83,7 @@ protected:
 
 private:
     bool m_pressed = false;
+    QPoint m_pressedAt;
 };
 
 // A multi-line text box without scroll bars whose text uses CR LF line breaks, as the files do.

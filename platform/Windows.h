@@ -23,6 +23,13 @@ QPoint cursorPosition();
 void overrideClientToScreen(std::function<QPoint(const QWidget *)> fn);
 void overrideCursorPosition(std::function<QPoint()> fn);
 
+// Moves a top-level window with the pointer while the left button stays down: by as much as the
+// pointer has moved since the press at `pressedAt` (screen pixels), until the button is released.
+// Returns at once; the move runs in the event loop, and afterDrop runs once the window has been
+// dropped (at once when the button is no longer down). Mouse events go to the move alone meanwhile.
+void dragWindow(QWidget *window, QPoint pressedAt, std::function<void()> afterDrop = {});
+bool isBeingDragged(const QWidget *window);
+
 bool isX11();
 
 } // namespace platform

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Auto-hide on a desktop without a notification area: the icon could not bring a hidden bar back,
+# so the bar is minimised instead and stays in the taskbar. Runs on an X server of its own with
+# openbox and no tray.
+set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_setup
+
+own_pids=()
+notray_cleanup() {
+    local status=$? pid
+    set +e
+    (exit "$status")
+    e2e_cleanup
+    for pid in "${own_pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+    for pid in "${own_pids[@]}"; do
+        for _ in {1..40}; do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep "$E2E_POLL"
+        done
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+    exit "$status"
+}
+trap notray_cleanup EXIT
+
+# A display of its own: the first free number from 301 that this server gets to own (another
+# server may take a number first; then the next is tried).
+own_display() { [[ $(tr -d ' \n' 2>/dev/null <"/tmp/.X$1-lock") == "$2" ]]; }
+display=
+for n in $(seq 301 400); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+    xvfb=$!
+    disown "$xvfb"
+    own_pids+=("$xvfb")
+    for _ in {1..200}; do
+        own_display "$n" "$xvfb" && break
+        kill -0 "$xvfb" 2>/dev/null || break
+        sleep "$E2E_POLL"
+    done
+    if own_display "$n" "$xvfb"; then
+        display=$n
+        break
+    fi
+done
+[[ -n $display ]] || fail "no display of its own for Xvfb"
+export DISPLAY=:$display
+wait_until 10 "Xvfb on $DISPLAY does not answer" xdpyinfo >/dev/null
+openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+own_pids+=($!)
+disown $!
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until 10 "openbox did not start" wm_running
+
+bar_window() {
+    local id
+    for id in $(xdotool search --name '^Memovane$' 2>/dev/null); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 552' && { echo "$id"; return 0; }
+    done
+    return 1
+}
+wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | awk '/window state:/ {print $3}'; }
+in_client_list() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -qiw "$(printf '0x%x' "$1")"; }
+is_iconic() { [[ $(wm_state "$1") == Iconic ]] && in_client_list "$1"; }
+is_normal() { [[ $(wm_state "$1") == Normal ]] && xwininfo -id "$1" | grep -q IsViewable; }
+
+xdotool mousemove 900 150
+start_memovane 3
+pid=$MEMOVANE_PID
+wait_until 15 "the bar window was not created" bar_window >/dev/null
+bar=$(bar_window)
+
+# --- Started minimised, and listed by the window manager: a taskbar shows it.
+wait_until 5 "the bar is not minimised in the taskbar (WM_STATE $(wm_state "$bar"))" is_iconic "$bar"
+state=$(net_wm_state "$bar")
+[[ $state != *SKIP_TASKBAR* ]] || fail "the bar is kept out of the taskbar: $state"
+
+# --- Restored as a taskbar does it; the pointer over it and away again: minimised after ~3 s.
+xdotool windowactivate "$bar"
+wait_until 5 "the bar did not come back from the taskbar" is_normal "$bar"
+# The window manager animates the restore and takes the pointer meanwhile: wait for its end.
+wait_eq 3 "15 406 552 47" "bar client x y w h once restored" window_geometry "$bar"
+xdotool mousemove 315 410 mousemove 320 412
+xdotool mousemove 900 150
+wait_until 8 "the bar did not go back to the taskbar" is_iconic "$bar"
+
+# --- Never stranded: it comes back again.
+xdotool windowactivate "$bar"
+wait_until 5 "the bar did not come back a second time" is_normal "$bar"
+wait_eq 3 "15 406 552 47" "bar client x y w h restored again" window_geometry "$bar"
+
+wm_close "$bar"
+wait_exit "$pid" 5
+assert_eq 0 "$E2E_EXIT_STATUS" "exit status after closing the bar"
