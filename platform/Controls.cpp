@@ -122,21 +122,37 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
     setTabChangesFocus(true);
 }
 
+// Line ends are converted in one pass each way: QString::replace moves the rest of the text once
+// per thousand matches, which takes minutes on a text of many megabytes.
 QString TextBox::text() const
 {
     // The raw text, as toPlainText() would turn non-breaking spaces into plain ones.
-    QString t = document()->toRawText();
-    t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    t.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    const QString raw = document()->toRawText();
+    QString t;
+    t.reserve(raw.size() + raw.size() / 16);
+    for (QChar c : raw) {
+        if (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            t += QLatin1String("\r\n");
+        else
+            t += c;
+    }
     return t;
 }
 
 void TextBox::setText(const QString &text)
 {
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString t;
+    t.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r') {
+            t += c;
+            continue;
+        }
+        t += u'\n';
+        if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+    }
     setPlainText(t);
 }
 
