@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMouseEvent>
+#include <algorithm>
 #include <cstdio>
 
 using namespace OnTop;
@@ -144,11 +145,14 @@ void Notes::Form_Load()
     const QPoint designed(platform::px(225), platform::px(6090));
     setGeometry(QRect(platform::placeOnScreens(QRect(designed, size())), size()));
     if (const auto position = store::readOptions()) {
+        // Applied as read, but held within the 16 bits that X keeps a window's place in: an edited
+        // file may hold any number.
+        const auto pixels = [](double twips) { return qRound(std::clamp(twips / platform::TwipsPerPixel, -32768.0, 32767.0)); };
         QPoint frame = pos();
         if (position->left)
-            frame.setX(qRound(*position->left / platform::TwipsPerPixel));
+            frame.setX(pixels(*position->left));
         if (position->top)
-            frame.setY(qRound(*position->top / platform::TwipsPerPixel));
+            frame.setY(pixels(*position->top));
         move(platform::placeOnScreens(QRect(frame, platform::withEstimatedFrame(this))));
     }
 
@@ -174,14 +178,7 @@ bool Notes::Form_Unload(bool interactive)
         return true;
     Declares::Shell_NotifyIcon(Declares::NIM_DELETE, Declares::TrayIcon);
 
-    QStringList failures;
-    for (int slot = 0; slot < NoteCount; ++slot) {
-        if (!NoteOpen[slot] || !NoteForm[slot + 1])
-            continue;
-        const platform::FileResult result = NoteForm[slot + 1]->SaveThisNote(NoteInfo[slot].LEDColor);
-        if (!result)
-            failures << result.error;
-    }
+    const QStringList failures = saveOpenNotes();
     if (!failures.isEmpty()) {
         if (interactive && !m_unloadWarned) {
             m_unloadWarned = true;
@@ -202,9 +199,7 @@ bool Notes::Form_Unload(bool interactive)
     setWindowState(windowState() & ~Qt::WindowMinimized);
     setVisible(true);
 
-    const QPoint frame = pos();
-    const platform::FileResult saved =
-        store::writeOptions(frame.x() * platform::TwipsPerPixel, frame.y() * platform::TwipsPerPixel);
+    const platform::FileResult saved = saveBarPosition();
     if (!saved) {
         if (interactive)
             platform::showMessage(this, QStringLiteral("Memovane"),
@@ -216,6 +211,36 @@ bool Notes::Form_Unload(bool interactive)
 
     platform::endProgram();
     return true;
+}
+
+QStringList Notes::saveOpenNotes()
+{
+    QStringList failures;
+    for (int slot = 0; slot < NoteCount; ++slot) {
+        if (!NoteOpen[slot] || !NoteForm[slot + 1])
+            continue;
+        const platform::FileResult result = NoteForm[slot + 1]->SaveThisNote(NoteInfo[slot].LEDColor);
+        if (!result)
+            failures << result.error;
+    }
+    return failures;
+}
+
+platform::FileResult Notes::saveBarPosition()
+{
+    const QPoint frame = pos();
+    return store::writeOptions(frame.x() * platform::TwipsPerPixel, frame.y() * platform::TwipsPerPixel);
+}
+
+void Notes::saveForSession()
+{
+    if (m_ending)
+        return;
+    QStringList failures = saveOpenNotes();
+    if (const platform::FileResult saved = saveBarPosition(); !saved)
+        failures << saved.error;
+    for (const QString &f : failures)
+        std::fprintf(stderr, "memovane: %s\n", qPrintable(f));
 }
 
 void Notes::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 // The bar: 20 note buttons with their LEDs and the archive button. Closing it ends the program.
 #include "platform/Controls.h"
+#include "platform/FileIO.h"
 #include "store/BarLink.h"
 
 #include <QTimer>
@@ -34,6 +35,10 @@ public:
     // When a note cannot be saved and the user can be asked (`interactive`), the end is called
     // off once so that the text can be rescued; false then.
     bool Form_Unload(bool interactive);
+    // The desktop saves its session: every open note and the bar's place are written as on
+    // closing, and the program goes on. Failures go to the error output (nobody may be there to
+    // answer a message); the close that ends a log-out tries again and tells the user.
+    void saveForSession();
 
     void cmdMakeNote_Click(int Index);
     void ledActive_Click(int Index);
@@ -68,6 +73,9 @@ protected:
 
 private:
     void createButton(int i);
+    // Saves every open note with the importance in its record; the errors of those that failed.
+    QStringList saveOpenNotes();
+    platform::FileResult saveBarPosition();
     void hideBar();
     QPoint m_pressedAt;
     bool m_loaded = false;

@@ -20,8 +20,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QStyleOptionFrame>
 
 using namespace OnTop;
 
@@ -411,16 +409,7 @@ void Note1::closeEvent(QCloseEvent *event)
 
 void Note1::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Window));
-    QStyleOptionFrame frame;
-    frame.initFrom(this);
-    frame.rect = rect();
-    frame.lineWidth = Border;
-    frame.midLineWidth = 0;
-    frame.state |= QStyle::State_Raised;
-    frame.frameShape = QFrame::WinPanel;
-    style()->drawPrimitive(QStyle::PE_Frame, &frame, &p, this);
+    platform::paintDialogFrame(this, Border);
 }
 
 void Note1::mousePressEvent(QMouseEvent *event)

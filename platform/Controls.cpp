@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStylePainter>
 #include <QTextDocument>
 
@@ -121,21 +122,37 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
     setTabChangesFocus(true);
 }
 
+// Line ends are converted in one pass each way: QString::replace moves the rest of the text once
+// per thousand matches, which takes minutes on a text of many megabytes.
 QString TextBox::text() const
 {
     // The raw text, as toPlainText() would turn non-breaking spaces into plain ones.
-    QString t = document()->toRawText();
-    t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    t.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    const QString raw = document()->toRawText();
+    QString t;
+    t.reserve(raw.size() + raw.size() / 16);
+    for (QChar c : raw) {
+        if (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            t += QLatin1String("\r\n");
+        else
+            t += c;
+    }
     return t;
 }
 
 void TextBox::setText(const QString &text)
 {
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString t;
+    t.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r') {
+            t += c;
+            continue;
+        }
+        t += u'\n';
+        if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+    }
     setPlainText(t);
 }
 
@@ -174,4 +191,18 @@ QColor platform::toQColor(quint32 value)
         }
     }
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+void platform::paintDialogFrame(QWidget *window, int border)
+{
+    QPainter p(window);
+    p.fillRect(window->rect(), window->palette().color(QPalette::Window));
+    QStyleOptionFrame frame;
+    frame.initFrom(window);
+    frame.rect = window->rect();
+    frame.lineWidth = border;
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Raised;
+    frame.frameShape = QFrame::WinPanel;
+    window->style()->drawPrimitive(QStyle::PE_Frame, &frame, &p, window);
 }

@@ -8,6 +8,9 @@
 
 namespace platform {
 
+// The raised frame of a window without a title bar, `border` pixels wide, over the window colour.
+void paintDialogFrame(QWidget *window, int border);
+
 // A button that shows a colour instead of a caption, or a picture.
 class ColorButton : public QPushButton {
     Q_OBJECT

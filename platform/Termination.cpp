@@ -37,9 +37,13 @@ void onTermination(std::function<void()> handler)
         for (int sig : {SIGTERM, SIGINT, SIGHUP})
             sigaction(sig, &sa, nullptr);
     }
+}
+
+void onSessionSave(std::function<void()> handler)
+{
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         QObject::connect(app, &QGuiApplication::commitDataRequest, app,
-                         [shared](QSessionManager &) { (*shared)(); }, Qt::DirectConnection);
+                         [handler = std::move(handler)](QSessionManager &) { handler(); }, Qt::DirectConnection);
     }
 }
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (unit, widget and
-# end-to-end) with an Xvfb server, openbox and a trayer tray of its own.
-# Prints nothing after ctest and exits with ctest's status.
+# Installs what is missing, builds, and runs every test: the unit, widget and fault suites once more
+# in a build with AddressSanitizer and UndefinedBehaviorSanitizer, then everything (unit, widget,
+# fault and end-to-end) with an Xvfb server, openbox and a trayer tray of its own.
+# Prints nothing after the last ctest and exits with its status.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/install-deps.sh
+bash scripts/test-sanitize.sh
 bash scripts/build.sh
 
 jobs=$(nproc)

@@ -2,6 +2,7 @@
 
 #include "bar/Notes.h"
 #include "platform/AppServices.h"
+#include "platform/Controls.h"
 #include "platform/Messages.h"
 #include "platform/SingleInstance.h"
 #include "platform/Units.h"
@@ -10,9 +11,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QScreen>
-#include <QStyleOptionFrame>
 
 namespace {
 frmSplash *s_instance = nullptr;
@@ -228,16 +227,7 @@ void frmSplash::StartProgram()
 
 void frmSplash::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Window));
-    QStyleOptionFrame frame;
-    frame.initFrom(this);
-    frame.rect = rect();
-    frame.lineWidth = Border;
-    frame.midLineWidth = 0;
-    frame.state |= QStyle::State_Raised;
-    frame.frameShape = QFrame::WinPanel;
-    style()->drawPrimitive(QStyle::PE_Frame, &frame, &p, this);
+    platform::paintDialogFrame(this, Border);
 }
 
 bool bringBarForward()

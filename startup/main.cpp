@@ -20,6 +20,10 @@ int main(int argc, char *argv[])
         else
             QCoreApplication::exit(0);
     });
+    platform::onSessionSave([] {
+        if (Notes *bar = Notes::existingInstance())
+            bar->saveForSession();
+    });
 
     frmSplash::instance()->showCentred();
     return app.exec();

@@ -40,19 +40,26 @@ NoteFileContent parseNoteFile(const QByteArray &bytes)
     qint16 *fields[5] = {&content.record.Color, &content.record.Size, &content.record.LEDColor,
                          &content.record.Left, &content.record.Top};
     qsizetype pos = 0;
+    bool wholeHeader = true;
     for (qint16 *field : fields) {
         if (pos >= bytes.size()) {
             *field = 0;
+            wholeHeader = false;
             continue;
         }
         qsizetype cr = bytes.indexOf('\r', pos);
         const qsizetype end = cr < 0 ? bytes.size() : cr;
         *field = platform::clampToInt16(platform::leadingNumber(QByteArrayView(bytes).sliced(pos, end - pos)));
+        wholeHeader = wholeHeader && cr >= 0;
         pos = end + 1;
         if (cr >= 0 && pos < bytes.size() && bytes.at(pos) == '\n')
             ++pos;
     }
-    if (pos < bytes.size())
+    // A file without five line ends was not written by the program (one with Unix line ends, or
+    // no header at all): all of it is shown as the text, so that saving it loses none of its words.
+    if (!wholeHeader)
+        content.text = platform::decodeText(bytes);
+    else if (pos < bytes.size())
         content.text = platform::decodeText(QByteArrayView(bytes).sliced(pos));
     return content;
 }

@@ -19,7 +19,8 @@ struct NoteFileContent {
     NoteRecord record;
     QString text; // everything after the fifth line end, decoded
 };
-// Missing header lines read as 0; values beyond 16 bits are held at the nearest bound.
+// Missing header lines read as 0; values beyond 16 bits are held at the nearest bound. Without
+// five line ends the whole file is the text.
 NoteFileContent parseNoteFile(const QByteArray &bytes);
 
 // The writing steps of a save: the file is replaced with the record and the text, or removed when

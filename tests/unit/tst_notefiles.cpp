@@ -60,7 +60,10 @@ void NoteFiles::headerLines_data()
     QTest::newRow("text after numbers") << QByteArray("3xyz\r\n2.5\r\n3.5\r\n\r\n7\r\nhi") << NoteRecord{3, 2, 4, 0, 7} << "hi";
     QTest::newRow("beyond 16 bits held at the bounds")
         << QByteArray("99999\r\n-99999\r\n1\r\n40000\r\n-40000\r\n") << NoteRecord{32767, -32768, 1, 32767, -32768} << "";
-    QTest::newRow("fewer than five lines") << QByteArray("4\r\n2") << NoteRecord{4, 2, 0, 0, 0} << "";
+    // Not a file the program writes: nothing of it is dropped from the text.
+    QTest::newRow("fewer than five lines") << QByteArray("4\r\n2") << NoteRecord{4, 2, 0, 0, 0} << "4\r\n2";
+    QTest::newRow("fifth line without its end") << QByteArray("1\r\n2\r\n3\r\n4\r\n5") << NoteRecord{1, 2, 3, 4, 5} << "1\r\n2\r\n3\r\n4\r\n5";
+    QTest::newRow("Unix line ends") << QByteArray("0\n0\n1\n400\n400\ntext") << NoteRecord{0, 0, 0, 0, 0} << "0\n0\n1\n400\n400\ntext";
     QTest::newRow("empty file") << QByteArray() << NoteRecord{0, 0, 0, 0, 0} << "";
     QTest::newRow("binary junk") << QByteArray("\xff\xfe\x00\r\n\x01\r\n\r\n\r\n\r\n\xe9t\xe9", 17)
                                  << NoteRecord{0, 0, 0, 0, 0} << QStringLiteral("été");

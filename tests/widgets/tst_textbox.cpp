@@ -21,6 +21,9 @@ void TextBoxTest::roundTrip_data()
     QTest::newRow("tab") << "a\tb" << "a\tb";
     QTest::newRow("lone CR and LF become line breaks") << "a\rb\nc" << "a\r\nb\r\nc";
     QTest::newRow("emoji") << QStringLiteral("milk 🥛") << QStringLiteral("milk 🥛");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("line breaks of every kind, at both ends") << "\r\r\n\n\rx\r" << "\r\n\r\n\r\n\r\nx\r\n";
+    QTest::newRow("CR before CR LF") << "a\r\r\nb" << "a\r\n\r\nb";
 }
 
 void TextBoxTest::roundTrip()

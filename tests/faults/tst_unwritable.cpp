@@ -1,0 +1,384 @@
+// A data folder that stops taking writes while notes are open: a full disk (a small tmpfs that is
+// filled, or a failure injected at the file layer), a read-only folder, write-protected note
+// files. Saving, deleting into the archive and closing the bar must each tell the user and leave
+// every file as it was and every typed word on screen; once the fault is gone the same steps work.
+#include "archive/ArchiveFile.h"
+#include "bar/Notes.h"
+#include "note/Note1.h"
+#include "platform/FileIO.h"
+#include "store/NoteFile.h"
+#include "store/OnTop.h"
+#include "store/OptionsFile.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <pwd.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace OnTop;
+
+namespace {
+enum class Medium { Tmpfs, Injected, ReadOnlyFolder, ReadOnlyNoteFiles };
+
+const QString Filler = QStringLiteral("filler");
+
+QMap<QString, QByteArray> snapshot(const QString &path)
+{
+    QMap<QString, QByteArray> files;
+    const QDir dir(path);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (name == Filler)
+            continue;
+        QFile f(dir.filePath(name));
+        files[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+    return files;
+}
+
+bool chmodPath(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// Fills the filesystem of `dir` until a write is refused.
+bool fill(const QString &dir)
+{
+    QFile f(QDir(dir).filePath(Filler));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(4096, 'x');
+    while (f.write(block) == block.size()) {
+    }
+    return true;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Medium)
+
+class Unwritable : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void everyStepReportsAndKeepsFiles_data();
+    void everyStepReportsAndKeepsFiles();
+    void protectedFileSeesNoEmptySave();
+    void closingReportsUnsavedPosition_data();
+    void closingReportsUnsavedPosition();
+
+private:
+    std::unique_ptr<testsupport::DataDir> dir;
+    std::unique_ptr<testsupport::MessageRecorder> messages;
+    Notes *bar = nullptr;
+    QString mountPoint;
+    bool droppedPrivileges = false;
+    std::function<void()> heal;
+
+    QString dataPath() const { return mountPoint.isEmpty() ? dir->path() : mountPoint; }
+    void seedFiles();
+    bool prepare(Medium medium, QString *skipReason);
+    Note1 *openNote(int slot, const QString &typed);
+    QString lastMessage() const { return messages->messages.isEmpty() ? QString() : messages->messages.last().text; }
+};
+
+void Unwritable::init()
+{
+    messages = std::make_unique<testsupport::MessageRecorder>();
+}
+
+void Unwritable::cleanup()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<Note1 *>(w))
+            delete w;
+    delete bar;
+    bar = nullptr;
+    if (heal)
+        heal();
+    heal = nullptr;
+    platform::setWriteFaultHook(nullptr);
+    if (!mountPoint.isEmpty()) {
+        ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
+        QDir().rmdir(mountPoint);
+        mountPoint.clear();
+    }
+    dir.reset(); // removed by whoever made it
+    if (droppedPrivileges) {
+        if (::seteuid(0) != 0 || ::setegid(0) != 0)
+            qFatal("cannot take back root privileges: %s", std::strerror(errno));
+        droppedPrivileges = false;
+    }
+    messages.reset();
+}
+
+void Unwritable::seedFiles()
+{
+    const auto put = [this](const QString &name, const QByteArray &bytes) {
+        QFile f(QDir(dataPath()).filePath(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(f.fileName()));
+    };
+    put(QStringLiteral("Memovane 1.txt"), "0\r\n0\r\n0\r\n400\r\n400\r\nold text of note 1");
+    put(QStringLiteral("Memovane 2.txt"), "1\r\n1\r\n0\r\n800\r\n800\r\nold text of note 2");
+    put(QStringLiteral("Memovane Options.txt"), "1500\r\n3000\r\n");
+    put(QStringLiteral("Memovane Archive.txt"),
+        archive::formatRecord(QStringLiteral("1/2/26 at 10:00:00"), {3, 1, 2, 800, -60}, QStringLiteral("Hello")));
+}
+
+bool Unwritable::prepare(Medium medium, QString *skipReason)
+{
+    if ((medium == Medium::ReadOnlyFolder || medium == Medium::ReadOnlyNoteFiles) && ::geteuid() == 0) {
+        // Root writes through any permission: run the row as nobody.
+        const passwd *nobody = ::getpwnam("nobody");
+        if (!nobody || ::setegid(nobody->pw_gid) != 0 || ::seteuid(nobody->pw_uid) != 0) {
+            ::setegid(0);
+            *skipReason = QStringLiteral("running as root, and the user nobody cannot be taken on: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        droppedPrivileges = true;
+    }
+    dir = std::make_unique<testsupport::DataDir>();
+    if (medium == Medium::Tmpfs) {
+        mountPoint = dir->file(QStringLiteral("tmpfs"));
+        QDir().mkdir(mountPoint);
+        if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0700") != 0) {
+            *skipReason = QStringLiteral("mounting a tmpfs is not allowed here (%1); the injected row covers a full disk")
+                              .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            mountPoint.clear();
+            return false;
+        }
+        qputenv("MEMOVANE_DATA_DIR", QFile::encodeName(mountPoint));
+    }
+    seedFiles();
+    return true;
+}
+
+Note1 *Unwritable::openNote(int slot, const QString &typed)
+{
+    if (!NoteOpen[slot])
+        bar->cmdMakeNote_Click(slot);
+    Note1 *w = NoteForm[slot + 1];
+    if (!w || !w->isVisible())
+        qFatal("note %d did not open", slot + 1);
+    w->Text1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->Text1, typed);
+    return w;
+}
+
+void Unwritable::everyStepReportsAndKeepsFiles_data()
+{
+    QTest::addColumn<Medium>("medium");
+    QTest::addColumn<QString>("reason"); // as the user is told
+    QTest::newRow("full disk: 256 KB tmpfs, filled") << Medium::Tmpfs << QString::fromLocal8Bit(std::strerror(ENOSPC));
+    QTest::newRow("full disk: injected at the file layer") << Medium::Injected << QStringLiteral("No space left on device (injected)");
+    QTest::newRow("read-only folder") << Medium::ReadOnlyFolder << QString::fromLocal8Bit(std::strerror(EACCES));
+    QTest::newRow("read-only note files") << Medium::ReadOnlyNoteFiles << QString::fromLocal8Bit(std::strerror(EACCES));
+}
+
+void Unwritable::everyStepReportsAndKeepsFiles()
+{
+    QFETCH(Medium, medium);
+    QFETCH(QString, reason);
+    QString skip;
+    if (!prepare(medium, &skip))
+        QSKIP(qPrintable(skip));
+
+    bar = new Notes;
+    bar->Form_Load();
+    QCOMPARE(bar->ledColor(0), LEDPalette[0]);
+    const QMap<QString, QByteArray> before = snapshot(dataPath());
+    QCOMPARE(before.size(), 4);
+
+    // The fault strikes while the program runs.
+    const QString path = dataPath();
+    switch (medium) {
+    case Medium::Tmpfs:
+        QVERIFY(fill(path));
+        heal = [path] { QFile::remove(QDir(path).filePath(Filler)); };
+        break;
+    case Medium::Injected:
+        platform::setWriteFaultHook([](const QString &, QString *why) {
+            *why = QStringLiteral("No space left on device (injected)");
+            return false;
+        });
+        heal = [] { platform::setWriteFaultHook(nullptr); };
+        break;
+    case Medium::ReadOnlyFolder:
+        QVERIFY(chmodPath(path, 0500));
+        heal = [path] { chmodPath(path, 0700); };
+        break;
+    case Medium::ReadOnlyNoteFiles:
+        for (const char *name : {"Memovane 1.txt", "Memovane 2.txt"})
+            QVERIFY(chmodPath(QDir(path).filePath(QLatin1String(name)), 0400));
+        heal = [path] {
+            for (const char *name : {"Memovane 1.txt", "Memovane 2.txt"})
+                chmodPath(QDir(path).filePath(QLatin1String(name)), 0600);
+        };
+        break;
+    }
+
+    // Saving: told which file and why; the window stays open with the typed text, the LED and
+    // NoteText claim nothing.
+    Note1 *note1 = openNote(0, QStringLiteral(" and new words"));
+    note1->cmdSave_Click();
+    note1->pctLED_Click(1);
+    QCOMPARE(messages->messages.size(), 1);
+    QVERIFY2(lastMessage().contains(QLatin1String("Memovane 1.txt")) && lastMessage().contains(reason), qPrintable(lastMessage()));
+    QVERIFY(NoteOpen[0]);
+    QVERIFY(note1->isVisible());
+    QCOMPARE(note1->Text1->text(), QStringLiteral("old text of note 1 and new words"));
+    QCOMPARE(NoteText[0], QStringLiteral("old text of note 1"));
+    QCOMPARE(bar->ledColor(0), LEDPalette[0]);
+    QCOMPARE(snapshot(dataPath()), before);
+
+    // Deleting: the archive cannot take it, or the file cannot go; the note stays as it was.
+    Note1 *note2 = openNote(1, QStringLiteral(", edited"));
+    note2->cmdDelete_Click();
+    note2->cmdDeleteVerify_Click();
+    QCOMPARE(messages->messages.size(), 2);
+    QVERIFY2(lastMessage().contains(QLatin1String("Note 2 could not be deleted")) && lastMessage().contains(reason), qPrintable(lastMessage()));
+    QVERIFY(NoteOpen[1]);
+    QVERIFY(note2->isVisible());
+    QCOMPARE(note2->Text1->text(), QStringLiteral("old text of note 2, edited"));
+    QCOMPARE(bar->ledColor(1), LEDPalette[0]);
+    if (medium == Medium::ReadOnlyNoteFiles) {
+        // The archive took a copy before the protected file refused to go: nothing lost, and
+        // the old records are still there behind it.
+        const QMap<QString, QByteArray> now = snapshot(dataPath());
+        QVERIFY(now[QStringLiteral("Memovane Archive.txt")].endsWith(before[QStringLiteral("Memovane Archive.txt")]));
+        QVERIFY(now[QStringLiteral("Memovane Archive.txt")].contains("old text of note 2, edited"));
+        QMap<QString, QByteArray> rest = now;
+        rest.remove(QStringLiteral("Memovane Archive.txt"));
+        QMap<QString, QByteArray> restBefore = before;
+        restBefore.remove(QStringLiteral("Memovane Archive.txt"));
+        QCOMPARE(rest, restBefore);
+    } else {
+        QCOMPARE(snapshot(dataPath()), before);
+    }
+    const QMap<QString, QByteArray> beforeClose = snapshot(dataPath());
+
+    // Closing the bar with a new note open as well: told once, and the program stays.
+    Note1 *note3 = openNote(2, QStringLiteral("typed into note 3"));
+    QVERIFY(!bar->Form_Unload(true));
+    QCOMPARE(messages->messages.size(), 3);
+    QVERIFY2(lastMessage().contains(QLatin1String("Memovane 1.txt")) && lastMessage().contains(QLatin1String("Memovane 2.txt"))
+                 && lastMessage().contains(reason) && lastMessage().contains(QLatin1String("stays open")),
+             qPrintable(lastMessage()));
+    for (Note1 *w : {note1, note2})
+        QVERIFY(w->isVisible());
+    QCOMPARE(note1->Text1->text(), QStringLiteral("old text of note 1 and new words"));
+    QCOMPARE(note3->Text1->text(), QStringLiteral("typed into note 3"));
+    // Note 3 had no file: under a read-only note file it is saved, elsewhere nothing changed.
+    QMap<QString, QByteArray> afterClose = snapshot(dataPath());
+    if (medium == Medium::ReadOnlyNoteFiles)
+        QCOMPARE(afterClose.take(QStringLiteral("Memovane 3.txt")), QByteArray("0\r\n0\r\n0\r\n1200\r\n1200\r\ntyped into note 3"));
+    QCOMPARE(afterClose, beforeClose);
+
+    // The fault is gone: the same steps now work.
+    heal();
+    heal = nullptr;
+    note1->pctLED_Click(1);
+    QCOMPARE(messages->messages.size(), 3);
+    QVERIFY(!NoteOpen[0]);
+    QCOMPARE(QFile(store::noteFilePath(1)).exists(), true);
+    QFile saved(store::noteFilePath(1));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("0\r\n0\r\n1\r\n400\r\n400\r\nold text of note 1 and new words"));
+    QCOMPARE(bar->ledColor(0), LEDPalette[1]);
+
+    note2->cmdDelete_Click();
+    note2->cmdDeleteVerify_Click();
+    QCOMPARE(messages->messages.size(), 3);
+    QVERIFY(!NoteOpen[1]);
+    QVERIFY(!QFile::exists(store::noteFilePath(2)));
+    QCOMPARE(bar->ledColor(1), ButtonFace);
+    archive::ShownNote shown;
+    QVERIFY(!archive::readArchiveFile(1, &shown).readError);
+    QCOMPARE(shown.text.value_or(QString()), QStringLiteral("old text of note 2, edited\r\n"));
+
+    QVERIFY(bar->Form_Unload(true));
+    QCOMPARE(messages->messages.size(), 3);
+    QFile three(store::noteFilePath(3));
+    QVERIFY(three.open(QIODevice::ReadOnly));
+    QCOMPARE(three.readAll(), QByteArray("0\r\n0\r\n0\r\n1200\r\n1200\r\ntyped into note 3"));
+    const auto options = store::readOptions();
+    QVERIFY(options && options->left && options->top);
+    QCOMPARE(*options->left, bar->pos().x() * 15.0);
+}
+
+// An empty save removes a note's file; a write-protected file is kept from that as from any change.
+void Unwritable::protectedFileSeesNoEmptySave()
+{
+    QString skip;
+    if (!prepare(Medium::ReadOnlyNoteFiles, &skip))
+        QSKIP(qPrintable(skip));
+    bar = new Notes;
+    bar->Form_Load();
+    const QString path = store::noteFilePath(1);
+    QVERIFY(chmodPath(path, 0400));
+    heal = [path] { chmodPath(path, 0600); };
+    Note1 *w = openNote(0, QString());
+    w->Text1->setText(QString());
+    w->pctLED_Click(0);
+    QCOMPARE(messages->messages.size(), 1);
+    QVERIFY2(lastMessage().contains(QLatin1String("could not be deleted")), qPrintable(lastMessage()));
+    QVERIFY(w->isVisible());
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(NoteText[0], QStringLiteral("old text of note 1"));
+}
+
+void Unwritable::closingReportsUnsavedPosition_data()
+{
+    QTest::addColumn<Medium>("medium");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk: 256 KB tmpfs, filled") << Medium::Tmpfs << QString::fromLocal8Bit(std::strerror(ENOSPC));
+    QTest::newRow("full disk: injected at the file layer") << Medium::Injected << QStringLiteral("No space left on device (injected)");
+    QTest::newRow("read-only options file") << Medium::ReadOnlyNoteFiles << QString::fromLocal8Bit(std::strerror(EACCES));
+}
+
+// With no note open only the bar's position is at stake: the user is told, the program still
+// ends, and the old options file stays.
+void Unwritable::closingReportsUnsavedPosition()
+{
+    QFETCH(Medium, medium);
+    QFETCH(QString, reason);
+    QString skip;
+    if (!prepare(medium, &skip))
+        QSKIP(qPrintable(skip));
+    bar = new Notes;
+    bar->Form_Load();
+    bar->move(bar->pos() + QPoint(40, 20));
+    const QMap<QString, QByteArray> before = snapshot(dataPath());
+    const QString path = dataPath();
+    if (medium == Medium::Tmpfs) {
+        QVERIFY(fill(path));
+    } else if (medium == Medium::Injected) {
+        platform::setWriteFaultHook([](const QString &, QString *why) {
+            *why = QStringLiteral("No space left on device (injected)");
+            return false;
+        });
+    } else {
+        const QString options = store::optionsFilePath();
+        QVERIFY(chmodPath(options, 0400));
+        heal = [options] { chmodPath(options, 0600); };
+    }
+    QVERIFY(bar->Form_Unload(true));
+    QCOMPARE(messages->messages.size(), 1);
+    QVERIFY2(lastMessage().contains(QLatin1String("Memovane Options.txt")) && lastMessage().contains(reason), qPrintable(lastMessage()));
+    QCOMPARE(snapshot(dataPath()), before);
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    Unwritable test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_unwritable.moc"
