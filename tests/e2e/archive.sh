@@ -10,20 +10,6 @@ dir=$MEMOVANE_DATA_DIR
 archive=$dir/"Memovane Archive.txt"
 printf '0\r\n0\r\n0\r\n800\r\n800\r\nHello archive' >"$dir/Memovane 2.txt"
 
-click_at() { xdotool mousemove "$1" "$2" click 1; }
-
-# The visible window whose client area starts at X Y (note windows carry no title). A window
-# that goes between the search and the look (the splash, as the bar comes) is passed over.
-window_at() {
-    local id place
-    for id in $(xdotool search --onlyvisible --class memovane 2>/dev/null); do
-        place=$(xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
-            END {if (x != "") print x, y}')
-        [[ $place == "$1 $2" ]] && { echo "$id"; return 0; }
-    done
-    return 1
-}
-no_window_at() { ! window_at "$@" >/dev/null; }
 
 start_memovane
 pid=$MEMOVANE_PID

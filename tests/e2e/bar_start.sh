@@ -9,7 +9,6 @@ e2e_setup
 options=$MEMOVANE_DATA_DIR/"Memovane Options.txt"
 note4=$MEMOVANE_DATA_DIR/"Memovane 4.txt"
 
-frame_pos() { frame_geometry "$1" | cut -d' ' -f1,2; }
 
 # The options file holds the frame's place in twips (15 per pixel), two CR LF lines.
 assert_options() {

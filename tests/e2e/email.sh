@@ -41,19 +41,6 @@ note 1 1500 "$special"
 note 2 6000 abc
 note 3 10500 "$long"
 
-# Client x y of a window, nothing when it has gone meanwhile (the splash closes as the bar comes).
-place_of() {
-    xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
-        END {if (x != "") print x, y}'
-}
-
-window_at() {
-    local id
-    for id in $(xdotool search --onlyvisible --class memovane 2>/dev/null); do
-        [[ $(place_of "$id") == "$1 $2" ]] && { echo "$id"; return 0; }
-    done
-    return 1
-}
 
 # A note's save button (client 156,0, 45 x 25) and envelope (156,92, 45 x 17), inside its 3-px frame.
 click_save() { xdotool mousemove $(($1 + 3 + 178)) $((100 + 3 + 12)) click 1; }

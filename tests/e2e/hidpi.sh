@@ -8,7 +8,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_setup
 export QT_SCALE_FACTOR=2
 
-frame_pos() { frame_geometry "$1" | cut -d' ' -f1,2; }
 options=$MEMOVANE_DATA_DIR/"Memovane Options.txt"
 
 # --- The designed place, 225, 6090 twips for the client area.

@@ -249,3 +249,24 @@ assert_file_bytes() {
         fail "$file does not hold the expected bytes"
     fi
 }
+
+click_at() { xdotool mousemove "$1" "$2" click 1; }
+
+# Frame x y of a window.
+frame_pos() { frame_geometry "$1" | cut -d' ' -f1,2; }
+
+# Client x y of a window; nothing when it has gone meanwhile (the splash closes as the bar comes).
+place_of() {
+    xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
+        END {if (x != "") print x, y}'
+}
+
+# The visible window of the program whose client area starts at X Y (note windows carry no title).
+window_at() {
+    local id
+    for id in $(xdotool search --onlyvisible --class memovane 2>/dev/null); do
+        [[ $(place_of "$id") == "$1 $2" ]] && { echo "$id"; return 0; }
+    done
+    return 1
+}
+no_window_at() { ! window_at "$@" >/dev/null; }

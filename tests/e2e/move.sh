@@ -9,7 +9,6 @@ e2e_setup
 options=$MEMOVANE_DATA_DIR/"Memovane Options.txt"
 note1=$MEMOVANE_DATA_DIR/"Memovane 1.txt"
 
-frame_pos() { frame_geometry "$1" | cut -d' ' -f1,2; }
 
 # The open note's window: shown, titled otherwise than the bar, the size of a small note.
 note_window() {

@@ -11,7 +11,6 @@ border=3 # the note's frame, in pixels
 nx=80
 ny=80
 
-click_at() { xdotool mousemove "$1" "$2" click 1; }
 
 window_at() {
     local id

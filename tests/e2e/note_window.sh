@@ -10,7 +10,6 @@ e2e_setup
 dir=$MEMOVANE_DATA_DIR
 border=3 # the note's frame, in pixels
 
-click_at() { xdotool mousemove "$1" "$2" click 1; }
 
 # Bar button N (1-20): 25x25 px at client x 8+25*(N-1), y 16.
 click_button() {
@@ -19,15 +18,6 @@ click_button() {
     click_at $((bx + 8 + 25 * ($2 - 1) + 12)) $((by + 16 + 12))
 }
 
-# The visible window whose client area starts at X Y (note windows carry no title).
-window_at() {
-    local id
-    for id in $(xdotool search --onlyvisible --class memovane 2>/dev/null); do
-        [[ $(window_geometry "$id" | cut -d' ' -f1,2) == "$1 $2" ]] && { echo "$id"; return 0; }
-    done
-    return 1
-}
-no_window_at() { ! window_at "$@" >/dev/null; }
 
 has_state() { [[ " $(net_wm_state "$1") " == *" $2 "* ]]; }
 

@@ -67,13 +67,7 @@ void DamagedInput::init()
 
 void DamagedInput::cleanup()
 {
-    if (Archive *a = Archive::existingInstance())
-        delete a;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<Note1 *>(w))
-            delete w;
-    delete bar;
-    bar = nullptr;
+    testsupport::destroyProgramWindows(bar);
     messages.reset();
     dir.reset();
 }

@@ -95,11 +95,7 @@ void Unwritable::init()
 
 void Unwritable::cleanup()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<Note1 *>(w))
-            delete w;
-    delete bar;
-    bar = nullptr;
+    testsupport::destroyProgramWindows(bar);
     if (heal)
         heal();
     heal = nullptr;

@@ -1,5 +1,8 @@
 #include "support/TestSupport.h"
 
+#include "archive/Archive.h"
+#include "bar/Notes.h"
+#include "note/Note1.h"
 #include "store/OnTop.h"
 
 #include <QApplication>
@@ -48,6 +51,16 @@ MessageRecorder::MessageRecorder()
 MessageRecorder::~MessageRecorder()
 {
     platform::setMessageHook(nullptr);
+}
+
+void destroyProgramWindows(Notes *&bar)
+{
+    delete Archive::existingInstance();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<Note1 *>(w))
+            delete w;
+    delete bar;
+    bar = nullptr;
 }
 
 int visibleTopLevels()

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class Notes;
+
 namespace testsupport {
 
 class DataDir {
@@ -32,6 +34,10 @@ public:
     ~MessageRecorder();
     QList<platform::ShownMessage> messages;
 };
+
+// Destroys the program's windows a test left behind: the archive window, every note window and
+// the bar (which `bar` points at; it is cleared).
+void destroyProgramWindows(Notes *&bar);
 
 // Number of visible top-level windows, for checks that nothing was left open.
 int visibleTopLevels();

@@ -58,13 +58,7 @@ void ArchiveWindow::init()
 
 void ArchiveWindow::cleanup()
 {
-    if (Archive *a = Archive::existingInstance())
-        delete a;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<Note1 *>(w))
-            delete w;
-    delete bar;
-    bar = nullptr;
+    testsupport::destroyProgramWindows(bar);
     platform::setWriteFaultHook(nullptr);
     messages.reset();
     dir.reset();

@@ -56,12 +56,8 @@ void NoteMove::init()
 
 void NoteMove::cleanup()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<Note1 *>(w))
-            delete w;
     note = nullptr;
-    delete bar;
-    bar = nullptr;
+    testsupport::destroyProgramWindows(bar);
     platform::overrideSystemTrayAvailable(nullptr);
     QVERIFY(!QWidget::mouseGrabber());
     dir.reset();

@@ -139,11 +139,7 @@ void NoteWindow::init()
 void NoteWindow::cleanup()
 {
     const QList<Note1 *> leftOpen = openNoteWindows();
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<Note1 *>(w))
-            delete w;
-    delete bar;
-    bar = nullptr;
+    testsupport::destroyProgramWindows(bar);
     platform::setWriteFaultHook(nullptr);
     messages.reset();
     dir.reset();

@@ -62,11 +62,7 @@ void Screens::init()
 
 void Screens::cleanup()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<Note1 *>(w))
-            delete w;
-    delete bar;
-    bar = nullptr;
+    testsupport::destroyProgramWindows(bar);
     dir.reset();
 }
 
