@@ -1,40 +1,59 @@
 #include "platform/Numbers.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
 #include <limits>
 
 namespace platform {
 
 namespace {
+// Called for every header line of every archive record, so it allocates nothing for ordinary
+// numbers.
 template <typename Ch>
 double parseLeading(const Ch *p, qsizetype n)
 {
     qsizetype i = 0;
     while (i < n && (p[i] == ' ' || p[i] == '\t'))
         ++i;
-    QByteArray number;
+    bool negative = false;
     if (i < n && (p[i] == '+' || p[i] == '-'))
-        number.append(char(p[i++]));
-    bool any = false;
+        negative = p[i++] == '-';
+    const qsizetype begin = i;
+    qint64 whole = 0;
+    int digits = 0;
     while (i < n && p[i] >= '0' && p[i] <= '9') {
-        number.append(char(p[i++]));
-        any = true;
+        if (digits < 18)
+            whole = whole * 10 + (p[i] - '0');
+        ++digits;
+        ++i;
     }
+    bool fraction = false;
     if (i < n && p[i] == '.') {
-        number.append(char(p[i++]));
-        while (i < n && p[i] >= '0' && p[i] <= '9') {
-            number.append(char(p[i++]));
-            any = true;
-        }
+        qsizetype j = i + 1;
+        while (j < n && p[j] >= '0' && p[j] <= '9')
+            ++j;
+        fraction = j > i + 1;
+        if (fraction || digits > 0)
+            i = j;
     }
-    if (!any)
+    if (digits == 0 && !fraction)
         return 0.0;
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    if (ok)
-        return value;
-    // Too many digits for a double: far beyond any field, so the largest value of its sign.
-    return number.startsWith('-') ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    if (!fraction && digits <= 18)
+        return negative ? -double(whole) : double(whole);
+
+    // Exact decimal conversion of the span of digits and point.
+    const qsizetype len = i - begin;
+    std::string buffer(static_cast<size_t>(len), '0');
+    for (qsizetype k = 0; k < len; ++k)
+        buffer[static_cast<size_t>(k)] = static_cast<char>(p[begin + k]);
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    if (ec == std::errc::result_out_of_range)
+        value = std::numeric_limits<double>::max(); // far beyond any field
+    else if (ec != std::errc())
+        return 0.0;
+    return negative ? -value : value;
 }
 } // namespace
 
