@@ -7,6 +7,7 @@
 #include "store/NoteFile.h"
 #include "store/OptionsFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -37,10 +38,15 @@ QByteArray readAll(const QString &path, bool *exists)
     return *exists ? f.readAll() : QByteArray();
 }
 
-quint64 inodeOf(const QString &path)
+// Which file a leftover is: its inode and a hash of its bytes. The inode alone is not enough, as a
+// later leftover can get the inode number of one that was removed.
+QByteArray identityOf(const QString &path)
 {
     struct stat st = {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+    const quint64 inode = ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+    QFile f(path);
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return QByteArray::number(inode) + ':' + QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
 }
 
 void writeSeed(const QString &path, const QByteArray &bytes)
@@ -77,7 +83,7 @@ void CrashSave::run(Kind kind, const QString &mode, const QString &name)
     qint64 knownK = 0;
     const int kills = killCount();
     int progressed = 0, unchanged = 0, resets = 0, strayKills = 0;
-    QSet<QPair<QString, quint64>> strays; // name and inode: a later leftover may reuse the name
+    QSet<QPair<QString, QByteArray>> strays; // name and identity: a later leftover may reuse the name
     qint64 saves = 0;
     QRandomGenerator *random = QRandomGenerator::global();
     double windowUs = 3000;
@@ -124,9 +130,9 @@ void CrashSave::run(Kind kind, const QString &mode, const QString &name)
         // save of the file must clear it, so that they never pile up kill after kill.
         QStringList others = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QVERIFY2(others.removeAll(name) == 1, "the file itself is not listed");
-        QSet<QPair<QString, quint64>> now;
+        QSet<QPair<QString, QByteArray>> now;
         for (const QString &other : std::as_const(others))
-            now.insert({other, inodeOf(dir.filePath(other))});
+            now.insert({other, identityOf(dir.filePath(other))});
         if (k > knownK)
             for (const auto &left : std::as_const(strays))
                 QVERIFY2(!now.contains(left),
