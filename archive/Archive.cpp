@@ -271,9 +271,7 @@ void Archive::cmdRecoverNote_Click(int Index)
         NoteInfo[s] = before;
         if (wasOpen)
             w->Text1->setText(shownBefore); // what the user had typed there stays
-        platform::showMessage(this, QStringLiteral("Memovane"),
-                              QStringLiteral("The note could not be recovered into note %1.\n\n%2").arg(n).arg(saved.error),
-                              QMessageBox::Warning);
+        platform::showFailure(this, QStringLiteral("The note could not be recovered into note %1.\n\n%2").arg(n).arg(saved.error));
         return;
     }
     cmdExit_Click();
@@ -289,9 +287,7 @@ void Archive::cmdDeleteAll_Click()
 {
     const platform::FileResult result = archive::emptyArchive();
     if (!result) {
-        platform::showMessage(this, QStringLiteral("Memovane"),
-                              QStringLiteral("The archive could not be emptied.\n\n%1").arg(result.error),
-                              QMessageBox::Warning);
+        platform::showFailure(this, QStringLiteral("The archive could not be emptied.\n\n%1").arg(result.error));
         return;
     }
     cmdExit_Click();

@@ -30,6 +30,12 @@ Notes *s_instance = nullptr;
 // The bar's controls are laid out in pixels.
 constexpr int ButtonLeft = 8, ButtonTop = 16, ButtonSize = 25;
 constexpr int LedTop = 8, LedHeight = 8;
+// Where no window can be shown (a signal, the session's end), failures go to the error output.
+void printFailures(const QStringList &failures)
+{
+    for (const QString &f : failures)
+        std::fprintf(stderr, "memovane: %s\n", qPrintable(f));
+}
 } // namespace
 
 AutoHideRequest readCommandLine(const QString &text, int designedIntervalMs)
@@ -182,17 +188,14 @@ bool Notes::Form_Unload(bool interactive)
     if (!failures.isEmpty()) {
         if (interactive && !m_unloadWarned) {
             m_unloadWarned = true;
-            platform::showMessage(this, QStringLiteral("Memovane"),
-                                  QStringLiteral("These notes could not be saved:\n\n%1\n\n"
-                                                 "Memovane stays open so that their text is not lost. Copy it "
-                                                 "elsewhere or make room on the disk, then close Memovane again.")
-                                      .arg(failures.join(QLatin1String("\n"))),
-                                  QMessageBox::Warning);
+            platform::showFailure(this, QStringLiteral("These notes could not be saved:\n\n%1\n\n"
+                                                       "Memovane stays open so that their text is not lost. Copy it "
+                                                       "elsewhere or make room on the disk, then close Memovane again.")
+                                            .arg(failures.join(QLatin1String("\n"))));
             Declares::Shell_NotifyIcon(Declares::NIM_ADD, Declares::TrayIcon);
             return false;
         }
-        for (const QString &f : failures)
-            std::fprintf(stderr, "memovane: %s\n", qPrintable(f));
+        printFailures(failures);
     }
     m_ending = true;
 
@@ -202,11 +205,9 @@ bool Notes::Form_Unload(bool interactive)
     const platform::FileResult saved = saveBarPosition();
     if (!saved) {
         if (interactive)
-            platform::showMessage(this, QStringLiteral("Memovane"),
-                                  QStringLiteral("The bar's position could not be saved.\n\n%1").arg(saved.error),
-                                  QMessageBox::Warning);
+            platform::showFailure(this, QStringLiteral("The bar's position could not be saved.\n\n%1").arg(saved.error));
         else
-            std::fprintf(stderr, "memovane: %s\n", qPrintable(saved.error));
+            printFailures({saved.error});
     }
 
     platform::endProgram();
@@ -239,8 +240,7 @@ void Notes::saveForSession()
     QStringList failures = saveOpenNotes();
     if (const platform::FileResult saved = saveBarPosition(); !saved)
         failures << saved.error;
-    for (const QString &f : failures)
-        std::fprintf(stderr, "memovane: %s\n", qPrintable(f));
+    printFailures(failures);
 }
 
 void Notes::closeEvent(QCloseEvent *event)

@@ -228,11 +228,9 @@ void Note1::saveAndClose(qint16 LEDColor)
 {
     const platform::FileResult result = SaveThisNote(LEDColor);
     if (!result) {
-        platform::showMessage(this, QStringLiteral("Memovane"),
-                              QStringLiteral("Note %1 could not be saved.\n\n%2\n\n"
-                                             "The note stays open, so nothing you typed is lost.")
-                                  .arg(Tag, result.error),
-                              QMessageBox::Warning);
+        platform::showFailure(this, QStringLiteral("Note %1 could not be saved.\n\n%2\n\n"
+                                                   "The note stays open, so nothing you typed is lost.")
+                                        .arg(Tag, result.error));
         return;
     }
     NoteOpen[slot()] = false;
@@ -325,9 +323,7 @@ void Note1::cmdDeleteVerify_Click()
     const int s = slot();
     const QString text = Text1->text();
     auto refuse = [this](const QString &why) {
-        platform::showMessage(this, QStringLiteral("Memovane"),
-                              QStringLiteral("Note %1 could not be deleted.\n\n%2\n\nThe note stays as it was.").arg(Tag, why),
-                              QMessageBox::Warning);
+        platform::showFailure(this, QStringLiteral("Note %1 could not be deleted.\n\n%2\n\nThe note stays as it was.").arg(Tag, why));
     };
     if (!text.isEmpty()) {
         const platform::FileResult archived = archive::putInFront(NoteInfo[s], text, QDateTime::currentDateTime());
@@ -378,7 +374,7 @@ void Note1::storePosition()
 void Note1::Form_MouseMove(Qt::MouseButtons Button)
 {
     if (Button == Qt::LeftButton)
-        platform::dragWindow(this, m_pressedAt, [this] { storePosition(); });
+        platform::dragWindow(this, m_click.pressedAt(), [this] { storePosition(); });
     else
         storePosition();
 }
@@ -414,15 +410,12 @@ void Note1::paintEvent(QPaintEvent *)
 
 void Note1::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
-    m_pressedAt = event->globalPosition().toPoint();
+    m_click.press(event);
 }
 
 void Note1::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
+    if (m_click.release(this, event))
         Form_Click();
 }
 

@@ -76,6 +76,5 @@ private:
     void storePosition();
     // A save asked for by the user: on failure the window stays open and the user is told.
     void saveAndClose(qint16 LEDColor);
-    bool m_pressed = false;
-    QPoint m_pressedAt;
+    platform::ClickTracker m_click;
 };

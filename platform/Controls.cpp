@@ -11,6 +11,20 @@
 
 namespace platform {
 
+void ClickTracker::press(const QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    m_pressedAt = event->globalPosition().toPoint();
+}
+
+bool ClickTracker::release(const QWidget *widget, const QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                       widget->rect().contains(event->position().toPoint());
+    m_pressed = false;
+    return click;
+}
+
 ColorButton::ColorButton(QWidget *parent) : QPushButton(parent)
 {
     setMouseTracking(true);
@@ -72,14 +86,12 @@ void Led::paintEvent(QPaintEvent *)
 
 void Led::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
+    m_click.press(event);
 }
 
 void Led::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
+    if (m_click.release(this, event))
         emit clicked();
 }
 
@@ -95,16 +107,13 @@ Label::Label(QWidget *parent) : QLabel(parent)
 
 void Label::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
-    m_pressedAt = event->globalPosition().toPoint();
+    m_click.press(event);
     emit mousePressed(event->buttons());
 }
 
 void Label::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
+    if (m_click.release(this, event))
         emit clicked();
 }
 

@@ -2,11 +2,25 @@
 // Small controls the windows are built from: they report clicks and mouse moves the way the
 // windows' handlers take them, and keep a Windows colour value that can be read back as state.
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
 
 namespace platform {
+
+// A click as the windows take it: the left button pressed and then released over the same widget.
+class ClickTracker {
+public:
+    void press(const QMouseEvent *event);
+    // True when this release completes a click on `widget`.
+    bool release(const QWidget *widget, const QMouseEvent *event);
+    QPoint pressedAt() const { return m_pressedAt; } // global position of the last press
+
+private:
+    bool m_pressed = false;
+    QPoint m_pressedAt;
+};
 
 // The raised frame of a window without a title bar, `border` pixels wide, over the window colour.
 void paintDialogFrame(QWidget *window, int border);
@@ -64,7 +78,7 @@ protected:
 
 private:
     quint32 m_color = 0x8000000F;
-    bool m_pressed = false;
+    ClickTracker m_click;
 };
 
 class Label : public QLabel {
@@ -72,7 +86,7 @@ class Label : public QLabel {
 public:
     explicit Label(QWidget *parent = nullptr);
     // Where the last press on the label was, in screen pixels.
-    QPoint pressedAt() const { return m_pressedAt; }
+    QPoint pressedAt() const { return m_click.pressedAt(); }
 
 signals:
     void clicked();
@@ -85,8 +99,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    bool m_pressed = false;
-    QPoint m_pressedAt;
+    ClickTracker m_click;
 };
 
 // A multi-line text box without scroll bars whose text uses CR LF line breaks, as the files do.

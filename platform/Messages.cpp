@@ -25,4 +25,9 @@ void showMessage(QWidget *parent, const QString &title, const QString &text, QMe
     box.exec();
 }
 
+void showFailure(QWidget *parent, const QString &text)
+{
+    showMessage(parent, QStringLiteral("Memovane"), text, QMessageBox::Warning);
+}
+
 } // namespace platform

@@ -17,6 +17,9 @@ struct ShownMessage {
 void showMessage(QWidget *parent, const QString &title, const QString &text,
                  QMessageBox::Icon icon = QMessageBox::NoIcon);
 
+// A failure the user must know of: a warning titled "Memovane".
+void showFailure(QWidget *parent, const QString &text);
+
 // While set, messages are handed to the hook and not shown.
 using MessageHook = std::function<void(const ShownMessage &)>;
 void setMessageHook(MessageHook hook);

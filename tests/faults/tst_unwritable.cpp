@@ -168,12 +168,18 @@ Note1 *Unwritable::openNote(int slot, const QString &typed)
     return w;
 }
 
-void Unwritable::everyStepReportsAndKeepsFiles_data()
+// The columns, and the two full-disk rows every table here starts with.
+static void addFullDiskRows()
 {
     QTest::addColumn<Medium>("medium");
     QTest::addColumn<QString>("reason"); // as the user is told
     QTest::newRow("full disk: 256 KB tmpfs, filled") << Medium::Tmpfs << QString::fromLocal8Bit(std::strerror(ENOSPC));
     QTest::newRow("full disk: injected at the file layer") << Medium::Injected << QStringLiteral("No space left on device (injected)");
+}
+
+void Unwritable::everyStepReportsAndKeepsFiles_data()
+{
+    addFullDiskRows();
     QTest::newRow("read-only folder") << Medium::ReadOnlyFolder << QString::fromLocal8Bit(std::strerror(EACCES));
     QTest::newRow("read-only note files") << Medium::ReadOnlyNoteFiles << QString::fromLocal8Bit(std::strerror(EACCES));
 }
@@ -332,10 +338,7 @@ void Unwritable::protectedFileSeesNoEmptySave()
 
 void Unwritable::closingReportsUnsavedPosition_data()
 {
-    QTest::addColumn<Medium>("medium");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("full disk: 256 KB tmpfs, filled") << Medium::Tmpfs << QString::fromLocal8Bit(std::strerror(ENOSPC));
-    QTest::newRow("full disk: injected at the file layer") << Medium::Injected << QStringLiteral("No space left on device (injected)");
+    addFullDiskRows();
     QTest::newRow("read-only options file") << Medium::ReadOnlyNoteFiles << QString::fromLocal8Bit(std::strerror(EACCES));
 }
 
