@@ -84,6 +84,8 @@ private:
     QString dataPath() const { return mountPoint.isEmpty() ? dir->path() : mountPoint; }
     void seedFiles();
     bool prepare(Medium medium, QString *skipReason);
+    // Prepares the fault's folder and loads a bar over it; the reason to skip, or nothing.
+    QString startBarOn(Medium medium);
     Note1 *openNote(int slot, const QString &typed);
     QString lastMessage() const { return messages->messages.isEmpty() ? QString() : messages->messages.last().text; }
 };
@@ -168,6 +170,16 @@ Note1 *Unwritable::openNote(int slot, const QString &typed)
     return w;
 }
 
+QString Unwritable::startBarOn(Medium medium)
+{
+    QString skip;
+    if (!prepare(medium, &skip))
+        return skip;
+    bar = new Notes;
+    bar->Form_Load();
+    return QString();
+}
+
 // The columns, and the two full-disk rows every table here starts with.
 static void addFullDiskRows()
 {
@@ -188,12 +200,8 @@ void Unwritable::everyStepReportsAndKeepsFiles()
 {
     QFETCH(Medium, medium);
     QFETCH(QString, reason);
-    QString skip;
-    if (!prepare(medium, &skip))
+    if (const QString skip = startBarOn(medium); !skip.isEmpty())
         QSKIP(qPrintable(skip));
-
-    bar = new Notes;
-    bar->Form_Load();
     QCOMPARE(bar->ledColor(0), LEDPalette[0]);
     const QMap<QString, QByteArray> before = snapshot(dataPath());
     QCOMPARE(before.size(), 4);
@@ -318,11 +326,8 @@ void Unwritable::everyStepReportsAndKeepsFiles()
 // An empty save removes a note's file; a write-protected file is kept from that as from any change.
 void Unwritable::protectedFileSeesNoEmptySave()
 {
-    QString skip;
-    if (!prepare(Medium::ReadOnlyNoteFiles, &skip))
+    if (const QString skip = startBarOn(Medium::ReadOnlyNoteFiles); !skip.isEmpty())
         QSKIP(qPrintable(skip));
-    bar = new Notes;
-    bar->Form_Load();
     const QString path = store::noteFilePath(1);
     QVERIFY(chmodPath(path, 0400));
     heal = [path] { chmodPath(path, 0600); };
@@ -348,11 +353,8 @@ void Unwritable::closingReportsUnsavedPosition()
 {
     QFETCH(Medium, medium);
     QFETCH(QString, reason);
-    QString skip;
-    if (!prepare(medium, &skip))
+    if (const QString skip = startBarOn(medium); !skip.isEmpty())
         QSKIP(qPrintable(skip));
-    bar = new Notes;
-    bar->Form_Load();
     bar->move(bar->pos() + QPoint(40, 20));
     const QMap<QString, QByteArray> before = snapshot(dataPath());
     const QString path = dataPath();
