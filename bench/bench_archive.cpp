@@ -1,6 +1,6 @@
 // The archive's two sequential passes against plain I/O on the same bytes: putting a record in
 // front of a large archive, and reading records from its start.
-#include "archive/ArchiveFile.h"
+#include "core/ArchiveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +30,7 @@ const Archive &archiveOf(int records)
         a.bytes.reserve(qsizetype(records) * 110);
         for (int i = 0; i < records; ++i) {
             const NoteRecord r{qint16(i % 8), qint16(i % 3), qint16(i % 4), qint16(i % 15000), qint16(i % 9000)};
-            a.bytes += archive::formatRecord(QStringLiteral("3/5/24 at 2:07:37 PM"), r,
+            a.bytes += core::formatRecord(QStringLiteral("3/5/24 at 2:07:37 PM"), r,
                                              QStringLiteral("Note %1: call the plumber\r\nbuy milk on the way home").arg(i));
             a.ends.append(a.bytes.size());
         }
@@ -61,7 +61,7 @@ void BM_PutInFront(benchmark::State &state)
     const int records = int(state.range(0));
     qputenv("MEMOVANE_DATA_DIR", folderWithArchive("put", records).toLocal8Bit());
     for (auto _ : state) {
-        const platform::FileResult result = archive::putInFront(Deleted, DeletedText, Now);
+        const core::FileResult result = core::putInFront(Deleted, DeletedText, Now);
         if (!result) {
             state.SkipWithError(qPrintable(result.error));
             break;
@@ -78,7 +78,7 @@ void plainPrepend(benchmark::State &state, bool synced)
     const int records = int(state.range(0));
     const QString path = folderWithArchive(synced ? "synced" : "plain", records) + QStringLiteral("/Memovane Archive.txt");
     const QString temporary = path + QStringLiteral(".new");
-    const QByteArray front = archive::formatRecord(archive::deletionLine(Now), Deleted, DeletedText);
+    const QByteArray front = core::formatRecord(core::deletionLine(Now), Deleted, DeletedText);
     for (auto _ : state) {
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly)) {
@@ -121,8 +121,8 @@ void BM_ReadRecords(benchmark::State &state)
     const Archive &a = archiveOf(int(state.range(0)));
     const int n = int(state.range(1));
     for (auto _ : state) {
-        archive::ShownNote note;
-        const archive::ReadOutcome outcome = archive::readRecords(a.bytes, n, &note);
+        core::ShownNote note;
+        const core::ReadOutcome outcome = core::readRecords(a.bytes, n, &note);
         benchmark::DoNotOptimize(outcome);
         benchmark::DoNotOptimize(note.text);
         if (outcome.readError) {
@@ -161,8 +161,8 @@ void BM_ReadArchiveFile(benchmark::State &state)
     const int n = int(state.range(1));
     qputenv("MEMOVANE_DATA_DIR", folderWithArchive("read", int(state.range(0))).toLocal8Bit());
     for (auto _ : state) {
-        archive::ShownNote note;
-        const archive::ReadOutcome outcome = archive::readArchiveFile(n, &note);
+        core::ShownNote note;
+        const core::ReadOutcome outcome = core::readArchiveFile(n, &note);
         benchmark::DoNotOptimize(note.text);
         if (outcome.readError || outcome.noFile) {
             state.SkipWithError("read error");

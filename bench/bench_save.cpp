@@ -1,9 +1,9 @@
 // Save latency of a 1 KB note, from the click on an importance colour to the file renamed into
 // place, in a temporary data folder on the disk that holds /tmp (or TMPDIR).
-#include "bar/Notes.h"
-#include "note/Note1.h"
-#include "store/NoteFile.h"
-#include "store/OnTop.h"
+#include "ui/BarWindow.h"
+#include "ui/NoteWindow.h"
+#include "core/NoteFile.h"
+#include "core/NoteSlots.h"
 
 #include <QApplication>
 #include <QFile>
@@ -57,7 +57,7 @@ struct Fixture {
 
 void checkFile(benchmark::State &state, int noteNumber)
 {
-    QFile f(store::noteFilePath(noteNumber));
+    QFile f(core::noteFilePath(noteNumber));
     if (!f.open(QIODevice::ReadOnly) || f.size() < 1024)
         state.SkipWithError("the note file was not written");
 }
@@ -69,7 +69,7 @@ static void BM_SaveNote(benchmark::State &state)
     Fixture fx;
     const QString text = kilobyteNote();
     for (auto _ : state) {
-        const platform::FileResult r = store::saveNote(0, 1, text);
+        const core::FileResult r = core::saveNote(0, 1, text);
         if (!r) {
             state.SkipWithError(qPrintable(r.error));
             break;
@@ -85,7 +85,7 @@ static void BM_SaveThisNote(benchmark::State &state)
     Fixture fx;
     Note1 *w = fx.open(0, kilobyteNote());
     for (auto _ : state) {
-        const platform::FileResult r = w->SaveThisNote(1);
+        const core::FileResult r = w->SaveThisNote(1);
         if (!r) {
             state.SkipWithError(qPrintable(r.error));
             break;

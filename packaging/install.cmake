@@ -1,4 +1,4 @@
-# What `cmake --install` puts beside the program (bin/ comes from startup/), and the .deb built
+# What `cmake --install` puts beside the program (bin/ comes from src/app/), and the .deb built
 # from the same rules by `cpack` in the build folder.
 include(GNUInstallDirs)
 

@@ -23,7 +23,7 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMEMOVANE_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 fi
 cmake --build "$build" -j "$jobs" --target memovane bench_bare_qt bench_bare_xcb bench_mapwatch bench_save >/dev/null
-memovane=$build/startup/memovane
+memovane=$build/memovane
 bare=$build/bench/startup/bench_bare_qt
 bare_xcb=$build/bench/startup/bench_bare_xcb
 bench_save=$build/bench/bench_save

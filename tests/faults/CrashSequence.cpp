@@ -1,8 +1,8 @@
 #include "CrashSequence.h"
 
-#include "archive/ArchiveFile.h"
-#include "store/NoteFile.h"
-#include "store/OptionsFile.h"
+#include "core/ArchiveFile.h"
+#include "core/NoteFile.h"
+#include "core/OptionsFile.h"
 
 #include <QRegularExpression>
 
@@ -26,7 +26,7 @@ QString noteText(qint64 k)
 
 QByteArray noteBytes(qint64 k)
 {
-    return store::formatNoteFile(noteRecord(k), noteText(k));
+    return core::formatNoteFile(noteRecord(k), noteText(k));
 }
 
 double optionsLeft(qint64 k)
@@ -41,7 +41,7 @@ double optionsTop(qint64 k)
 
 QByteArray optionsBytes(qint64 k)
 {
-    return store::formatOptions(optionsLeft(k), optionsTop(k));
+    return core::formatOptions(optionsLeft(k), optionsTop(k));
 }
 
 QString archiveText(qint64 k)
@@ -56,13 +56,13 @@ QDateTime archiveTime()
 
 QByteArray archiveRecord(qint64 k)
 {
-    return archive::formatRecord(archive::deletionLine(archiveTime()), noteRecord(k), archiveText(k));
+    return core::formatRecord(core::deletionLine(archiveTime()), noteRecord(k), archiveText(k));
 }
 
 QByteArray archiveSeed()
 {
     return QByteArray("old record\r\n0\r\n0\r\n0\r\n400\r\n400\r\ncaf\xe9 \xff\xfe\x80 \xc3(\r\n\x01\r\n")
-        + archive::formatRecord(QStringLiteral("older"), {1, 2, 3, -4, 5}, QStringLiteral("Ł"));
+        + core::formatRecord(QStringLiteral("older"), {1, 2, 3, -4, 5}, QStringLiteral("Ł"));
 }
 
 qint64 numberIn(Kind kind, const QByteArray &bytes)
@@ -71,17 +71,17 @@ qint64 numberIn(Kind kind, const QByteArray &bytes)
     QString text;
     switch (kind) {
     case Kind::Note:
-        text = store::parseNoteFile(bytes).text;
+        text = core::parseNoteFile(bytes).text;
         break;
     case Kind::Options: {
-        const store::BarPosition p = store::parseOptions(bytes);
+        const core::BarPosition p = core::parseOptions(bytes);
         return p.left ? qint64(*p.left / 15) : -1;
     }
     case Kind::Archive: {
         if (bytes.startsWith("old record\r\n"))
             return 0;
-        archive::ShownNote shown;
-        archive::readRecords(bytes, 1, &shown);
+        core::ShownNote shown;
+        core::readRecords(bytes, 1, &shown);
         text = shown.text.value_or(QString());
         break;
     }

@@ -3,11 +3,11 @@
 // the number found on disk. Prints "go" once the loop starts.
 #include "CrashSequence.h"
 
-#include "archive/ArchiveFile.h"
-#include "platform/FileIO.h"
-#include "store/NoteFile.h"
-#include "store/OnTop.h"
-#include "store/OptionsFile.h"
+#include "core/ArchiveFile.h"
+#include "core/AtomicFile.h"
+#include "core/NoteFile.h"
+#include "core/NoteSlots.h"
+#include "core/OptionsFile.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -26,20 +26,20 @@ int main(int argc, char *argv[])
     QString path;
     if (!std::strcmp(argv[1], "note")) {
         kind = Kind::Note;
-        path = store::noteFilePath(1);
+        path = core::noteFilePath(1);
     } else if (!std::strcmp(argv[1], "options")) {
         kind = Kind::Options;
-        path = store::optionsFilePath();
+        path = core::optionsFilePath();
     } else if (!std::strcmp(argv[1], "archive")) {
         kind = Kind::Archive;
-        path = archive::archiveFilePath();
+        path = core::archiveFilePath();
     } else {
         std::fprintf(stderr, "fault_child: unknown kind %s\n", argv[1]);
         return 2;
     }
 
     QByteArray bytes;
-    platform::readWholeFile(path, &bytes);
+    core::readWholeFile(path, &bytes);
     qint64 k = numberIn(kind, bytes);
     if (k < 0) {
         std::fprintf(stderr, "fault_child: %s holds no known content\n", qPrintable(path));
@@ -49,17 +49,17 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
     for (;;) {
         ++k;
-        platform::FileResult result;
+        core::FileResult result;
         switch (kind) {
         case Kind::Note:
             OnTop::NoteInfo[0] = noteRecord(k);
-            result = store::saveNote(0, noteRecord(k).LEDColor, noteText(k));
+            result = core::saveNote(0, noteRecord(k).importance, noteText(k));
             break;
         case Kind::Options:
-            result = store::writeOptions(optionsLeft(k), optionsTop(k));
+            result = core::writeOptions(optionsLeft(k), optionsTop(k));
             break;
         case Kind::Archive:
-            result = archive::putInFront(noteRecord(k), archiveText(k), archiveTime());
+            result = core::putInFront(noteRecord(k), archiveText(k), archiveTime());
             break;
         }
         if (!result) {

@@ -3,9 +3,9 @@
 // byte, and never older than what an earlier kill left.
 #include "CrashSequence.h"
 
-#include "archive/ArchiveFile.h"
-#include "store/NoteFile.h"
-#include "store/OptionsFile.h"
+#include "core/ArchiveFile.h"
+#include "core/NoteFile.h"
+#include "core/OptionsFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,13 +1,13 @@
 // Damaged note, options and archive files: the program starts with its bar, every slot holds a
 // record it can use, the archive window steps through whatever it can read, and the bar closes.
 // A hang is caught by the function time-out that ctest sets (QTEST_FUNCTION_TIMEOUT).
-#include "archive/Archive.h"
-#include "archive/ArchiveFile.h"
-#include "bar/Notes.h"
-#include "note/Note1.h"
-#include "platform/TextCodec.h"
-#include "store/NoteFile.h"
-#include "store/OnTop.h"
+#include "ui/ArchiveWindow.h"
+#include "core/ArchiveFile.h"
+#include "ui/BarWindow.h"
+#include "ui/NoteWindow.h"
+#include "core/TextCodec.h"
+#include "core/NoteFile.h"
+#include "core/NoteSlots.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -118,7 +118,7 @@ void DamagedInput::programStarts_data()
     for (const auto &row : others)
         QTest::addRow("options, %s", row.kind) << OptionsName << row.bytes << QString();
 
-    const QByteArray good = archive::formatRecord(QStringLiteral("then"), {1, 1, 1, 400, 400}, QStringLiteral("kept"));
+    const QByteArray good = core::formatRecord(QStringLiteral("then"), {1, 1, 1, 400, 400}, QStringLiteral("kept"));
     for (const auto &row : others)
         if (row.bytes.size() < 1024 * 1024) // a 50 MB record follows
             QTest::addRow("archive, %s", row.kind) << ArchiveName << row.bytes << QString();
@@ -153,10 +153,10 @@ void DamagedInput::programStarts()
         if (NoteOpen[slot]) {
             Note1 *w = NoteForm[slot + 1];
             QVERIFY(w && w->isVisible());
-            if (r.Size >= 0 && r.Size <= 2)
-                QCOMPARE(w->pos(), QPoint(qRound(r.Left / 15.0), qRound(r.Top / 15.0)));
-            if (r.LEDColor == 1 || r.LEDColor == 2)
-                QCOMPARE(bar->ledColor(slot), LEDPalette[r.LEDColor]);
+            if (r.size >= 0 && r.size <= 2)
+                QCOMPARE(w->pos(), QPoint(qRound(r.left / 15.0), qRound(r.top / 15.0)));
+            if (r.importance == 1 || r.importance == 2)
+                QCOMPARE(bar->ledColor(slot), LEDPalette[r.importance]);
         }
         // A slot whose file was read keeps the file's text.
         if (!words.isEmpty() && slot == (name == Note1Name ? 0 : 19))
@@ -182,7 +182,7 @@ void DamagedInput::programStarts()
     QVERIFY2(messages->messages.isEmpty(), qPrintable(messages->messages.value(0).text));
     if (!words.isEmpty()) {
         const QByteArray after = dir->read(name);
-        QVERIFY2(platform::decodeText(after).contains(words), qPrintable(QStringLiteral("%1 now holds %2 bytes").arg(name).arg(after.size())));
+        QVERIFY2(core::decodeText(after).contains(words), qPrintable(QStringLiteral("%1 now holds %2 bytes").arg(name).arg(after.size())));
     }
 }
 

@@ -2,13 +2,13 @@
 // filled, or a failure injected at the file layer), a read-only folder, write-protected note
 // files. Saving, deleting into the archive and closing the bar must each tell the user and leave
 // every file as it was and every typed word on screen; once the fault is gone the same steps work.
-#include "archive/ArchiveFile.h"
-#include "bar/Notes.h"
-#include "note/Note1.h"
-#include "platform/FileIO.h"
-#include "store/NoteFile.h"
-#include "store/OnTop.h"
-#include "store/OptionsFile.h"
+#include "core/ArchiveFile.h"
+#include "ui/BarWindow.h"
+#include "ui/NoteWindow.h"
+#include "core/AtomicFile.h"
+#include "core/NoteFile.h"
+#include "core/NoteSlots.h"
+#include "core/OptionsFile.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -101,7 +101,7 @@ void Unwritable::cleanup()
     if (heal)
         heal();
     heal = nullptr;
-    platform::setWriteFaultHook(nullptr);
+    core::setWriteFaultHook(nullptr);
     if (!mountPoint.isEmpty()) {
         ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
         QDir().rmdir(mountPoint);
@@ -127,7 +127,7 @@ void Unwritable::seedFiles()
     put(QStringLiteral("Memovane 2.txt"), "1\r\n1\r\n0\r\n800\r\n800\r\nold text of note 2");
     put(QStringLiteral("Memovane Options.txt"), "1500\r\n3000\r\n");
     put(QStringLiteral("Memovane Archive.txt"),
-        archive::formatRecord(QStringLiteral("1/2/26 at 10:00:00"), {3, 1, 2, 800, -60}, QStringLiteral("Hello")));
+        core::formatRecord(QStringLiteral("1/2/26 at 10:00:00"), {3, 1, 2, 800, -60}, QStringLiteral("Hello")));
 }
 
 bool Unwritable::prepare(Medium medium, QString *skipReason)
@@ -214,11 +214,11 @@ void Unwritable::everyStepReportsAndKeepsFiles()
         heal = [path] { QFile::remove(QDir(path).filePath(Filler)); };
         break;
     case Medium::Injected:
-        platform::setWriteFaultHook([](const QString &, QString *why) {
+        core::setWriteFaultHook([](const QString &, QString *why) {
             *why = QStringLiteral("No space left on device (injected)");
             return false;
         });
-        heal = [] { platform::setWriteFaultHook(nullptr); };
+        heal = [] { core::setWriteFaultHook(nullptr); };
         break;
     case Medium::ReadOnlyFolder:
         QVERIFY(chmodPath(path, 0500));
@@ -297,8 +297,8 @@ void Unwritable::everyStepReportsAndKeepsFiles()
     note1->pctLED_Click(1);
     QCOMPARE(messages->messages.size(), 3);
     QVERIFY(!NoteOpen[0]);
-    QCOMPARE(QFile(store::noteFilePath(1)).exists(), true);
-    QFile saved(store::noteFilePath(1));
+    QCOMPARE(QFile(core::noteFilePath(1)).exists(), true);
+    QFile saved(core::noteFilePath(1));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QByteArray("0\r\n0\r\n1\r\n400\r\n400\r\nold text of note 1 and new words"));
     QCOMPARE(bar->ledColor(0), LEDPalette[1]);
@@ -307,18 +307,18 @@ void Unwritable::everyStepReportsAndKeepsFiles()
     note2->cmdDeleteVerify_Click();
     QCOMPARE(messages->messages.size(), 3);
     QVERIFY(!NoteOpen[1]);
-    QVERIFY(!QFile::exists(store::noteFilePath(2)));
+    QVERIFY(!QFile::exists(core::noteFilePath(2)));
     QCOMPARE(bar->ledColor(1), ButtonFace);
-    archive::ShownNote shown;
-    QVERIFY(!archive::readArchiveFile(1, &shown).readError);
+    core::ShownNote shown;
+    QVERIFY(!core::readArchiveFile(1, &shown).readError);
     QCOMPARE(shown.text.value_or(QString()), QStringLiteral("old text of note 2, edited\r\n"));
 
     QVERIFY(bar->Form_Unload(true));
     QCOMPARE(messages->messages.size(), 3);
-    QFile three(store::noteFilePath(3));
+    QFile three(core::noteFilePath(3));
     QVERIFY(three.open(QIODevice::ReadOnly));
     QCOMPARE(three.readAll(), QByteArray("0\r\n0\r\n0\r\n1200\r\n1200\r\ntyped into note 3"));
-    const auto options = store::readOptions();
+    const auto options = core::readOptions();
     QVERIFY(options && options->left && options->top);
     QCOMPARE(*options->left, bar->pos().x() * 15.0);
 }
@@ -328,7 +328,7 @@ void Unwritable::protectedFileSeesNoEmptySave()
 {
     if (const QString skip = startBarOn(Medium::ReadOnlyNoteFiles); !skip.isEmpty())
         QSKIP(qPrintable(skip));
-    const QString path = store::noteFilePath(1);
+    const QString path = core::noteFilePath(1);
     QVERIFY(chmodPath(path, 0400));
     heal = [path] { chmodPath(path, 0600); };
     Note1 *w = openNote(0, QString());
@@ -361,12 +361,12 @@ void Unwritable::closingReportsUnsavedPosition()
     if (medium == Medium::Tmpfs) {
         QVERIFY(fill(path));
     } else if (medium == Medium::Injected) {
-        platform::setWriteFaultHook([](const QString &, QString *why) {
+        core::setWriteFaultHook([](const QString &, QString *why) {
             *why = QStringLiteral("No space left on device (injected)");
             return false;
         });
     } else {
-        const QString options = store::optionsFilePath();
+        const QString options = core::optionsFilePath();
         QVERIFY(chmodPath(options, 0400));
         heal = [options] { chmodPath(options, 0600); };
     }

@@ -1,43 +1,33 @@
 #pragma once
-// Shared by the unit and widget tests: a fresh data directory per case, the note table reset,
-// messages recorded instead of shown.
-#include "platform/Messages.h"
+// Shared by the window tests: messages recorded instead of shown, controls found by name.
+#include "desktop/Messages.h"
+#include "support/DataDir.h"
 
-#include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
-#include <QTemporaryDir>
-#include <memory>
-
-class Notes;
 
 namespace testsupport {
-
-class DataDir {
-public:
-    DataDir(); // points MEMOVANE_DATA_DIR at a new temporary folder and resets the note table
-    ~DataDir();
-    QString path() const { return m_dir.path(); }
-    QString file(const QString &name) const { return m_dir.filePath(name); }
-    void write(const QString &name, const QByteArray &bytes) const;
-    QByteArray read(const QString &name) const;
-    bool exists(const QString &name) const;
-
-private:
-    QTemporaryDir m_dir;
-};
 
 // Records every message the program would show, for the lifetime of the object.
 class MessageRecorder {
 public:
     MessageRecorder();
     ~MessageRecorder();
-    QList<platform::ShownMessage> messages;
+    QList<desktop::ShownMessage> messages;
 };
 
-// Destroys the program's windows a test left behind: the archive window, every note window and
-// the bar (which `bar` points at; it is cleared).
-void destroyProgramWindows(Notes *&bar);
+// The control of that object name under `parent`, found as a user finds it: by what it is. A
+// control that is not there ends the test run with its name.
+QObject *findNamed(const QObject *parent, const QString &name);
+template <class T>
+T *child(const QObject *parent, const QString &name)
+{
+    auto *found = qobject_cast<T *>(findNamed(parent, name));
+    if (!found)
+        qFatal("%s is no %s", qPrintable(name), T::staticMetaObject.className());
+    return found;
+}
 
 // Number of visible top-level windows, for checks that nothing was left open.
 int visibleTopLevels();

@@ -1,11 +1,11 @@
-#include "archive/ArchiveFile.h"
-#include "platform/FileIO.h"
-#include "platform/TextCodec.h"
+#include "core/ArchiveFile.h"
+#include "core/AtomicFile.h"
+#include "core/TextCodec.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
 
-using archive::ShownNote;
+using core::ShownNote;
 
 namespace {
 
@@ -30,9 +30,9 @@ const QList<double> HelloValues{3, 1, 2, 800, -60};
 const QByteArray Bye = record("D2", {"5", "2", "1", "1200", "300"}, "Bye");
 const QList<double> ByeValues{5, 2, 1, 1200, 300};
 
-QList<double> values(const archive::ShownRecord &r)
+QList<double> values(const core::ShownRecord &r)
 {
-    return {r.Color, double(r.Size), r.LEDColor, r.Left, double(r.Top)};
+    return {r.color, double(r.size), r.importance, r.left, double(r.top)};
 }
 
 ShownNote freshNote()
@@ -63,12 +63,12 @@ void tst_ArchiveFile::putInFrontWritesTheRecord()
 {
     testsupport::DataDir dir;
     const QDateTime now(QDate(2024, 3, 5), QTime(14, 7, 37));
-    QVERIFY(archive::putInFront({3, 1, 2, 800, -60}, QStringLiteral("Hello"), now));
+    QVERIFY(core::putInFront({3, 1, 2, 800, -60}, QStringLiteral("Hello"), now));
 
     const QByteArray expected =
-        platform::encodeText(archive::deletionLine(now)) + "\r\n3\r\n1\r\n2\r\n800\r\n-60\r\nHello\r\n\x01\r\n";
+        core::encodeText(core::deletionLine(now)) + "\r\n3\r\n1\r\n2\r\n800\r\n-60\r\nHello\r\n\x01\r\n";
     QCOMPARE(dir.read(ArchiveName), expected);
-    QCOMPARE(archive::archiveFilePath(), dir.file(ArchiveName));
+    QCOMPARE(core::archiveFilePath(), dir.file(ArchiveName));
 }
 
 void tst_ArchiveFile::prependKeepsOldBytes()
@@ -81,27 +81,27 @@ void tst_ArchiveFile::prependKeepsOldBytes()
     const QDateTime second(QDate(2024, 1, 2), QTime(3, 4, 6));
     const NoteRecord a{1, 0, 2, 400, 400};
     const NoteRecord b{7, 2, 0, -15, 32767};
-    QVERIFY(archive::putInFront(a, QStringLiteral("A"), first));
-    QVERIFY(archive::putInFront(b, QStringLiteral("B\r\nb"), second));
+    QVERIFY(core::putInFront(a, QStringLiteral("A"), first));
+    QVERIFY(core::putInFront(b, QStringLiteral("B\r\nb"), second));
 
-    const QByteArray recordA = archive::formatRecord(archive::deletionLine(first), a, QStringLiteral("A"));
-    const QByteArray recordB = archive::formatRecord(archive::deletionLine(second), b, QStringLiteral("B\r\nb"));
+    const QByteArray recordA = core::formatRecord(core::deletionLine(first), a, QStringLiteral("A"));
+    const QByteArray recordB = core::formatRecord(core::deletionLine(second), b, QStringLiteral("B\r\nb"));
     QCOMPARE(dir.read(ArchiveName), recordB + recordA + old);
 
     ShownNote note = freshNote();
-    const archive::ReadOutcome outcome = archive::readArchiveFile(2, &note);
+    const core::ReadOutcome outcome = core::readArchiveFile(2, &note);
     QVERIFY(!outcome.noFile && !outcome.readError && !outcome.atEnd);
     QCOMPARE(note.text.value_or(Kept), QStringLiteral("A\r\n"));
     QCOMPARE(values(note.record), (QList<double>{1, 0, 2, 400, 400}));
 
-    QVERIFY(archive::emptyArchive());
+    QVERIFY(core::emptyArchive());
     QVERIFY(!dir.exists(ArchiveName));
-    QVERIFY(archive::emptyArchive());
+    QVERIFY(core::emptyArchive());
     note = freshNote();
-    QVERIFY(archive::readArchiveFile(1, &note).noFile);
+    QVERIFY(core::readArchiveFile(1, &note).noFile);
     QVERIFY(!note.deletionLine && !note.text);
 
-    QVERIFY(archive::putInFront(a, QStringLiteral("A"), first)); // created afresh
+    QVERIFY(core::putInFront(a, QStringLiteral("A"), first)); // created afresh
     QCOMPARE(dir.read(ArchiveName), recordA);
 }
 
@@ -109,12 +109,12 @@ void tst_ArchiveFile::failedWriteLeavesTheFile()
 {
     testsupport::DataDir dir;
     dir.write(ArchiveName, Hello);
-    platform::setWriteFaultHook([](const QString &, QString *reason) {
+    core::setWriteFaultHook([](const QString &, QString *reason) {
         *reason = QStringLiteral("No space left on device");
         return false;
     });
-    const platform::FileResult result = archive::putInFront({}, QStringLiteral("lost?"), QDateTime::currentDateTime());
-    platform::setWriteFaultHook(nullptr);
+    const core::FileResult result = core::putInFront({}, QStringLiteral("lost?"), QDateTime::currentDateTime());
+    core::setWriteFaultHook(nullptr);
     QVERIFY(!result.ok);
     QVERIFY(result.error.contains(ArchiveName));
     QVERIFY(result.error.contains(QStringLiteral("No space left on device")));
@@ -200,7 +200,7 @@ void tst_ArchiveFile::readBack()
     QFETCH(int, n);
 
     ShownNote note = freshNote();
-    const archive::ReadOutcome outcome = archive::readRecords(file, n, &note);
+    const core::ReadOutcome outcome = core::readRecords(file, n, &note);
     QTEST(outcome.readError, "readError");
     QTEST(outcome.atEnd, "atEnd");
     QTEST(note.deletionLine.value_or(Kept), "line");
@@ -231,16 +231,16 @@ void tst_ArchiveFile::mixedEncodings()
     QFETCH(QByteArray, textBytes);
 
     const NoteRecord r{4, 1, 3, 900, 1000};
-    const QByteArray middle = archive::formatRecord(line, r, text);
+    const QByteArray middle = core::formatRecord(line, r, text);
     QVERIFY(middle.contains("\r\n4\r\n1\r\n3\r\n900\r\n1000\r\n" + textBytes + "\r\n\x01\r\n"));
 
-    const QByteArray file = archive::formatRecord(QStringLiteral("D1"), r, QStringLiteral("Zażółć")) + middle
-        + archive::formatRecord(QStringLiteral("D3"), r, QStringLiteral("naïve\r\nsœur"));
+    const QByteArray file = core::formatRecord(QStringLiteral("D1"), r, QStringLiteral("Zażółć")) + middle
+        + core::formatRecord(QStringLiteral("D3"), r, QStringLiteral("naïve\r\nsœur"));
     const QStringList lines{QStringLiteral("D1"), line, QStringLiteral("D3")};
     const QStringList texts{QStringLiteral("Zażółć"), text, QStringLiteral("naïve\r\nsœur")};
     for (int n = 1; n <= 3; ++n) {
         ShownNote note = freshNote();
-        const archive::ReadOutcome outcome = archive::readRecords(file, n, &note);
+        const core::ReadOutcome outcome = core::readRecords(file, n, &note);
         QVERIFY(!outcome.readError);
         QCOMPARE(outcome.atEnd, n == 3);
         QCOMPARE(note.deletionLine.value_or(Kept), lines[n - 1]);
@@ -260,7 +260,7 @@ void tst_ArchiveFile::deletionLineFormat()
 {
     QFETCH(QLocale, locale);
     const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 37));
-    const QString line = archive::deletionLine(when, locale);
+    const QString line = core::deletionLine(when, locale);
 
     const QString datePart = locale.toString(when.date(), QLocale::ShortFormat) + QStringLiteral(" at ");
     QVERIFY2(line.startsWith(datePart), qPrintable(line));

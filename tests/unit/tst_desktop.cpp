@@ -1,8 +1,8 @@
 // Fitting in on the Linux desktop: where the files live, which Qt platform runs on a Wayland
 // session, and where a window opens when its record is off every screen.
-#include "platform/AppServices.h"
-#include "platform/Screens.h"
-#include "platform/Session.h"
+#include "core/DataFolder.h"
+#include "desktop/Screens.h"
+#include "desktop/QtPlatform.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -53,13 +53,13 @@ void Desktop::dataDirectory()
     QFETCH(QString, expected);
     QFETCH(bool, userDataFolder);
 
-    platform::DataDirectoryInputs in;
+    core::DataDirectoryInputs in;
     in.overrideDir = overrideDir;
     in.executableDir = QStringLiteral("/opt/memo/");
     in.executableDirWritable = writable;
     in.xdgDataHome = xdgDataHome;
     in.home = QStringLiteral("/home/ann");
-    const platform::DataDirectoryChoice choice = platform::chooseDataDirectory(in);
+    const core::DataDirectoryChoice choice = core::chooseDataDirectory(in);
     QCOMPARE(choice.path, expected);
     QCOMPARE(choice.userDataFolder, userDataFolder);
 }
@@ -69,9 +69,9 @@ void Desktop::dataDirectoryOfThisProgram()
     // The test runs from its build folder, which this user can write to: the files go beside it.
     const QByteArray saved = qgetenv("MEMOVANE_DATA_DIR");
     qunsetenv("MEMOVANE_DATA_DIR");
-    const QString chosen = platform::programDirectory();
+    const QString chosen = core::programDirectory();
     qputenv("MEMOVANE_DATA_DIR", "/srv/notes//");
-    const QString overridden = platform::programDirectory();
+    const QString overridden = core::programDirectory();
     if (saved.isNull())
         qunsetenv("MEMOVANE_DATA_DIR");
     else
@@ -87,7 +87,7 @@ void Desktop::privateDirectory()
     QTemporaryDir tmp;
     const QString base = tmp.path() + QStringLiteral("/home");
     const QString target = base + QStringLiteral("/.local/share/memovane");
-    QVERIFY(platform::makePrivateDirectory(target).ok);
+    QVERIFY(core::makePrivateDirectory(target).ok);
     const QStringList made{base, base + QStringLiteral("/.local"), base + QStringLiteral("/.local/share"), target};
     for (const QString &dir : made) {
         struct stat st;
@@ -98,7 +98,7 @@ void Desktop::privateDirectory()
     // An existing folder is fine and keeps the permissions it has.
     QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                               QFile::ExeGroup));
-    QVERIFY(platform::makePrivateDirectory(target + QLatin1Char('/')).ok);
+    QVERIFY(core::makePrivateDirectory(target + QLatin1Char('/')).ok);
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, 0750u);
@@ -110,7 +110,7 @@ void Desktop::privateDirectoryBlockedByFile()
     QFile blocker(tmp.filePath(QStringLiteral("share")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const platform::FileResult result = platform::makePrivateDirectory(tmp.filePath(QStringLiteral("share/memovane")));
+    const core::FileResult result = core::makePrivateDirectory(tmp.filePath(QStringLiteral("share/memovane")));
     QVERIFY(!result.ok);
     QVERIFY2(result.error.contains(blocker.fileName()), qPrintable(result.error));
 }
@@ -142,7 +142,7 @@ void Desktop::qtPlatform()
         const qsizetype eq = entry.indexOf(QLatin1Char('='));
         env.insert(entry.left(eq), entry.mid(eq + 1));
     }
-    QCOMPARE(platform::chooseQtPlatform(env), expected);
+    QCOMPARE(desktop::chooseQtPlatform(env), expected);
 }
 
 void Desktop::qtPlatformApplied()
@@ -154,10 +154,10 @@ void Desktop::qtPlatformApplied()
     qunsetenv("QT_QPA_PLATFORM");
     qputenv("WAYLAND_DISPLAY", "wayland-0");
     qputenv("DISPLAY", ":0");
-    platform::selectQtPlatform();
+    desktop::selectQtPlatform();
     const QByteArray onWayland = qgetenv("QT_QPA_PLATFORM");
     qputenv("QT_QPA_PLATFORM", "wayland");
-    platform::selectQtPlatform();
+    desktop::selectQtPlatform();
     const QByteArray userChoice = qgetenv("QT_QPA_PLATFORM");
     for (int i = 0; i < 4; ++i) {
         if (saved[i].isNull())
@@ -205,7 +205,7 @@ void Desktop::placeOnScreens()
     QFETCH(QRect, wanted);
     QFETCH(QList<QRect>, screens);
     QFETCH(QPoint, expected);
-    QCOMPARE(platform::placeOnScreens(wanted, screens), expected);
+    QCOMPARE(desktop::placeOnScreens(wanted, screens), expected);
 }
 
 QTEST_GUILESS_MAIN(Desktop)

@@ -1,10 +1,10 @@
 // Loading the note files at start: the LEDs, which notes open by themselves, and where.
-#include "bar/Notes.h"
-#include "note/Note1.h"
-#include "platform/Units.h"
+#include "ui/BarWindow.h"
+#include "ui/NoteWindow.h"
+#include "desktop/Units.h"
 #include "store/BarLink.h"
-#include "store/NoteFile.h"
-#include "store/OnTop.h"
+#include "core/NoteFile.h"
+#include "core/NoteSlots.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -95,14 +95,14 @@ void LoadNotes::importance()
         // Open at the record's place and size, coloured, with the text, without being asked.
         Note1 *six = NoteForm[6];
         QVERIFY(six && six->isVisible());
-        QCOMPARE(six->geometry(), QRect(platform::px(3000), platform::px(1500), platform::px(3130), platform::px(4210)));
+        QCOMPARE(six->geometry(), QRect(desktop::px(3000), desktop::px(1500), desktop::px(3130), desktop::px(4210)));
         QCOMPARE(six->Text1->backColor(), NotePalette[3]);
         QCOMPARE(six->Text1->text(), QStringLiteral("line one\r\nline two"));
         QCOMPARE(six->lblNoteNumber->text(), QStringLiteral("6"));
         QVERIFY(six->cmdSave->isEnabled());
         Note1 *twelve = NoteForm[12];
         QVERIFY(twelve && twelve->isVisible());
-        QCOMPARE(twelve->geometry(), QRect(platform::px(-300), platform::px(90), platform::px(6160), platform::px(4210)));
+        QCOMPARE(twelve->geometry(), QRect(desktop::px(-300), desktop::px(90), desktop::px(6160), desktop::px(4210)));
     } else {
         QVERIFY(!NoteForm[6]);
         QVERIFY(!NoteForm[12]);
@@ -121,7 +121,7 @@ void LoadNotes::opensInSlotOrder()
     dir.write(QStringLiteral("Memovane 20.txt"), noteFile(0, 0, 1, 0, 0, "yellow"));
     RecordingBar bar;
     Bar = &bar;
-    store::loadNotes();
+    core::loadNotes();
     QCOMPARE(bar.opened, (QList<int>{1, 19}));
     // A note opens before the slots after it are read.
     QCOMPARE(bar.textOfNextSlotWhenOpened.first(), QString());

@@ -1,6 +1,6 @@
 // The mail link: the whole text reaches the mail program as typed, and nothing in it can end the
 // body or add header fields.
-#include "note/MailLink.h"
+#include "desktop/MailLink.h"
 
 #include <QTest>
 #include <QUrlQuery>
@@ -32,7 +32,7 @@ void MailLinkTest::link()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, encoded);
-    const QUrl url = note::mailLink(text);
+    const QUrl url = desktop::mailLink(text);
     QVERIFY(url.isValid());
     QCOMPARE(url.scheme(), QStringLiteral("mailto"));
     const QByteArray bytes = url.toEncoded();

@@ -1,9 +1,9 @@
 // The note files, the options file and the command line, byte for byte.
-#include "bar/Notes.h"
-#include "platform/AppServices.h"
-#include "store/NoteFile.h"
-#include "store/OnTop.h"
-#include "store/OptionsFile.h"
+#include "ui/BarWindow.h"
+#include "core/DataFolder.h"
+#include "core/NoteFile.h"
+#include "core/NoteSlots.h"
+#include "core/OptionsFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -35,11 +35,11 @@ void NoteFiles::workedExample()
 {
     testsupport::DataDir dir;
     const NoteRecord r{2, 1, 0, 1200, -90};
-    QVERIFY(store::writeNoteFile(5, r, QStringLiteral("ab\r\ncd")).ok);
+    QVERIFY(core::writeNoteFile(5, r, QStringLiteral("ab\r\ncd")).ok);
     const QByteArray bytes = dir.read(QStringLiteral("Memovane 5.txt"));
     QCOMPARE(bytes, QByteArray("2\r\n1\r\n0\r\n1200\r\n-90\r\nab\r\ncd"));
     QCOMPARE(bytes.size(), 26);
-    const store::NoteFileContent back = store::parseNoteFile(bytes);
+    const core::NoteFileContent back = core::parseNoteFile(bytes);
     QCOMPARE(back.record, r);
     QCOMPARE(back.text, QStringLiteral("ab\r\ncd"));
 }
@@ -47,9 +47,9 @@ void NoteFiles::workedExample()
 void NoteFiles::negativePlace()
 {
     const NoteRecord r{0, 0, 3, -32768, -1};
-    const QByteArray bytes = store::formatNoteFile(r, QStringLiteral("x"));
+    const QByteArray bytes = core::formatNoteFile(r, QStringLiteral("x"));
     QVERIFY(bytes.startsWith("0\r\n0\r\n3\r\n-32768\r\n-1\r\n"));
-    QCOMPARE(store::parseNoteFile(bytes).record, r);
+    QCOMPARE(core::parseNoteFile(bytes).record, r);
 }
 
 void NoteFiles::headerLines_data()
@@ -75,7 +75,7 @@ void NoteFiles::headerLines()
     QFETCH(QByteArray, file);
     QFETCH(NoteRecord, record);
     QFETCH(QString, text);
-    const store::NoteFileContent c = store::parseNoteFile(file);
+    const core::NoteFileContent c = core::parseNoteFile(file);
     QCOMPARE(c.record, record);
     QCOMPARE(c.text, text);
 }
@@ -85,7 +85,7 @@ void NoteFiles::textAfterHeaderIsKept()
     // Only five lines are header, whatever the text looks like.
     const QString text = QStringLiteral("12\r\n34\r\n\r\n5 apples");
     const NoteRecord r{1, 2, 1, 400, 400};
-    const store::NoteFileContent c = store::parseNoteFile(store::formatNoteFile(r, text));
+    const core::NoteFileContent c = core::parseNoteFile(core::formatNoteFile(r, text));
     QCOMPARE(c.record, r);
     QCOMPARE(c.text, text);
 }
@@ -94,43 +94,43 @@ void NoteFiles::shortenedTextLeavesOnlyNewContent()
 {
     testsupport::DataDir dir;
     const NoteRecord r{0, 0, 0, 2800, 2800};
-    QVERIFY(store::writeNoteFile(7, r, QStringLiteral("a long first text\r\nwith two lines")).ok);
-    QVERIFY(store::writeNoteFile(7, r, QStringLiteral("short")).ok);
+    QVERIFY(core::writeNoteFile(7, r, QStringLiteral("a long first text\r\nwith two lines")).ok);
+    QVERIFY(core::writeNoteFile(7, r, QStringLiteral("short")).ok);
     QCOMPARE(dir.read(QStringLiteral("Memovane 7.txt")), QByteArray("0\r\n0\r\n0\r\n2800\r\n2800\r\nshort"));
 }
 
 void NoteFiles::emptyTextRemovesFile()
 {
     testsupport::DataDir dir;
-    QVERIFY(store::writeNoteFile(2, NoteRecord{}, QStringLiteral("x")).ok);
+    QVERIFY(core::writeNoteFile(2, NoteRecord{}, QStringLiteral("x")).ok);
     QVERIFY(dir.exists(QStringLiteral("Memovane 2.txt")));
-    QVERIFY(store::writeNoteFile(2, NoteRecord{}, QString()).ok);
+    QVERIFY(core::writeNoteFile(2, NoteRecord{}, QString()).ok);
     QVERIFY(!dir.exists(QStringLiteral("Memovane 2.txt")));
-    QVERIFY(store::writeNoteFile(2, NoteRecord{}, QString()).ok); // no file, nothing to remove
+    QVERIFY(core::writeNoteFile(2, NoteRecord{}, QString()).ok); // no file, nothing to remove
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
 }
 
 void NoteFiles::fileNames()
 {
-    QCOMPARE(store::noteFileName(1), QStringLiteral("Memovane 1.txt"));
-    QCOMPARE(store::noteFileName(10), QStringLiteral("Memovane 10.txt"));
-    QCOMPARE(store::noteFileName(20), QStringLiteral("Memovane 20.txt"));
+    QCOMPARE(core::noteFileName(1), QStringLiteral("Memovane 1.txt"));
+    QCOMPARE(core::noteFileName(10), QStringLiteral("Memovane 10.txt"));
+    QCOMPARE(core::noteFileName(20), QStringLiteral("Memovane 20.txt"));
     testsupport::DataDir dir;
-    QCOMPARE(store::noteFilePath(3), dir.path() + QStringLiteral("/Memovane 3.txt"));
+    QCOMPARE(core::noteFilePath(3), dir.path() + QStringLiteral("/Memovane 3.txt"));
 }
 
 void NoteFiles::failedWriteLeavesOldFile()
 {
     testsupport::DataDir dir;
-    QVERIFY(store::writeNoteFile(4, NoteRecord{}, QStringLiteral("old")).ok);
+    QVERIFY(core::writeNoteFile(4, NoteRecord{}, QStringLiteral("old")).ok);
     const QByteArray before = dir.read(QStringLiteral("Memovane 4.txt"));
-    platform::setWriteFaultHook([](const QString &, QString *reason) {
+    core::setWriteFaultHook([](const QString &, QString *reason) {
         *reason = QStringLiteral("No space left on device");
         return false;
     });
-    const platform::FileResult r = store::writeNoteFile(4, NoteRecord{}, QStringLiteral("new"));
-    const platform::FileResult removal = store::writeNoteFile(4, NoteRecord{}, QString());
-    platform::setWriteFaultHook(nullptr);
+    const core::FileResult r = core::writeNoteFile(4, NoteRecord{}, QStringLiteral("new"));
+    const core::FileResult removal = core::writeNoteFile(4, NoteRecord{}, QString());
+    core::setWriteFaultHook(nullptr);
     QVERIFY(!r.ok);
     QVERIFY(r.error.contains(QStringLiteral("Memovane 4.txt")));
     QVERIFY(r.error.contains(QStringLiteral("No space left on device")));
@@ -185,9 +185,9 @@ void NoteFiles::commandLine()
     const AutoHideRequest r = readCommandLine(text);
     QCOMPARE(r.autoHide, autoHide);
     QCOMPARE(r.intervalMs, interval);
-    QCOMPARE(platform::commandLineText({QStringLiteral("memovane"), QStringLiteral("a"), QStringLiteral("b")}),
+    QCOMPARE(core::commandLineText({QStringLiteral("memovane"), QStringLiteral("a"), QStringLiteral("b")}),
              QStringLiteral("a b"));
-    QCOMPARE(platform::commandLineText({QStringLiteral("memovane")}), QString());
+    QCOMPARE(core::commandLineText({QStringLiteral("memovane")}), QString());
 }
 
 void NoteFiles::options_data()
@@ -211,7 +211,7 @@ void NoteFiles::options()
     QFETCH(double, left);
     QFETCH(bool, hasTop);
     QFETCH(double, top);
-    const store::BarPosition p = store::parseOptions(file);
+    const core::BarPosition p = core::parseOptions(file);
     QCOMPARE(p.left.has_value(), hasLeft);
     QCOMPARE(p.top.has_value(), hasTop);
     if (hasLeft)
@@ -220,8 +220,8 @@ void NoteFiles::options()
         QCOMPARE(*p.top, top);
 
     testsupport::DataDir dir;
-    QVERIFY(!store::readOptions().has_value());
-    QVERIFY(store::writeOptions(1537.5, -90).ok);
+    QVERIFY(!core::readOptions().has_value());
+    QVERIFY(core::writeOptions(1537.5, -90).ok);
     QCOMPARE(dir.read(QStringLiteral("Memovane Options.txt")), QByteArray("1537.5\r\n-90\r\n"));
 }
 

@@ -1,6 +1,6 @@
 // Number reading and writing, and the encoding rule of the data files.
-#include "platform/Numbers.h"
-#include "platform/TextCodec.h"
+#include "core/NumberText.h"
+#include "core/TextCodec.h"
 
 #include <QTest>
 
@@ -39,8 +39,8 @@ void TextRules::leadingNumber()
 {
     QFETCH(QByteArray, line);
     QFETCH(double, value);
-    QCOMPARE(platform::leadingNumber(QByteArrayView(line)), value);
-    QCOMPARE(platform::leadingNumber(QStringView(QString::fromLatin1(line))), value);
+    QCOMPARE(core::leadingNumber(QByteArrayView(line)), value);
+    QCOMPARE(core::leadingNumber(QStringView(QString::fromLatin1(line))), value);
 }
 
 void TextRules::int16_data()
@@ -67,10 +67,10 @@ void TextRules::int16()
     QFETCH(int, rounded);
     QFETCH(int, clamped);
     qint16 out = 0;
-    QCOMPARE(platform::toInt16(value, &out), fits);
+    QCOMPARE(core::toInt16(value, &out), fits);
     if (fits)
         QCOMPARE(int(out), rounded);
-    QCOMPARE(int(platform::clampToInt16(value)), clamped);
+    QCOMPARE(int(core::clampToInt16(value)), clamped);
 }
 
 void TextRules::realNumber_data()
@@ -88,8 +88,8 @@ void TextRules::realNumber()
 {
     QFETCH(double, value);
     QFETCH(QByteArray, text);
-    QCOMPARE(platform::realNumber(value), text);
-    QCOMPARE(platform::leadingNumber(QByteArrayView(text)), QByteArray::number(value, 'g', 7).toDouble());
+    QCOMPARE(core::realNumber(value), text);
+    QCOMPARE(core::leadingNumber(QByteArrayView(text)), QByteArray::number(value, 'g', 7).toDouble());
 }
 
 void TextRules::encoding_data()
@@ -109,8 +109,8 @@ void TextRules::encoding()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
-    QCOMPARE(platform::encodeText(text), bytes);
-    QCOMPARE(platform::decodeText(bytes), text);
+    QCOMPARE(core::encodeText(text), bytes);
+    QCOMPARE(core::decodeText(bytes), text);
 }
 
 void TextRules::everyLegacyByteSurvives()
@@ -118,14 +118,14 @@ void TextRules::everyLegacyByteSurvives()
     QByteArray all;
     for (int b = 1; b < 256; ++b)
         all.append(char(b));
-    const QString text = platform::fromWindows1252(all);
+    const QString text = core::fromWindows1252(all);
     QCOMPARE(text.size(), all.size());
-    QCOMPARE(platform::toWindows1252(text), all);
-    QVERIFY(!platform::isUtf8WithHighBytes(all));
-    QCOMPARE(platform::encodeText(platform::decodeText(all)), all);
+    QCOMPARE(core::toWindows1252(text), all);
+    QVERIFY(!core::isUtf8WithHighBytes(all));
+    QCOMPARE(core::encodeText(core::decodeText(all)), all);
     // Broken UTF-8 among high bytes reads as Windows-1252, byte for byte.
     const QByteArray broken("\xc3\x28 \xe2\x82");
-    QCOMPARE(platform::encodeText(platform::decodeText(broken)), broken);
+    QCOMPARE(core::encodeText(core::decodeText(broken)), broken);
 }
 
 QTEST_GUILESS_MAIN(TextRules)

@@ -1,11 +1,11 @@
 // The archive window, deleting into the archive and recovering from it, headless.
-#include "archive/Archive.h"
-#include "archive/ArchiveFile.h"
-#include "bar/Notes.h"
-#include "note/Note1.h"
-#include "platform/FileIO.h"
-#include "store/NoteFile.h"
-#include "store/OnTop.h"
+#include "ui/ArchiveWindow.h"
+#include "core/ArchiveFile.h"
+#include "ui/BarWindow.h"
+#include "ui/NoteWindow.h"
+#include "core/AtomicFile.h"
+#include "core/NoteFile.h"
+#include "core/NoteSlots.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -18,7 +18,7 @@ const QString ArchiveName = QStringLiteral("Memovane Archive.txt");
 
 QByteArray record(const QString &when, const NoteRecord &r, const QString &text)
 {
-    return archive::formatRecord(when, r, text);
+    return core::formatRecord(when, r, text);
 }
 } // namespace
 
@@ -59,7 +59,7 @@ void ArchiveWindow::init()
 void ArchiveWindow::cleanup()
 {
     testsupport::destroyProgramWindows(bar);
-    platform::setWriteFaultHook(nullptr);
+    core::setWriteFaultHook(nullptr);
     messages.reset();
     dir.reset();
 }
@@ -148,7 +148,7 @@ void ArchiveWindow::deletionWhileBrowsing()
     Archive *a = openArchive();
     a->cmdPrevious_Click();
     QCOMPARE(a->txtOldNote->text(), QStringLiteral("older\r\n"));
-    QVERIFY(archive::putInFront(NoteRecord{}, QStringLiteral("just deleted"), QDateTime::currentDateTime()).ok);
+    QVERIFY(core::putInFront(NoteRecord{}, QStringLiteral("just deleted"), QDateTime::currentDateTime()).ok);
     a->cmdNext_Click();
     QCOMPARE(a->txtOldNote->text(), QStringLiteral("just deleted\r\n"));
     QVERIFY(!a->cmdNext->isEnabled());
@@ -256,7 +256,7 @@ void ArchiveWindow::recoverFailureChangesNothing()
     bar->cmdMakeNote_Click(2);
     NoteForm[3]->Text1->setText(QStringLiteral("typed, not saved"));
     const NoteRecord before = NoteInfo[2];
-    platform::setWriteFaultHook([](const QString &, QString *reason) {
+    core::setWriteFaultHook([](const QString &, QString *reason) {
         *reason = QStringLiteral("disk full");
         return false;
     });
@@ -328,7 +328,7 @@ void ArchiveWindow::deleteRefusedWhenArchiveCannotBeWritten()
     startBar();
     Note1 *w = NoteForm[1]; // red: opened at start
     QVERIFY(w && NoteOpen[0]);
-    platform::setWriteFaultHook([](const QString &, QString *reason) {
+    core::setWriteFaultHook([](const QString &, QString *reason) {
         *reason = QStringLiteral("No space left on device");
         return false;
     });

@@ -2,10 +2,10 @@
 // notification-area icon. The pointer, the client origin and the presence of a notification area
 // are set by the test. This executable runs as the program started with the argument "3".
 #include "bar/Declares.h"
-#include "bar/Notes.h"
-#include "platform/TrayIcon.h"
-#include "platform/Windows.h"
-#include "store/OnTop.h"
+#include "ui/BarWindow.h"
+#include "desktop/TrayIcon.h"
+#include "desktop/WindowHints.h"
+#include "core/NoteSlots.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -59,9 +59,9 @@ void AutoHideBar::init()
     dir = std::make_unique<testsupport::DataDir>();
     tray = true;
     pointer = QPoint(-1000, -1000);
-    platform::overrideClientToScreen([this](const QWidget *) { return client; });
-    platform::overrideCursorPosition([this] { return pointer; });
-    platform::overrideSystemTrayAvailable([this] { return tray; });
+    desktop::overrideClientToScreen([this](const QWidget *) { return client; });
+    desktop::overrideCursorPosition([this] { return pointer; });
+    desktop::overrideSystemTrayAvailable([this] { return tray; });
     bar = new Notes;
 }
 
@@ -69,9 +69,9 @@ void AutoHideBar::cleanup()
 {
     delete bar;
     bar = nullptr;
-    platform::overrideClientToScreen(nullptr);
-    platform::overrideCursorPosition(nullptr);
-    platform::overrideSystemTrayAvailable(nullptr);
+    desktop::overrideClientToScreen(nullptr);
+    desktop::overrideCursorPosition(nullptr);
+    desktop::overrideSystemTrayAvailable(nullptr);
     dir.reset();
 }
 
@@ -122,12 +122,12 @@ void AutoHideBar::tickDuringBarDrag()
     QWindow *window = bar->windowHandle();
     const QPoint press(4, 4);
     QTest::mousePress(window, Qt::LeftButton, {}, press);
-    QVERIFY(platform::isBeingDragged(bar));
+    QVERIFY(desktop::isBeingDragged(bar));
     pointer = QPoint(-500, -500); // read while the window has not caught up yet
     bar->Timer1_Timer();
     QVERIFY(bar->isVisible());
     QTest::mouseRelease(window, Qt::LeftButton, {}, press);
-    QVERIFY(!platform::isBeingDragged(bar));
+    QVERIFY(!desktop::isBeingDragged(bar));
     bar->Timer1_Timer();
     QVERIFY(!bar->isVisible());
 }
@@ -314,8 +314,8 @@ void AutoHideBar::trayIconMessages()
 {
     QFETCH(int, reason);
     QFETCH(QList<int>, messages);
-    platform::TrayIcon icon(QIcon(), QStringLiteral("Memovane"));
-    QSignalSpy spy(&icon, &platform::TrayIcon::mouseMessage);
+    desktop::TrayIcon icon(QIcon(), QStringLiteral("Memovane"));
+    QSignalSpy spy(&icon, &desktop::TrayIcon::mouseMessage);
     auto *qtIcon = icon.findChild<QSystemTrayIcon *>();
     QVERIFY(qtIcon);
     QCOMPARE(qtIcon->toolTip(), QStringLiteral("Memovane"));
@@ -328,8 +328,8 @@ void AutoHideBar::trayIconMessages()
 
 void AutoHideBar::hoverOverTrayIconWindow()
 {
-    platform::TrayIcon icon(QIcon(), QStringLiteral("Memovane"));
-    QSignalSpy spy(&icon, &platform::TrayIcon::mouseMessage);
+    desktop::TrayIcon icon(QIcon(), QStringLiteral("Memovane"));
+    QSignalSpy spy(&icon, &desktop::TrayIcon::mouseMessage);
     QSystemTrayIconSys iconWindow;
     QWidget other;
 

@@ -1,9 +1,9 @@
 // The e-mail button of a note: the text goes to the mail program as a link, or, when nothing takes
 // the link, to the clipboard with a message.
-#include "note/MailLink.h"
-#include "note/Note1.h"
-#include "platform/Shell.h"
-#include "store/OnTop.h"
+#include "desktop/MailLink.h"
+#include "ui/NoteWindow.h"
+#include "desktop/Shell.h"
+#include "core/NoteSlots.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -41,7 +41,7 @@ void EmailTest::init()
     dir = std::make_unique<testsupport::DataDir>();
     messages = std::make_unique<testsupport::MessageRecorder>();
     handedOver.clear();
-    platform::setOpenUrlHook([this](const QUrl &url) {
+    desktop::setOpenUrlHook([this](const QUrl &url) {
         handedOver.append(url);
         return handOverWorks;
     });
@@ -52,7 +52,7 @@ void EmailTest::cleanup()
 {
     delete note;
     note = nullptr;
-    platform::setOpenUrlHook(nullptr);
+    desktop::setOpenUrlHook(nullptr);
     QCOMPARE(testsupport::visibleTopLevels(), 0);
     messages.reset();
     dir.reset();
@@ -105,7 +105,7 @@ void EmailTest::email()
 
     QTest::mouseClick(note->cmdEmail, Qt::LeftButton);
     QCOMPARE(handedOver.size(), 1);
-    QCOMPARE(handedOver[0], note::mailLink(text));
+    QCOMPARE(handedOver[0], desktop::mailLink(text));
     if (works) {
         QVERIFY(messages->messages.isEmpty());
         QCOMPARE(QGuiApplication::clipboard()->text(), Sentinel);

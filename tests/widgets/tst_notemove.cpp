@@ -1,12 +1,12 @@
 // Moving a note: dragged by its number or its bare surface with the left button alone, it follows
 // the pointer until the release and its record takes the place where it was dropped; a drag by
 // the number pauses the bar's countdown.
-#include "bar/Notes.h"
-#include "note/Note1.h"
-#include "platform/Screens.h"
-#include "platform/TrayIcon.h"
-#include "platform/Windows.h"
-#include "store/OnTop.h"
+#include "ui/BarWindow.h"
+#include "ui/NoteWindow.h"
+#include "desktop/Screens.h"
+#include "desktop/TrayIcon.h"
+#include "desktop/WindowHints.h"
+#include "core/NoteSlots.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -43,13 +43,13 @@ private:
     // Moves the pointer to a point on the screen, with whatever buttons are held.
     void pointerTo(QPoint global);
     void release(QPoint global, Qt::MouseButton button = Qt::LeftButton);
-    QPoint recordPlace() const { return QPoint(NoteInfo[0].Left, NoteInfo[0].Top); }
+    QPoint recordPlace() const { return QPoint(NoteInfo[0].left, NoteInfo[0].top); }
 };
 
 void NoteMove::init()
 {
     dir = std::make_unique<testsupport::DataDir>();
-    platform::overrideSystemTrayAvailable([] { return true; });
+    desktop::overrideSystemTrayAvailable([] { return true; });
     bar = new Notes;
     bar->show();
 }
@@ -58,7 +58,7 @@ void NoteMove::cleanup()
 {
     note = nullptr;
     testsupport::destroyProgramWindows(bar);
-    platform::overrideSystemTrayAvailable(nullptr);
+    desktop::overrideSystemTrayAvailable(nullptr);
     QVERIFY(!QWidget::mouseGrabber());
     dir.reset();
 }
@@ -124,7 +124,7 @@ void NoteMove::dragByNumber()
     QCOMPARE(recordPlace(), QPoint(210 * 15, 170 * 15));
     QCOMPARE(bar->Timer1->isActive(), countingAfter);
     QVERIFY(note->SavePending);
-    QVERIFY(!platform::isBeingDragged(note));
+    QVERIFY(!desktop::isBeingDragged(note));
 
     // Over: the pointer goes on without moving the window.
     pointerTo(start + QPoint(300, 300));
@@ -167,8 +167,8 @@ void NoteMove::noDragWithOtherButtons()
     QFETCH(bool, onNumber);
     QFETCH(QList<int>, buttons);
     openNote();
-    NoteInfo[0].Left = 0; // the move stores the window's place all the same
-    NoteInfo[0].Top = 0;
+    NoteInfo[0].left = 0; // the move stores the window's place all the same
+    NoteInfo[0].top = 0;
     const QPoint at = onNumber ? numberCentre() : QPoint(1, 40);
     const QPoint start = note->mapToGlobal(at);
     for (int b : buttons)
@@ -176,7 +176,7 @@ void NoteMove::noDragWithOtherButtons()
     pointerTo(start + QPoint(50, 40));
     QCOMPARE(note->pos(), QPoint(40, 60));
     QCOMPARE(recordPlace(), QPoint(600, 900));
-    QVERIFY(!platform::isBeingDragged(note));
+    QVERIFY(!desktop::isBeingDragged(note));
     for (int b : buttons)
         release(start + QPoint(50, 40), Qt::MouseButton(b));
     QCOMPARE(note->pos(), QPoint(40, 60));
@@ -269,7 +269,7 @@ void NoteMove::placeBeyondTheRecord()
     // every screen (all of these are, on the headless screen), on the nearest screen.
     note->cmdPickSize_Click(1);
     const QPoint recorded(qRound(record.x() / 15.0), qRound(record.y() / 15.0));
-    QCOMPARE(note->pos(), platform::placeOnScreens(QRect(recorded, note->size())));
+    QCOMPARE(note->pos(), desktop::placeOnScreens(QRect(recorded, note->size())));
     QCOMPARE(recordPlace(), record);
 }
 

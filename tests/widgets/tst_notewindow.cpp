@@ -1,9 +1,9 @@
 // The note window and the bar's opening, closing and saving of notes, headless.
-#include "bar/Notes.h"
-#include "note/Note1.h"
-#include "platform/FileIO.h"
-#include "platform/Units.h"
-#include "store/OnTop.h"
+#include "ui/BarWindow.h"
+#include "ui/NoteWindow.h"
+#include "core/AtomicFile.h"
+#include "desktop/Units.h"
+#include "core/NoteSlots.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -28,8 +28,8 @@ QString fileName(int note)
 
 QByteArray header(const NoteRecord &r)
 {
-    return QByteArray::number(r.Color) + "\r\n" + QByteArray::number(r.Size) + "\r\n" + QByteArray::number(r.LEDColor) +
-           "\r\n" + QByteArray::number(r.Left) + "\r\n" + QByteArray::number(r.Top) + "\r\n";
+    return QByteArray::number(r.color) + "\r\n" + QByteArray::number(r.size) + "\r\n" + QByteArray::number(r.importance) +
+           "\r\n" + QByteArray::number(r.left) + "\r\n" + QByteArray::number(r.top) + "\r\n";
 }
 
 // Types as the keyboard does, one character at a time; a line feed is the Return key.
@@ -68,17 +68,17 @@ QList<Note1 *> openNoteWindows()
 
 QSize pxSize(double w, double h)
 {
-    return QSize(platform::px(w), platform::px(h));
+    return QSize(desktop::px(w), desktop::px(h));
 }
 
 QPoint pxPoint(double left, double top)
 {
-    return QPoint(platform::px(left), platform::px(top));
+    return QPoint(desktop::px(left), desktop::px(top));
 }
 
 void failWrites(const QString &nameContains)
 {
-    platform::setWriteFaultHook([nameContains](const QString &path, QString *reason) {
+    core::setWriteFaultHook([nameContains](const QString &path, QString *reason) {
         if (!path.contains(nameContains))
             return true;
         *reason = QStringLiteral("No space left on device");
@@ -140,7 +140,7 @@ void NoteWindow::cleanup()
 {
     const QList<Note1 *> leftOpen = openNoteWindows();
     testsupport::destroyProgramWindows(bar);
-    platform::setWriteFaultHook(nullptr);
+    core::setWriteFaultHook(nullptr);
     messages.reset();
     dir.reset();
     if (!QTest::currentTestFailed())
@@ -256,8 +256,8 @@ void NoteWindow::twoClicksSaveNewNoteGreen()
     click(w->cmdSave);
 
     const NoteRecord r = NoteInfo[2];
-    QCOMPARE(r.Left, 1200);
-    QCOMPARE(r.Top, 1200);
+    QCOMPARE(r.left, 1200);
+    QCOMPARE(r.top, 1200);
     QCOMPARE(dir->read(fileName(3)), QByteArray("0\r\n0\r\n0\r\n1200\r\n1200\r\nBuy milk\r\nand caf\xe9"));
     QCOMPARE(bar->ledActive[2]->backColor(), LEDPalette[0]);
     QCOMPARE(NoteText[2], QStringLiteral("Buy milk\r\nand café"));
@@ -312,7 +312,7 @@ void NoteWindow::importance()
     else
         click(w->pctLED[choice]);
     QVERIFY(!NoteOpen[4]);
-    QCOMPARE(NoteInfo[4].LEDColor, after);
+    QCOMPARE(NoteInfo[4].importance, after);
     QCOMPARE(bar->ledActive[4]->backColor(), LEDPalette[after]);
     QCOMPARE(dir->read(fileName(5)), header({1, 1, static_cast<qint16>(after), 3000, 1500}) + "important");
 }
@@ -337,7 +337,7 @@ void NoteWindow::emptyTextSaveRemovesFile()
     QVERIFY(!dir->exists(fileName(7)));
     QCOMPARE(bar->ledActive[6]->backColor(), LEDPalette[2]);
     QVERIFY(NoteText[6].isEmpty());
-    QCOMPARE(NoteInfo[6].LEDColor, 2);
+    QCOMPARE(NoteInfo[6].importance, 2);
 }
 
 void NoteWindow::barCloseDiscardsTyping_data()
@@ -395,8 +395,8 @@ void NoteWindow::movedThenClosed()
     QCOMPARE(w->pos(), pxPoint(4400, 400));
     w->move(100, 80);
     w->Form_MouseMove(Qt::NoButton);
-    QCOMPARE(NoteInfo[10].Left, 1500);
-    QCOMPARE(NoteInfo[10].Top, 1200);
+    QCOMPARE(NoteInfo[10].left, 1500);
+    QCOMPARE(NoteInfo[10].top, 1200);
     click(w->cmdColor);
     click(w->pctColor[4]);
     click(bar->cmdMakeNote[10]);
@@ -446,10 +446,10 @@ void NoteWindow::sizes()
     for (auto *b : w->cmdPickSize)
         QVERIFY(b->isVisible());
     click(w->cmdPickSize[size]);
-    QCOMPARE(NoteInfo[0].Size, size);
+    QCOMPARE(NoteInfo[0].size, size);
     QCOMPARE(w->geometry(), QRect(pxPoint(400, 400), window));
     QCOMPARE(w->Text1->size(), text);
-    QCOMPARE(w->Text1->pos(), QPoint(Note1::Border, Note1::Border + platform::px(360)));
+    QCOMPARE(w->Text1->pos(), QPoint(Note1::Border, Note1::Border + desktop::px(360)));
     for (auto *b : w->cmdPickSize)
         QVERIFY(!b->isVisible());
     click(bar->cmdMakeNote[0]);
@@ -468,21 +468,21 @@ void NoteWindow::outOfRangeSizeAndColor()
 
     // On an open note the same records change nothing either.
     w = openNote(0);
-    NoteInfo[0].Color = 6;
-    NoteInfo[0].Size = 1;
+    NoteInfo[0].color = 6;
+    NoteInfo[0].size = 1;
     bar->ColorTheNote(0);
     bar->SizeTheNote(0);
     const QRect placed = w->geometry();
     const QSize text = w->Text1->size();
-    NoteInfo[0].Color = 8;
-    NoteInfo[0].Size = 3;
-    NoteInfo[0].Left = 6000;
+    NoteInfo[0].color = 8;
+    NoteInfo[0].size = 3;
+    NoteInfo[0].left = 6000;
     bar->ColorTheNote(0);
     bar->SizeTheNote(0);
     QCOMPARE(w->Text1->backColor(), NotePalette[6]);
     QCOMPARE(w->geometry(), placed);
     QCOMPARE(w->Text1->size(), text);
-    NoteInfo[0].Color = -1;
+    NoteInfo[0].color = -1;
     bar->ColorTheNote(0);
     QCOMPARE(w->Text1->backColor(), NotePalette[6]);
     click(bar->cmdMakeNote[0]);
@@ -500,11 +500,11 @@ void NoteWindow::colorChoice()
     click(w->pctColor[5]);
     for (auto *b : w->pctColor)
         QVERIFY(!b->isVisible());
-    QCOMPARE(NoteInfo[8].Color, 5);
+    QCOMPARE(NoteInfo[8].color, 5);
     QCOMPARE(w->Text1->backColor(), NotePalette[5]);
     // Painted at once, without waiting for another event.
     const QImage shot = w->Text1->viewport()->grab().toImage();
-    QCOMPARE(shot.pixelColor(shot.width() - 3, shot.height() - 3), platform::toQColor(NotePalette[5]));
+    QCOMPARE(shot.pixelColor(shot.width() - 3, shot.height() - 3), desktop::toQColor(NotePalette[5]));
     QCOMPARE(dir->read(fileName(9)), before);
 
     click(w->cmdSave);
@@ -649,7 +649,7 @@ void NoteWindow::layout()
     QVERIFY(c);
     QCOMPARE(c->parentWidget(), w);
     const QRect client = c->geometry().translated(-Note1::Border, -Note1::Border);
-    QCOMPARE(client, platform::pxRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    QCOMPARE(client, desktop::pxRect(twips.x(), twips.y(), twips.width(), twips.height()));
     QCOMPARE(c->isVisible(), visible);
     QCOMPARE(c->toolTip(), toolTip);
     if (auto *b = qobject_cast<QAbstractButton *>(c))
@@ -657,7 +657,7 @@ void NoteWindow::layout()
     else if (auto *l = qobject_cast<QLabel *>(c))
         QCOMPARE(l->text(), caption);
     if (color >= 0)
-        QCOMPARE(qobject_cast<platform::ColorButton *>(c)->backColor(), static_cast<quint32>(color));
+        QCOMPARE(qobject_cast<ColorButton *>(c)->backColor(), static_cast<quint32>(color));
     // Pop-ups lie above the text box.
     if (!visible) {
         c->show();
@@ -738,7 +738,7 @@ void NoteWindow::failedSaveKeepsWindow()
     QVERIFY2(text.contains(fileName(3)), qPrintable(text));
 
     // Once the disk has room again, the same window saves.
-    platform::setWriteFaultHook(nullptr);
+    core::setWriteFaultHook(nullptr);
     click(w->cmdSave);
     if (choice < 0)
         click(w->cmdSave);

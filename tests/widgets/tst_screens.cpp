@@ -1,11 +1,11 @@
 // Notes and the bar whose saved place is off every screen open where the user can reach them;
 // their records and files keep the saved place until the user moves or saves.
-#include "bar/Notes.h"
-#include "note/Note1.h"
-#include "note/NoteGeometry.h"
-#include "platform/Screens.h"
-#include "store/NoteFile.h"
-#include "store/OnTop.h"
+#include "ui/BarWindow.h"
+#include "ui/NoteWindow.h"
+#include "ui/NoteGeometry.h"
+#include "desktop/Screens.h"
+#include "core/NoteFile.h"
+#include "core/NoteSlots.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -21,7 +21,7 @@ const QString OptionsName = QStringLiteral("Memovane Options.txt");
 
 bool insideOneScreen(const QRect &r)
 {
-    for (const QRect &s : platform::screenGeometries())
+    for (const QRect &s : desktop::screenGeometries())
         if (s.contains(r))
             return true;
     return false;
@@ -85,7 +85,7 @@ void Screens::noteOpensOnAScreen()
     QFETCH(bool, offScreen);
     QFETCH(QPoint, partlyOffAt);
 
-    const QByteArray file = store::formatNoteFile(record, QStringLiteral("far away"));
+    const QByteArray file = core::formatNoteFile(record, QStringLiteral("far away"));
     dir->write(QStringLiteral("Memovane 3.txt"), file);
     bar = new Notes;
     bar->Form_Load();
@@ -107,7 +107,7 @@ void Screens::noteOpensOnAScreen()
 void Screens::recordKeptUntilMovedAndSaved()
 {
     const NoteRecord far{0, 0, 1, 32000, 400};
-    const QByteArray file = store::formatNoteFile(far, QStringLiteral("far away"));
+    const QByteArray file = core::formatNoteFile(far, QStringLiteral("far away"));
     dir->write(QStringLiteral("Memovane 4.txt"), file);
     bar = new Notes;
     bar->Form_Load();
@@ -115,17 +115,17 @@ void Screens::recordKeptUntilMovedAndSaved()
     QVERIFY(w && insideOneScreen(w->frameGeometry()));
 
     // Saved without a move: the file holds the saved place, not the one it was shown at.
-    QVERIFY(w->SaveThisNote(NoteInfo[3].LEDColor).ok);
+    QVERIFY(w->SaveThisNote(NoteInfo[3].importance).ok);
     QCOMPARE(dir->read(QStringLiteral("Memovane 4.txt")), file);
 
     // The user moves it: the record and then the next save take the new place.
     w->move(30, 40);
     w->Form_MouseMove(Qt::NoButton);
-    QCOMPARE(NoteInfo[3].Left, qint16(450));
-    QCOMPARE(NoteInfo[3].Top, qint16(600));
-    QVERIFY(w->SaveThisNote(NoteInfo[3].LEDColor).ok);
+    QCOMPARE(NoteInfo[3].left, qint16(450));
+    QCOMPARE(NoteInfo[3].top, qint16(600));
+    QVERIFY(w->SaveThisNote(NoteInfo[3].importance).ok);
     QCOMPARE(dir->read(QStringLiteral("Memovane 4.txt")),
-             store::formatNoteFile(NoteRecord{0, 0, 1, 450, 600}, QStringLiteral("far away")));
+             core::formatNoteFile(NoteRecord{0, 0, 1, 450, 600}, QStringLiteral("far away")));
 }
 
 void Screens::sizeChoiceKeepsRecord()
@@ -137,7 +137,7 @@ void Screens::sizeChoiceKeepsRecord()
     bar->cmdMakeNote_Click(6);
     Note1 *w = NoteForm[7];
     QVERIFY(w && insideOneScreen(w->frameGeometry()));
-    NoteInfo[6].Size = 2;
+    NoteInfo[6].size = 2;
     note::sizeNote(w, NoteInfo[6]);
     QVERIFY(insideOneScreen(w->frameGeometry()));
     QCOMPARE(w->size(), QSize(411, 281));

@@ -1,6 +1,6 @@
 // One copy per data directory: the socket's name and place, the first copy's answers, a copy
 // that hangs, what a killed copy leaves behind, and copies that start at the same moment.
-#include "platform/SingleInstance.h"
+#include "desktop/SingleInstance.h"
 #include "support/OtherCopy.h"
 
 #include <QDir>
@@ -21,7 +21,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-using platform::SingleInstance;
+using desktop::SingleInstance;
 using Outcome = SingleInstance::Outcome;
 
 Q_DECLARE_METATYPE(Outcome)

@@ -1,8 +1,8 @@
 // The splash headless: its labels, what starts the program and what does not, and what a later
 // copy does when another copy runs.
-#include "bar/Notes.h"
-#include "platform/SingleInstance.h"
-#include "startup/frmSplash.h"
+#include "ui/BarWindow.h"
+#include "desktop/SingleInstance.h"
+#include "ui/SplashScreen.h"
 #include "support/OtherCopy.h"
 #include "support/TestSupport.h"
 
@@ -14,7 +14,7 @@
 #include <QThread>
 #include <QTimer>
 
-Q_DECLARE_METATYPE(platform::SingleInstance::Outcome)
+Q_DECLARE_METATYPE(desktop::SingleInstance::Outcome)
 
 namespace {
 const QString AlreadyRunning = QStringLiteral(
@@ -85,7 +85,7 @@ void SplashTest::cleanup()
 {
     delete frmSplash::existingInstance();
     delete Notes::existingInstance();
-    qDeleteAll(qApp->findChildren<platform::SingleInstance *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(qApp->findChildren<desktop::SingleInstance *>(Qt::FindDirectChildrenOnly));
     QCOMPARE(testsupport::visibleTopLevels(), 0);
     messages.reset();
     runtime.reset();
@@ -223,11 +223,11 @@ void SplashTest::anotherCopyRuns()
 {
     QFETCH(QByteArray, reply);
     QFETCH(bool, message);
-    testsupport::OtherCopy other(platform::SingleInstance(dir->path()).serverPath(), reply);
+    testsupport::OtherCopy other(desktop::SingleInstance(dir->path()).serverPath(), reply);
     QVERIFY(other.isListening());
 
     // Ticks, keys and clicks while the message is up do not start the routine again.
-    platform::setMessageHook([this](const platform::ShownMessage &m) {
+    desktop::setMessageHook([this](const desktop::ShownMessage &m) {
         messages->messages.append(m);
         splash->Timer1_Timer();
         splash->Form_KeyPress('x');
@@ -251,16 +251,16 @@ void SplashTest::anotherCopyRuns()
 void SplashTest::barAnswersLaterCopies_data()
 {
     QTest::addColumn<QString>("state");
-    QTest::addColumn<platform::SingleInstance::Outcome>("expected");
-    QTest::newRow("shown") << QStringLiteral("shown") << platform::SingleInstance::Outcome::Shown;
-    QTest::newRow("minimised") << QStringLiteral("minimised") << platform::SingleInstance::Outcome::Shown;
-    QTest::newRow("hidden") << QStringLiteral("hidden") << platform::SingleInstance::Outcome::Hidden;
+    QTest::addColumn<desktop::SingleInstance::Outcome>("expected");
+    QTest::newRow("shown") << QStringLiteral("shown") << desktop::SingleInstance::Outcome::Shown;
+    QTest::newRow("minimised") << QStringLiteral("minimised") << desktop::SingleInstance::Outcome::Shown;
+    QTest::newRow("hidden") << QStringLiteral("hidden") << desktop::SingleInstance::Outcome::Hidden;
 }
 
 void SplashTest::barAnswersLaterCopies()
 {
     QFETCH(QString, state);
-    QFETCH(platform::SingleInstance::Outcome, expected);
+    QFETCH(desktop::SingleInstance::Outcome, expected);
     splash->StartProgram();
     Notes *bar = Notes::existingInstance();
     QVERIFY(bar);
@@ -270,9 +270,9 @@ void SplashTest::barAnswersLaterCopies()
         bar->hide();
 
     std::atomic<bool> done{false};
-    auto outcome = platform::SingleInstance::Outcome::First;
+    auto outcome = desktop::SingleInstance::Outcome::First;
     std::unique_ptr<QThread> later(QThread::create([&] {
-        platform::SingleInstance copy(dir->path());
+        desktop::SingleInstance copy(dir->path());
         outcome = copy.claim();
         done = true;
     }));

@@ -1,5 +1,5 @@
 // The text box keeps a note's text exactly, with CR LF line breaks as the files hold them.
-#include "platform/Controls.h"
+#include "ui/widgets/Controls.h"
 
 #include <QTest>
 
@@ -30,7 +30,7 @@ void TextBoxTest::roundTrip()
 {
     QFETCH(QString, given);
     QFETCH(QString, held);
-    platform::TextBox box;
+    NoteTextEdit box;
     box.setText(given);
     QCOMPARE(box.text(), held);
 }

@@ -1,0 +1,43 @@
+#pragma once
+// The program from the splash on: one copy per data folder, then the bar of this copy, or the
+// other copy's bar brought forward.
+#include "core/AutoHideRequest.h"
+#include "core/NoteSlots.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class BarWindow;
+class SplashScreen;
+namespace desktop {
+class SingleInstance;
+}
+
+class StartRoutine : public QObject {
+    Q_OBJECT
+public:
+    explicit StartRoutine(const AutoHideRequest &autoHide, QObject *parent = nullptr);
+    ~StartRoutine() override;
+
+    // Shows the splash; the rest follows its hand-over.
+    void begin();
+    // Runs the hand-over at once (the splash's key, click or two seconds); once only.
+    void start();
+
+    BarWindow *bar() const { return m_bar.get(); }
+    SplashScreen *splash() const;
+    NoteSlots &noteSlots() { return m_slots; }
+
+    // What this copy does with its bar when a later copy starts: brings it forward unless it is
+    // hidden. True when it came forward.
+    bool bringBarForward();
+
+private:
+    AutoHideRequest m_autoHide;
+    NoteSlots m_slots;
+    QPointer<SplashScreen> m_splash;
+    std::unique_ptr<desktop::SingleInstance> m_guard;
+    std::unique_ptr<BarWindow> m_bar;
+    bool m_started = false;
+};

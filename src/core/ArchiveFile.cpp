@@ -1,0 +1,215 @@
+#include "core/ArchiveFile.h"
+
+#include "core/DataFolder.h"
+#include "core/NumberText.h"
+#include "core/TextCodec.h"
+#include "core/NoteFile.h"
+
+#include <cstring>
+
+namespace core {
+
+namespace {
+
+qsizetype findCr(QByteArrayView all, qsizetype from)
+{
+    const void *cr = std::memchr(all.data() + from, '\r', size_t(all.size() - from));
+    return cr ? static_cast<const char *>(cr) - all.data() : -1;
+}
+
+qsizetype findCr(QStringView all, qsizetype from)
+{
+    return all.indexOf(u'\r', from);
+}
+
+bool isEndLine(QByteArrayView line)
+{
+    return line.size() == 1 && line[0] == RecordMark;
+}
+
+bool isEndLine(QStringView line)
+{
+    return line.size() == 1 && line[0] == QLatin1Char(RecordMark);
+}
+
+// A line ends at CR LF, at a CR without LF, or at the end; a bare LF belongs to the line.
+template <typename View>
+class LineReader {
+public:
+    explicit LineReader(View all, qsizetype pos = 0) : m_all(all), m_pos(pos) {}
+    qsizetype pos() const { return m_pos; }
+    bool atEnd() const { return m_pos >= m_all.size(); }
+
+    // False when the end has been reached: a read past it.
+    bool next(View *line)
+    {
+        if (atEnd())
+            return false;
+        const qsizetype cr = findCr(m_all, m_pos);
+        if (cr < 0) {
+            *line = m_all.sliced(m_pos);
+            m_pos = m_all.size();
+            return true;
+        }
+        *line = m_all.sliced(m_pos, cr - m_pos);
+        m_pos = cr + 1;
+        if (m_pos < m_all.size() && m_all[m_pos] == u'\n')
+            ++m_pos;
+        return true;
+    }
+
+private:
+    View m_all;
+    qsizetype m_pos;
+};
+
+constexpr int HeaderLines = 6; // the deletion line and the five values
+
+// The record starting at `from`, up to its end line or the end of the file, decoded with one
+// decision for the whole record, as it was encoded.
+QString decodedRecord(QByteArrayView bytes, qsizetype from)
+{
+    LineReader<QByteArrayView> in(bytes, from);
+    QByteArrayView line;
+    for (int i = 0; i < HeaderLines && in.next(&line); ++i) {
+    }
+    while (in.next(&line) && !isEndLine(line)) {
+    }
+    return core::decodeText(bytes.sliced(from, in.pos() - from));
+}
+
+QString deletionLineOf(QStringView record)
+{
+    LineReader<QStringView> lines(record);
+    QStringView line;
+    lines.next(&line);
+    return line.toString();
+}
+
+QString textOf(QStringView record)
+{
+    LineReader<QStringView> lines(record);
+    QStringView line;
+    for (int i = 0; i < HeaderLines; ++i)
+        lines.next(&line);
+    QString text;
+    text.reserve(record.size() - lines.pos() + 2);
+    while (lines.next(&line) && !isEndLine(line)) {
+        text += line;
+        text += u"\r\n";
+    }
+    return text;
+}
+
+QString timeFormatWithSeconds(const QLocale &locale)
+{
+    const QString full = locale.timeFormat(QLocale::LongFormat);
+    QString format;
+    bool quoted = false;
+    for (QChar c : full) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't')
+            continue;
+        format += c;
+    }
+    format.replace(QStringLiteral("()"), QString());
+    format.replace(QStringLiteral("  "), QStringLiteral(" "));
+    return format.trimmed();
+}
+
+} // namespace
+
+QString archiveFilePath()
+{
+    return core::dataFilePath(QStringLiteral("Memovane Archive.txt"));
+}
+
+QString deletionLine(const QDateTime &when, const QLocale &locale)
+{
+    return locale.toString(when.date(), QLocale::ShortFormat) + QStringLiteral(" at ")
+        + locale.toString(when.time(), timeFormatWithSeconds(locale));
+}
+
+QByteArray formatRecord(const QString &deletionLine, const NoteRecord &record, const QString &text)
+{
+    // The header lines are ASCII, so encoding them with the rest changes none of their bytes.
+    const QLatin1StringView lineEnd("\r\n");
+    const QString all = deletionLine + lineEnd + QLatin1StringView(core::formatRecordLines(record)) + text + lineEnd
+        + QLatin1Char(RecordMark) + lineEnd;
+    return core::encodeText(all);
+}
+
+core::FileResult putInFront(const NoteRecord &record, const QString &text, const QDateTime &now)
+{
+    return core::prependToFile(archiveFilePath(), formatRecord(deletionLine(now), record, text));
+}
+
+core::FileResult emptyArchive()
+{
+    return core::removeFileIfExists(archiveFilePath());
+}
+
+ReadOutcome readRecords(QByteArrayView bytes, int n, ShownNote *shown)
+{
+    LineReader<QByteArrayView> in(bytes);
+    ShownRecord &r = shown->record;
+    QByteArrayView line;
+    // Only the record whose deletion line was read last and the one whose text was begun last stay
+    // on show, so only those two are decoded, once the pass is over.
+    qsizetype lineFrom = -1;
+    qsizetype textFrom = -1;
+    const auto number = [&](double *out) {
+        if (!in.next(&line))
+            return false;
+        *out = core::leadingNumber(line);
+        return true;
+    };
+    const auto int16 = [&](qint16 *out) { return in.next(&line) && core::toInt16(core::leadingNumber(line), out); };
+
+    ReadOutcome outcome;
+    for (int i = 1; i <= n && !outcome.readError; ++i) {
+        const qsizetype start = in.pos();
+        if (!in.next(&line)) {
+            outcome.readError = true;
+            break;
+        }
+        lineFrom = start;
+        if (!number(&r.color) || !int16(&r.size) || !number(&r.importance) || !number(&r.left) || !int16(&r.top)
+            || !in.next(&line)) {
+            outcome.readError = true;
+            break;
+        }
+        textFrom = start;
+        while (!isEndLine(line)) {
+            if (!in.next(&line)) {
+                outcome.readError = true;
+                break;
+            }
+        }
+    }
+    outcome.atEnd = !outcome.readError && in.atEnd();
+
+    if (lineFrom >= 0) {
+        const QString record = decodedRecord(bytes, lineFrom);
+        shown->deletionLine = deletionLineOf(record);
+        if (textFrom == lineFrom)
+            shown->text = textOf(record);
+    }
+    if (textFrom >= 0 && textFrom != lineFrom)
+        shown->text = textOf(decodedRecord(bytes, textFrom));
+    return outcome;
+}
+
+ReadOutcome readArchiveFile(int n, ShownNote *shown)
+{
+    const QString path = archiveFilePath();
+    if (!core::fileExists(path))
+        return {.noFile = true};
+    QByteArray bytes;
+    if (!core::readWholeFile(path, &bytes))
+        return {.readError = true};
+    return readRecords(bytes, n, shown);
+}
+
+} // namespace core

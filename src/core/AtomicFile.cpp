@@ -1,0 +1,204 @@
+#include "core/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace core {
+
+namespace {
+WriteFaultHook &faultHook()
+{
+    static WriteFaultHook hook;
+    return hook;
+}
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+FileResult saveFailure(const QString &path, const QString &reason)
+{
+    return FileResult::failure(QStringLiteral("\"%1\" could not be saved: %2").arg(shown(path), reason));
+}
+
+bool injectedFailure(const QString &path, QString *reason)
+{
+    return faultHook() && !faultHook()(path, reason);
+}
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool writeAll(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// The temporary of a replace has one fixed name per file, so a crash that leaves it behind leaves
+// it to be reused by the next save: such files never pile up, and no other file is mistaken for one.
+QString temporaryFor(const QString &path)
+{
+    const QFileInfo target(path);
+    return target.dir().filePath(QLatin1Char('.') + target.fileName() + QLatin1String(".saving"));
+}
+
+// Writes the new content to an unnamed file in the same folder, flushes it to the disk, gives it
+// the temporary name and renames it over the target: at every moment the target is the old file
+// or the new one. Where unnamed files are not supported the temporary is named from the start.
+FileResult writeParts(const QString &path, const QByteArray &first, const QString &copyFrom)
+{
+    QString reason;
+    if (injectedFailure(path, &reason))
+        return saveFailure(path, reason);
+
+    // A symbolic link stays one: the file it points to is replaced.
+    QFileInfo info(path);
+    for (int depth = 0; depth < 32 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    const QString file = info.isSymLink() ? path : info.filePath();
+    const QByteArray target = QFile::encodeName(file);
+    const QByteArray temporary = QFile::encodeName(temporaryFor(file));
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+
+    struct stat existing = {};
+    const bool exists = ::stat(target.constData(), &existing) == 0;
+    // A write-protected file stays protected, although the folder would let it be replaced.
+    if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+        return saveFailure(path, errnoText(errno));
+
+    bool named = false;
+    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT)) {
+        named = true;
+        fd = ::open(temporary.constData(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
+    }
+    if (fd < 0)
+        return saveFailure(path, errnoText(errno));
+    const auto abandon = [&](const QString &why) {
+        ::close(fd);
+        if (named)
+            ::unlink(temporary.constData());
+        return saveFailure(path, why);
+    };
+    const auto fail = [&](int error) { return abandon(errnoText(error)); };
+    if (exists)
+        ::fchmod(fd, existing.st_mode & 07777); // best effort, as a copy would
+
+    if (!writeAll(fd, first.constData(), first.size()))
+        return fail(errno);
+    if (!copyFrom.isEmpty()) {
+        QFile old(copyFrom);
+        if (old.open(QIODevice::ReadOnly)) {
+            QByteArray chunk;
+            while (!(chunk = old.read(1 << 20)).isEmpty())
+                if (!writeAll(fd, chunk.constData(), chunk.size()))
+                    return fail(errno);
+            if (old.error() != QFileDevice::NoError)
+                return abandon(old.errorString());
+        } else if (old.exists()) {
+            return abandon(old.errorString());
+        }
+    }
+    if (::fdatasync(fd) != 0)
+        return fail(errno);
+    if (!named) {
+        if (::unlink(temporary.constData()) != 0 && errno != ENOENT)
+            return fail(errno);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) != 0)
+            return fail(errno);
+        named = true;
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return saveFailure(path, errnoText(error));
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return saveFailure(path, errnoText(error));
+    }
+    return {};
+}
+} // namespace
+
+void setWriteFaultHook(WriteFaultHook hook)
+{
+    faultHook() = std::move(hook);
+}
+
+FileResult replaceFile(const QString &path, const QByteArray &content)
+{
+    return writeParts(path, content, QString());
+}
+
+FileResult prependToFile(const QString &path, const QByteArray &front)
+{
+    return writeParts(path, front, path);
+}
+
+FileResult removeFileIfExists(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    QString reason;
+    // A write-protected file is kept from removal as it is from change, also where its folder
+    // would allow it (an empty save removes the file).
+    bool refused = injectedFailure(path, &reason);
+    if (!refused && ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0) {
+        refused = true;
+        reason = errnoText(errno);
+    }
+    if (refused || !file.remove())
+        return FileResult::failure(QStringLiteral("\"%1\" could not be deleted: %2")
+                                       .arg(shown(path), reason.isEmpty() ? file.errorString() : reason));
+    return {};
+}
+
+bool fileExists(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+bool readWholeFile(const QString &path, QByteArray *content, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    *content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace core

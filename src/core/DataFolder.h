@@ -1,0 +1,33 @@
+#pragma once
+#include "core/AtomicFile.h"
+
+#include <QString>
+
+namespace core {
+
+// The folder that holds the data files: MEMOVANE_DATA_DIR when set; otherwise the folder of the
+// executable when this user can write to it (a portable copy keeps its notes beside itself);
+// otherwise the user's data folder, $XDG_DATA_HOME/memovane (~/.local/share/memovane), created
+// when missing. Never ends in a separator.
+QString programDirectory();
+// Path of a data file: the program directory, a separator, the name.
+QString dataFilePath(const QString &name);
+
+// The choice behind programDirectory, from what it looks at.
+struct DataDirectoryInputs {
+    QString overrideDir;     // MEMOVANE_DATA_DIR
+    QString executableDir;
+    bool executableDirWritable = false;
+    QString xdgDataHome;     // XDG_DATA_HOME
+    QString home;            // HOME
+};
+struct DataDirectoryChoice {
+    QString path;
+    bool userDataFolder = false; // the XDG folder, which the program creates when missing
+};
+DataDirectoryChoice chooseDataDirectory(const DataDirectoryInputs &in);
+
+// Creates the folder and any missing parents, user-only (0700), as the XDG rules ask.
+FileResult makePrivateDirectory(const QString &path);
+
+} // namespace core

@@ -1,0 +1,72 @@
+#include "core/NoteFile.h"
+
+#include "core/DataFolder.h"
+#include "core/NumberText.h"
+#include "core/TextCodec.h"
+
+namespace core {
+
+QString noteFileName(int noteNumber)
+{
+    return QStringLiteral("Memovane %1.txt").arg(noteNumber);
+}
+
+QString noteFilePath(int noteNumber)
+{
+    return core::dataFilePath(noteFileName(noteNumber));
+}
+
+QByteArray formatRecordLines(const NoteRecord &r)
+{
+    QByteArray out;
+    for (qint16 v : {r.color, r.size, r.importance, r.left, r.top}) {
+        out += core::wholeNumber(v);
+        out += "\r\n";
+    }
+    return out;
+}
+
+QByteArray formatNoteFile(const NoteRecord &record, const QString &text)
+{
+    return formatRecordLines(record) + core::encodeText(text);
+}
+
+NoteFileContent parseNoteFile(const QByteArray &bytes)
+{
+    NoteFileContent content;
+    qint16 *fields[5] = {&content.record.color, &content.record.size, &content.record.importance,
+                         &content.record.left, &content.record.top};
+    qsizetype pos = 0;
+    bool wholeHeader = true;
+    for (qint16 *field : fields) {
+        if (pos >= bytes.size()) {
+            *field = 0;
+            wholeHeader = false;
+            continue;
+        }
+        qsizetype cr = bytes.indexOf('\r', pos);
+        const qsizetype end = cr < 0 ? bytes.size() : cr;
+        *field = core::clampToInt16(core::leadingNumber(QByteArrayView(bytes).sliced(pos, end - pos)));
+        wholeHeader = wholeHeader && cr >= 0;
+        pos = end + 1;
+        if (cr >= 0 && pos < bytes.size() && bytes.at(pos) == '\n')
+            ++pos;
+    }
+    // A file without five line ends was not written by the program (one with Unix line ends, or
+    // no header at all): all of it is shown as the text, so that saving it loses none of its words.
+    if (!wholeHeader)
+        content.text = core::decodeText(bytes);
+    else if (pos < bytes.size())
+        content.text = core::decodeText(QByteArrayView(bytes).sliced(pos));
+    return content;
+}
+
+core::FileResult writeNoteFile(int noteNumber, const NoteRecord &record, const QString &text)
+{
+    const QString path = noteFilePath(noteNumber);
+    if (text.isEmpty())
+        return core::removeFileIfExists(path);
+    return core::replaceFile(path, formatNoteFile(record, text));
+}
+
+} // namespace core

@@ -1,0 +1,23 @@
+#pragma once
+// "Memovane Options.txt": the bar's left and top edge in twips, one per line.
+#include "core/AtomicFile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace core {
+
+struct BarPosition {
+    std::optional<double> left; // absent when the file has no such line
+    std::optional<double> top;
+};
+
+QString optionsFilePath();
+BarPosition parseOptions(const QByteArray &bytes);
+QByteArray formatOptions(double left, double top);
+// Nothing when the file does not exist or cannot be read.
+std::optional<BarPosition> readOptions();
+core::FileResult writeOptions(double left, double top);
+
+} // namespace core

@@ -1,0 +1,19 @@
+#pragma once
+// Note text on disk: Windows-1252 where it can hold the text, so files move to and from Western
+// Windows systems byte for byte; UTF-8 otherwise, rather than losing characters.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace core {
+
+bool fitsWindows1252(QStringView text);
+QByteArray encodeText(QStringView text);
+// Valid UTF-8 with at least one byte of 0x80 or above reads as UTF-8; anything else as Windows-1252.
+QString decodeText(QByteArrayView bytes);
+
+QByteArray toWindows1252(QStringView text); // characters it cannot hold become '?'
+QString fromWindows1252(QByteArrayView bytes);
+bool isUtf8WithHighBytes(QByteArrayView bytes);
+
+} // namespace core

@@ -1,0 +1,41 @@
+#include "desktop/Messages.h"
+
+#include <cstdio>
+
+namespace desktop {
+
+namespace {
+MessageHook &hook()
+{
+    static MessageHook h;
+    return h;
+}
+} // namespace
+
+void setMessageHook(MessageHook h)
+{
+    hook() = std::move(h);
+}
+
+void showMessage(QWidget *parent, const QString &title, const QString &text, QMessageBox::Icon icon)
+{
+    if (hook()) {
+        hook()({title, text, icon});
+        return;
+    }
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void printFailures(const QStringList &failures)
+{
+    for (const QString &f : failures)
+        std::fprintf(stderr, "memovane: %s\n", qPrintable(f));
+}
+
+void showFailure(QWidget *parent, const QString &text)
+{
+    showMessage(parent, QStringLiteral("Memovane"), text, QMessageBox::Warning);
+}
+
+} // namespace desktop

@@ -1,0 +1,24 @@
+#pragma once
+// Window geometry is designed in twips; Qt works in device-independent pixels, 15 twips each.
+#include <QFont>
+#include <QRect>
+#include <QtGlobal>
+
+namespace desktop {
+
+inline constexpr double TwipsPerPixel = 15.0;
+
+inline double twipsPerPixelX() { return TwipsPerPixel; }
+inline double twipsPerPixelY() { return TwipsPerPixel; }
+
+inline int px(double twips) { return qRound(twips / TwipsPerPixel); }
+inline QRect pxRect(double left, double top, double width, double height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+// A font sized in points as the designs give it, laid out in the same twip grid as the controls
+// (20 twips a point), so text fits its control whatever DPI the X server reports.
+QFont designFont(const QString &family, double points, bool bold = false);
+
+} // namespace desktop

@@ -1,0 +1,35 @@
+#pragma once
+// What the windows need of the desktop beyond plain Qt: staying out of the taskbar, showing
+// without taking the focus, and the screen positions that auto-hide tests (replaceable by tests).
+#include <QPoint>
+#include <functional>
+
+class QWidget;
+
+namespace desktop {
+
+// Keeps a top-level window out of the taskbar and pager. Call after every show: the desktop
+// forgets it when the window is hidden.
+void setSkipTaskbar(QWidget *window);
+
+// Shows the window above every ordinary window without activating it.
+void showTopmostWithoutFocus(QWidget *window);
+
+// The top-left corner of the window's client area on the screen, in pixels.
+QPoint clientToScreen(const QWidget *window);
+// The pointer's position on the screen, in pixels.
+QPoint cursorPosition();
+
+void overrideClientToScreen(std::function<QPoint(const QWidget *)> fn);
+void overrideCursorPosition(std::function<QPoint()> fn);
+
+// Moves a top-level window with the pointer while the left button stays down: by as much as the
+// pointer has moved since the press at `pressedAt` (screen pixels), until the button is released.
+// Returns at once; the move runs in the event loop, and afterDrop runs once the window has been
+// dropped (at once when the button is no longer down). Mouse events go to the move alone meanwhile.
+void dragWindow(QWidget *window, QPoint pressedAt, std::function<void()> afterDrop = {});
+bool isBeingDragged(const QWidget *window);
+
+bool isX11();
+
+} // namespace desktop

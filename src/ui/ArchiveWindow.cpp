@@ -1,0 +1,231 @@
+#include "ui/ArchiveWindow.h"
+
+#include "core/NoteSlots.h"
+#include "core/NumberText.h"
+#include "desktop/Messages.h"
+#include "desktop/Units.h"
+#include "ui/Controls.h"
+#include "ui/Palette.h"
+#include "ui/widgets/ClickableLabel.h"
+#include "ui/widgets/HoverButton.h"
+#include "ui/widgets/NoteTextEdit.h"
+
+#include <QIcon>
+#include <QMouseEvent>
+#include <cmath>
+
+namespace {
+HoverButton *pictureButton(QWidget *parent, const char *name, const char *icon, const QString &tip)
+{
+    auto *b = new HoverButton(parent);
+    b->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
+    b->setIconSize(QSize(22, 22));
+    describeControl(b, QLatin1String(name), tip);
+    return b;
+}
+} // namespace
+
+ArchiveWindow::ArchiveWindow(NoteSlots &noteSlots, std::function<bool(int)> isNoteOpen, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      m_slots(noteSlots), m_isNoteOpen(std::move(isNoteOpen))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("archive"));
+    setWindowTitle(tr("Notes from the Past"));
+    setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 8.25)); // the controls' designed font
+    setWindowIcon(QIcon(QStringLiteral(":/icons/archive-window.svg")));
+    setFixedSize(desktop::px(4110), desktop::px(5670));
+
+    const QString emptyTip = tr("Empty the deleted note archive");
+    m_olderButton = pictureButton(this, "olderButton", "previous", tr("Look for notes deleted further back in time"));
+    m_olderButton->setGeometry(desktop::pxRect(0, 120, 855, 375));
+    m_newerButton = pictureButton(this, "newerButton", "next", tr("Look for more recently deleted notes"));
+    m_newerButton->setGeometry(desktop::pxRect(840, 120, 855, 375));
+    m_recoverButton = pictureButton(this, "recoverButton", "recover", tr("Recover this deleted note"));
+    m_recoverButton->setGeometry(desktop::pxRect(1800, 120, 855, 375));
+    m_emptyButton = pictureButton(this, "emptyButton", "empty", emptyTip);
+    m_emptyButton->setGeometry(desktop::pxRect(2640, 120, 735, 375));
+    m_exitButton = pictureButton(this, "exitButton", "exit", tr("Exit the note recovery window"));
+    m_exitButton->setGeometry(desktop::pxRect(3360, 120, 735, 375));
+
+    m_deletedOnLabel = new ClickableLabel(this);
+    m_deletedOnLabel->setGeometry(desktop::pxRect(120, 600, 3855, 255));
+    m_deletedOnLabel->setText(tr("There is no record of any deleted notes"));
+    describeControl(m_deletedOnLabel, QStringLiteral("deletedOnLabel"), QString(), tr("Deleted on"));
+
+    m_text = new NoteTextEdit(this);
+    m_text->setGeometry(desktop::pxRect(0, 840, 4095, 4815));
+    m_text->setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 12));
+    m_text->setBaseColor(Qt::white);
+    describeControl(m_text, QStringLiteral("text"), QString(), tr("Deleted note"));
+
+    // The choices lie above the text box; the slots' buttons are made when first offered.
+    m_slotChoices[0] = new HoverButton(QStringLiteral("0"), this);
+    m_slotChoices[0]->setGeometry(desktop::pxRect(1800, 480, 855, 255));
+    describeControl(m_slotChoices[0], QStringLiteral("slotChoice1"),
+                    tr("Select the note number in which to place the recovered note"));
+    m_slotChoices[0]->hide();
+    connect(m_slotChoices[0], &QPushButton::clicked, this, [this] { onSlotChosen(0); });
+
+    m_confirmEmptyButton = new HoverButton(tr("All"), this);
+    m_confirmEmptyButton->setGeometry(desktop::pxRect(2640, 480, 735, 255));
+    describeControl(m_confirmEmptyButton, QStringLiteral("confirmEmptyButton"), emptyTip);
+    m_confirmEmptyButton->hide();
+
+    connect(m_olderButton, &QPushButton::clicked, this, &ArchiveWindow::onOlderClicked);
+    connect(m_newerButton, &QPushButton::clicked, this, &ArchiveWindow::onNewerClicked);
+    connect(m_recoverButton, &QPushButton::clicked, this, &ArchiveWindow::onRecoverClicked);
+    connect(m_emptyButton, &QPushButton::clicked, this, &ArchiveWindow::onEmptyClicked);
+    connect(m_exitButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_confirmEmptyButton, &QPushButton::clicked, this, &ArchiveWindow::onEmptyConfirmed);
+    connect(m_deletedOnLabel, &ClickableLabel::clicked, this, &ArchiveWindow::hideChoices);
+    connect(m_text, &NoteTextEdit::clicked, this, &ArchiveWindow::hideChoices);
+
+    m_newerButton->setEnabled(false);
+    showRecord();
+}
+
+void ArchiveWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        hideChoices();
+}
+
+void ArchiveWindow::showRecord()
+{
+    if (!core::fileExists(core::archiveFilePath())) {
+        m_olderButton->setEnabled(false);
+        m_newerButton->setEnabled(false);
+        m_recoverButton->setEnabled(false);
+        m_emptyButton->setEnabled(false);
+        return;
+    }
+    core::ShownNote shown;
+    shown.record = m_shownRecord;
+    const core::ReadOutcome outcome = core::readArchiveFile(m_position, &shown);
+    if (shown.deletionLine)
+        m_deletedOnLabel->setText(tr("This note was deleted on %1").arg(*shown.deletionLine));
+    m_shownRecord = shown.record;
+    if (shown.text)
+        m_text->setText(*shown.text);
+    if (outcome.readError || outcome.noFile) {
+        colorRecord();
+        m_olderButton->setEnabled(false);
+        m_position = m_position - 1;
+        return;
+    }
+    if (outcome.atEnd)
+        m_olderButton->setEnabled(false);
+    colorRecord();
+}
+
+void ArchiveWindow::colorRecord()
+{
+    const double c = m_shownRecord.color;
+    if (c >= 0 && c <= 7 && c == std::floor(c))
+        m_text->setBaseColor(palette::noteColor(static_cast<int>(c)));
+}
+
+void ArchiveWindow::hideChoices()
+{
+    for (auto *b : m_slotChoices)
+        if (b)
+            b->hide();
+    m_confirmEmptyButton->hide();
+}
+
+void ArchiveWindow::onOlderClicked()
+{
+    hideChoices();
+    m_newerButton->setEnabled(true);
+    m_position = m_position + 1;
+    showRecord();
+}
+
+void ArchiveWindow::onNewerClicked()
+{
+    hideChoices();
+    m_olderButton->setEnabled(true);
+    if (m_position > 1) {
+        m_position = m_position - 1;
+        showRecord();
+    }
+    if (m_position == 1)
+        m_newerButton->setEnabled(false);
+}
+
+bool ArchiveWindow::isFree(int slot) const
+{
+    return !m_slots.hasSavedNote(slot) && !(m_isNoteOpen && m_isNoteOpen(slot));
+}
+
+void ArchiveWindow::onRecoverClicked()
+{
+    hideChoices();
+    // Nothing could be read (an empty or damaged archive): there is no note to put back.
+    if (m_position < 1)
+        return;
+    const QRect first = m_slotChoices[0]->geometry();
+    int k = 1;
+    for (int slot = 0; slot < NoteCount; ++slot) {
+        if (!isFree(slot))
+            continue;
+        HoverButton *&choice = m_slotChoices[slot];
+        if (slot > 0) {
+            if (!choice) {
+                choice = new HoverButton(this);
+                describeControl(choice, QStringLiteral("slotChoice%1").arg(slot + 1), m_slotChoices[0]->toolTip());
+                choice->hide();
+                connect(choice, &QPushButton::clicked, this, [this, slot] { onSlotChosen(slot); });
+            }
+            choice->setGeometry(first.translated(0, desktop::px(255.0 * (k - 1))));
+            choice->raise();
+        }
+        choice->setText(QString::number(slot + 1));
+        ++k;
+        choice->show();
+    }
+}
+
+void ArchiveWindow::onSlotChosen(int slot)
+{
+    // The numbers were offered a while ago: the note may have been opened or saved since.
+    if (!isFree(slot)) {
+        desktop::showFailure(this, tr("Note %1 is in use now, so the deleted note was not put there. "
+                                      "Choose another number.")
+                                       .arg(slot + 1));
+        onRecoverClicked();
+        return;
+    }
+    // Values an edited archive holds beyond 16 bits are held at the nearest bound.
+    NoteRecord r;
+    r.color = core::clampToInt16(m_shownRecord.color);
+    r.size = m_shownRecord.size;
+    r.importance = core::clampToInt16(m_shownRecord.importance);
+    r.left = core::clampToInt16(m_shownRecord.left);
+    r.top = m_shownRecord.top;
+    const core::FileResult saved = m_slots.recover(slot, r, m_text->text());
+    if (!saved) {
+        desktop::showFailure(
+            this, tr("The note could not be recovered into note %1.\n\n%2").arg(slot + 1).arg(saved.error));
+        return;
+    }
+    close();
+}
+
+void ArchiveWindow::onEmptyClicked()
+{
+    hideChoices();
+    m_confirmEmptyButton->show();
+}
+
+void ArchiveWindow::onEmptyConfirmed()
+{
+    const core::FileResult result = core::emptyArchive();
+    if (!result) {
+        desktop::showFailure(this, tr("The archive could not be emptied.\n\n%1").arg(result.error));
+        return;
+    }
+    close();
+}

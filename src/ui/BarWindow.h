@@ -1,0 +1,93 @@
+#pragma once
+// The bar: 20 note buttons with their LEDs and the archive button. It keeps the open note windows
+// and the archive window; closing it ends the program.
+#include "core/AtomicFile.h"
+#include "core/AutoHideRequest.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class ArchiveWindow;
+class HoverButton;
+class LedIndicator;
+class NoteSlots;
+class NoteWindow;
+class QTimer;
+namespace desktop {
+class TrayIcon;
+}
+
+class BarWindow : public QWidget {
+    Q_OBJECT
+public:
+    BarWindow(NoteSlots &noteSlots, const AutoHideRequest &autoHide, QWidget *parent = nullptr);
+    ~BarWindow() override;
+
+    // Places and shows the bar (or hides it behind its icon in auto-hide mode), reads the notes
+    // and opens the yellow and red ones.
+    void start();
+
+    enum class Ending { Interactive, Silent };
+    // The orderly end: saves every open note and the bar's position, then ends the program.
+    // When a note cannot be saved and the user can be asked, the end is called off once so that
+    // the text can be rescued; false then.
+    bool shutdown(Ending ending);
+    // The desktop saves its session: every open note and the bar's place are written as on
+    // closing, and the program goes on. Failures go to the error output (nobody may be there to
+    // answer a message); the close that ends a log-out tries again and tells the user.
+    void saveForSession();
+
+    // The way back from the icon: restored if minimised, shown and raised, without taking the
+    // keyboard.
+    void bringForward();
+
+    // Opens the slot's note, or closes it (discarding what was typed) when it is open.
+    void toggleNote(int slot);
+    void toggleArchive();
+
+    bool isAutoHide() const { return m_autoHide; }
+    NoteWindow *noteWindow(int slot) const; // null while the note is closed
+    bool isNoteOpen(int slot) const;
+    ArchiveWindow *archiveWindow() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private slots:
+    void onLedChanged(int slot);
+    void onTrayHovered();
+    void onAutoHideTimeout();
+    void onNoteClosedItself(int slot);
+    void onNoteDragStarted();
+    void onNoteDragEnded();
+
+private:
+    void createButton(int slot);
+    void openNote(int slot);
+    void restartAutoHideCountdown();
+    // Saves every open note with the importance in its record; the errors of those that failed.
+    QStringList saveOpenNotes();
+    core::FileResult saveBarPosition();
+    void hideBar();
+    void showTrayIcon();
+    void removeTrayIcon();
+
+    NoteSlots &m_slots;
+    bool m_autoHide = false;
+    QTimer *m_autoHideTimer = nullptr;
+    std::array<HoverButton *, 20> m_noteButtons = {};
+    std::array<LedIndicator *, 20> m_leds = {};
+    HoverButton *m_archiveButton = nullptr;
+    std::array<QPointer<NoteWindow>, 20> m_notes;
+    QPointer<ArchiveWindow> m_archive;
+    std::unique_ptr<desktop::TrayIcon> m_trayIcon;
+    QPoint m_pressedAt;
+    bool m_started = false;
+    bool m_ending = false;
+    bool m_endingWarned = false;
+};

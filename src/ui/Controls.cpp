@@ -1,0 +1,13 @@
+#include "ui/Controls.h"
+
+#include <QWidget>
+
+void describeControl(QWidget *control, const QString &objectName, const QString &tip, const QString &accessibleName)
+{
+    control->setObjectName(objectName);
+    if (!tip.isEmpty()) {
+        control->setToolTip(tip);
+        control->setAccessibleDescription(tip);
+    }
+    control->setAccessibleName(accessibleName.isEmpty() ? tip : accessibleName);
+}

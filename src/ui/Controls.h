@@ -1,0 +1,10 @@
+#pragma once
+// How the windows name their controls: for tests and for assistive technology alike.
+#include <QString>
+
+class QWidget;
+
+// Gives the control its object name, and its tool tip as the tip, the accessible name and the
+// accessible description; a control without a tip is named by `accessibleName` alone.
+void describeControl(QWidget *control, const QString &objectName, const QString &tip,
+                     const QString &accessibleName = QString());

@@ -1,0 +1,419 @@
+#include "ui/NoteWindow.h"
+
+#include "core/NoteSlots.h"
+#include "core/NumberText.h"
+#include "desktop/MailLink.h"
+#include "desktop/Messages.h"
+#include "desktop/Pictures.h"
+#include "desktop/Screens.h"
+#include "desktop/Shell.h"
+#include "desktop/Units.h"
+#include "desktop/WindowHints.h"
+#include "ui/Controls.h"
+#include "ui/NoteGeometry.h"
+#include "ui/Palette.h"
+#include "ui/widgets/ClickableLabel.h"
+#include "ui/widgets/ColorButton.h"
+#include "ui/widgets/DialogFrame.h"
+#include "ui/widgets/NoteTextEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+
+namespace {
+void setPicture(QPushButton *button, const char *name, QSize iconSize)
+{
+    button->setIcon(desktop::picture(name));
+    button->setIconSize(iconSize);
+}
+} // namespace
+
+NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_slots(noteSlots), m_slot(slot)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("note%1").arg(slot + 1));
+    setWindowTitle(QString());
+    setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 8.25)); // the controls' designed font
+    setWindowIcon(desktop::picture("note"));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    // Topmost and shown without activation; the window is mapped by showOnTop once it has been
+    // placed, so the desktop never sees it at the interim 10 x 10 at 0, 0.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    setGeometry(0, 0, 10, 10);
+
+    const QString colorTip = tr("Select the background color of this note");
+    const QString sizeTip = tr("Select the size of this note");
+    const QString importanceTip =
+        tr("Select the importance of the note.  Red or Yellow will automatically show the note.");
+
+    m_colorButton = new HoverButton(this);
+    place(m_colorButton, 0, 0, 615, 375);
+    setPicture(m_colorButton, "color", QSize(22, 22));
+    describeControl(m_colorButton, QStringLiteral("colorButton"), colorTip);
+
+    m_sizeButton = new HoverButton(this);
+    place(m_sizeButton, 600, 0, 615, 375);
+    setPicture(m_sizeButton, "size", QSize(22, 22));
+    describeControl(m_sizeButton, QStringLiteral("sizeButton"), sizeTip);
+
+    m_numberLabel = new ClickableLabel(this);
+    place(m_numberLabel, 1200, 0, 495, 375);
+    m_numberLabel->setText(QString::number(slot + 1));
+    m_numberLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_numberLabel->setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 13.5));
+    {
+        QPalette pal = m_numberLabel->palette();
+        pal.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::Dark));
+        m_numberLabel->setPalette(pal);
+    }
+    describeControl(m_numberLabel, QStringLiteral("numberLabel"), tr("Click and hold to move this note"));
+    m_numberLabel->setFocusPolicy(Qt::NoFocus);
+
+    m_deleteButton = new HoverButton(this);
+    place(m_deleteButton, 1680, 0, 675, 375);
+    setPicture(m_deleteButton, "delete", QSize(22, 22));
+    describeControl(m_deleteButton, QStringLiteral("deleteButton"), tr("Delete this note"));
+
+    m_saveButton = new HoverButton(this);
+    place(m_saveButton, SaveButtonLeft, 0, SaveButtonWidth, SaveButtonHeight);
+    setPicture(m_saveButton, "save", QSize(22, 22));
+    describeControl(m_saveButton, QStringLiteral("saveButton"), tr("Save this note"));
+
+    m_text = new NoteTextEdit(this);
+    place(m_text, 0, 360, 3015, 2175);
+    m_text->setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 9.75));
+    m_text->setBaseColor(palette::noteColor(0));
+    describeControl(m_text, QStringLiteral("text"), QString(), tr("Note %1").arg(slot + 1));
+
+    // The pop-up columns lie above the text box; each element stands one element's height under
+    // the one before.
+    const auto column = [this](auto *first, auto &elements, double left, double width, double height) {
+        for (size_t i = 0; i < elements.size(); ++i) {
+            auto *e = i == 0 ? first : new std::remove_pointer_t<std::remove_reference_t<decltype(first)>>(this);
+            if (i > 0) {
+                e->setToolTip(first->toolTip());
+                e->setAccessibleDescription(first->accessibleDescription());
+                e->setFont(first->font());
+            }
+            place(e, left, i * height + 360, width, height);
+            e->hide();
+            e->raise();
+            elements[i] = e;
+        }
+    };
+    const auto name = [](const char *base, size_t i) { return QStringLiteral("%1%2").arg(QLatin1String(base)).arg(i); };
+
+    auto *firstColor = new ColorButton(this);
+    firstColor->setToolTip(colorTip);
+    firstColor->setAccessibleDescription(colorTip);
+    auto *firstSize = new HoverButton(this);
+    firstSize->setToolTip(sizeTip);
+    firstSize->setAccessibleDescription(sizeTip);
+    firstSize->setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 8.25));
+
+    m_confirmDeleteButton = new HoverButton(tr("Delete?"), this);
+    place(m_confirmDeleteButton, 1680, 360, 660, 255);
+    m_confirmDeleteButton->setFont(desktop::designFont(QStringLiteral("Small Fonts"), 6.75));
+    describeControl(m_confirmDeleteButton, QStringLiteral("confirmDeleteButton"), QString(), tr("Delete?"));
+    m_confirmDeleteButton->hide();
+
+    auto *firstImportance = new ColorButton(this);
+    firstImportance->setToolTip(importanceTip);
+    firstImportance->setAccessibleDescription(importanceTip);
+
+    m_emailButton = new HoverButton(this);
+    place(m_emailButton, 2340, 1380, 675, 255);
+    setPicture(m_emailButton, "email", QSize(28, 14));
+    describeControl(m_emailButton, QStringLiteral("emailButton"), tr("Email this note"));
+    m_emailButton->hide();
+
+    column(firstColor, m_colorChoices, 0, 615, 225);
+    column(firstImportance, m_importanceChoices, 2340, 675, 255);
+    column(firstSize, m_sizeChoices, 600, 615, 255);
+
+    const QString colorNames[] = {tr("Yellow"), tr("Orange"), tr("Green"), tr("Pink"),
+                                  tr("Blue"), tr("Purple"), tr("Turquoise"), tr("White")};
+    for (size_t i = 0; i < m_colorChoices.size(); ++i) {
+        m_colorChoices[i]->setObjectName(name("colorChoice", i));
+        m_colorChoices[i]->setAccessibleName(colorNames[i]);
+        m_colorChoices[i]->setColor(palette::noteColor(int(i)));
+        connect(m_colorChoices[i], &QPushButton::clicked, this, [this, i] { onColorChosen(int(i)); });
+    }
+    const QString importanceNames[] = {tr("Green"), tr("Yellow"), tr("Red"), tr("Blue")};
+    for (size_t i = 0; i < m_importanceChoices.size(); ++i) {
+        m_importanceChoices[i]->setObjectName(name("importanceChoice", i));
+        m_importanceChoices[i]->setAccessibleName(importanceNames[i]);
+        m_importanceChoices[i]->setColor(palette::importanceColor(int(i)));
+        connect(m_importanceChoices[i], &QPushButton::clicked, this, [this, i] { onImportanceChosen(int(i)); });
+    }
+    const QString sizeCaptions[] = {tr("S"), tr("M"), tr("L")};
+    const QString sizeNames[] = {tr("Small"), tr("Medium"), tr("Large")};
+    for (size_t i = 0; i < m_sizeChoices.size(); ++i) {
+        m_sizeChoices[i]->setObjectName(name("sizeChoice", i));
+        m_sizeChoices[i]->setText(sizeCaptions[i]);
+        m_sizeChoices[i]->setAccessibleName(sizeNames[i]);
+        connect(m_sizeChoices[i], &QPushButton::clicked, this, [this, i] { onSizeChosen(int(i)); });
+    }
+
+    connect(m_text, &QPlainTextEdit::textChanged, this, &NoteWindow::onTextChanged);
+    connect(m_text, &NoteTextEdit::clicked, this, [this] { hidePopups(); });
+    connect(m_numberLabel, &ClickableLabel::clicked, this, [this] { hidePopups(); });
+    connect(m_numberLabel, &ClickableLabel::mouseMoved, this, &NoteWindow::onNumberMouseMoved);
+    connect(m_colorButton, &QPushButton::clicked, this, &NoteWindow::onColorClicked);
+    connect(m_sizeButton, &QPushButton::clicked, this, &NoteWindow::onSizeClicked);
+    connect(m_deleteButton, &QPushButton::clicked, this, &NoteWindow::onDeleteClicked);
+    connect(m_saveButton, &QPushButton::clicked, this, &NoteWindow::onSaveClicked);
+    connect(m_confirmDeleteButton, &QPushButton::clicked, this, &NoteWindow::onDeleteConfirmed);
+    connect(m_emailButton, &QPushButton::clicked, this, &NoteWindow::onEmailClicked);
+
+    // The text box first, so it has the keyboard focus when the window opens.
+    QWidget *order[] = {m_text, m_colorButton, m_sizeButton, m_deleteButton, m_saveButton,
+                        m_colorChoices[0], m_importanceChoices[0], m_sizeChoices[0], m_confirmDeleteButton,
+                        m_emailButton};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    m_text->setFocus();
+
+    m_text->setText(m_slots.savedText(slot));
+    m_saveButton->setEnabled(!m_text->text().isEmpty());
+    applyRecord();
+}
+
+void NoteWindow::place(QWidget *control, double left, double top, double width, double height)
+{
+    control->setGeometry(desktop::pxRect(left, top, width, height).translated(Border, Border));
+}
+
+QString NoteWindow::text() const
+{
+    return m_text->text();
+}
+
+void NoteWindow::setText(const QString &text)
+{
+    m_text->setText(text);
+}
+
+void NoteWindow::showOnTop()
+{
+    desktop::showTopmostWithoutFocus(this);
+}
+
+void NoteWindow::applyRecord()
+{
+    applyGeometry();
+    applyColor();
+}
+
+void NoteWindow::applyGeometry()
+{
+    const std::optional<NoteGeometry> g = noteGeometry(m_slots.record(m_slot));
+    if (!g)
+        return;
+    m_text->resize(g->text);
+    // The record keeps the wished place; only a move by the user changes it.
+    setGeometry(QRect(desktop::placeOnScreens(g->window), g->window.size()));
+}
+
+void NoteWindow::applyColor()
+{
+    const int color = m_slots.record(m_slot).color;
+    if (isNoteColor(color))
+        m_text->setBaseColor(palette::noteColor(color));
+}
+
+void NoteWindow::hidePopups(bool keepingSave)
+{
+    if (!keepingSave)
+        m_savePending = false;
+    for (auto *b : m_sizeChoices)
+        b->hide();
+    for (auto *b : m_colorChoices)
+        b->hide();
+    for (auto *b : m_importanceChoices)
+        b->hide();
+    m_emailButton->hide();
+    m_confirmDeleteButton->hide();
+}
+
+core::FileResult NoteWindow::save()
+{
+    return m_slots.save(m_slot, m_text->text());
+}
+
+void NoteWindow::saveAndClose()
+{
+    const core::FileResult result = save();
+    if (!result) {
+        desktop::showFailure(this, tr("Note %1 could not be saved.\n\n%2\n\n"
+                                      "The note stays open, so nothing you typed is lost.")
+                                       .arg(m_slot + 1)
+                                       .arg(result.error));
+        return;
+    }
+    emit closedItself(m_slot);
+    close();
+}
+
+void NoteWindow::onTextChanged()
+{
+    m_saveButton->setEnabled(!m_text->text().isEmpty());
+}
+
+void NoteWindow::onColorClicked()
+{
+    hidePopups();
+    for (auto *b : m_colorChoices)
+        b->show();
+}
+
+void NoteWindow::onColorChosen(int index)
+{
+    NoteRecord r = m_slots.record(m_slot);
+    r.color = static_cast<qint16>(index);
+    m_slots.setRecord(m_slot, r);
+    applyColor();
+    for (auto *b : m_colorChoices)
+        b->hide();
+}
+
+void NoteWindow::onSizeClicked()
+{
+    hidePopups();
+    for (auto *b : m_sizeChoices) {
+        b->show();
+        b->raise();
+    }
+}
+
+void NoteWindow::onSizeChosen(int index)
+{
+    NoteRecord r = m_slots.record(m_slot);
+    r.size = static_cast<qint16>(index);
+    m_slots.setRecord(m_slot, r);
+    hidePopups();
+    applyGeometry();
+}
+
+void NoteWindow::onSaveClicked()
+{
+    hidePopups(true);
+    if (m_savePending) {
+        saveAndClose();
+        return;
+    }
+    m_savePending = true;
+    if (!m_text->text().isEmpty())
+        for (auto *b : m_importanceChoices)
+            b->show();
+    m_emailButton->show();
+}
+
+void NoteWindow::onImportanceChosen(int index)
+{
+    NoteRecord r = m_slots.record(m_slot);
+    r.importance = static_cast<qint16>(index);
+    m_slots.setRecord(m_slot, r);
+    saveAndClose();
+}
+
+void NoteWindow::onDeleteClicked()
+{
+    hidePopups();
+    m_confirmDeleteButton->show();
+}
+
+void NoteWindow::onDeleteConfirmed()
+{
+    const core::FileResult result = m_slots.deleteNote(m_slot, m_text->text());
+    if (!result) {
+        desktop::showFailure(this, tr("Note %1 could not be deleted.\n\n%2\n\nThe note stays as it was.")
+                                       .arg(m_slot + 1)
+                                       .arg(result.error));
+        return;
+    }
+    emit closedItself(m_slot);
+    close();
+}
+
+void NoteWindow::onEmailClicked()
+{
+    hidePopups();
+    const QString text = m_text->text();
+    if (desktop::openUrl(desktop::mailLink(text)))
+        return;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+    desktop::showMessage(this, tr("Note Copied to Clipboard"),
+                         tr("Memovane has copied the text of this note onto the Windows Clipboard.  Now, go "
+                            "to your email program and paste it into a new message."));
+}
+
+void NoteWindow::storePosition()
+{
+    // The record's 16 bits hold -32768..32767 twips (about 2184 pixels either side of the screen
+    // origin); a window beyond that keeps the nearest place the record can hold.
+    NoteRecord r = m_slots.record(m_slot);
+    const QPoint p = pos();
+    r.left = core::clampToInt16(p.x() * desktop::TwipsPerPixel);
+    r.top = core::clampToInt16(p.y() * desktop::TwipsPerPixel);
+    m_slots.setRecord(m_slot, r);
+}
+
+void NoteWindow::onSurfaceMouseMoved(Qt::MouseButtons buttons)
+{
+    if (buttons == Qt::LeftButton)
+        desktop::dragWindow(this, m_click.pressedAt(), [this] { storePosition(); });
+    else
+        storePosition();
+}
+
+void NoteWindow::onNumberMouseMoved(Qt::MouseButtons buttons)
+{
+    const auto afterDrop = [this] {
+        emit numberDragEnded();
+        storePosition();
+    };
+    if (buttons != Qt::LeftButton) {
+        afterDrop();
+        return;
+    }
+    emit numberDragStarted();
+    desktop::dragWindow(this, m_numberLabel->pressedAt(), afterDrop);
+}
+
+void NoteWindow::closeEvent(QCloseEvent *event)
+{
+    // A note closes only by saving, deleting, its bar button or the program's end. A request from
+    // the desktop (Alt+F4) would leave the bar holding a window that is gone.
+    if (event->spontaneous())
+        event->ignore();
+}
+
+void NoteWindow::paintEvent(QPaintEvent *)
+{
+    paintDialogFrame(this, Border);
+}
+
+void NoteWindow::mousePressEvent(QMouseEvent *event)
+{
+    m_click.press(event);
+}
+
+void NoteWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_click.release(this, event))
+        hidePopups();
+}
+
+void NoteWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    onSurfaceMouseMoved(event->buttons());
+}

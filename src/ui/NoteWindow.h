@@ -1,0 +1,94 @@
+#pragma once
+// The window of one open note: its text, the top row of controls and the pop-up columns.
+#include "core/AtomicFile.h"
+#include "ui/widgets/ClickTracker.h"
+
+#include <QWidget>
+#include <array>
+
+class ClickableLabel;
+class ColorButton;
+class HoverButton;
+class NoteSlots;
+class NoteTextEdit;
+class QPushButton;
+
+class NoteWindow : public QWidget {
+    Q_OBJECT
+public:
+    // A topmost window for the slot's note, placed, coloured and filled from the slot; shown by
+    // showOnTop once the caller is ready.
+    NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent = nullptr);
+
+    static constexpr int Border = 3; // the fixed dialog frame, in pixels
+
+    int slot() const { return m_slot; }
+    QString text() const;
+    void setText(const QString &text);
+
+    // Shows the window above every ordinary window, without taking the focus.
+    void showOnTop();
+
+    // Writes the slot's record and the text on screen; the window stays as it is. On failure
+    // nothing claims a save and the result says why.
+    core::FileResult save();
+
+signals:
+    // The note was saved or deleted from its own window and the window closes.
+    void closedItself(int slot);
+    // The user takes the note by its number to move it; the bar's countdown waits meanwhile.
+    void numberDragStarted();
+    // The note was dropped, or the pointer passed over the number with no button down.
+    void numberDragEnded();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private slots:
+    void onTextChanged();
+    void onColorClicked();
+    void onColorChosen(int index);
+    void onSizeClicked();
+    void onSizeChosen(int index);
+    void onSaveClicked();
+    void onImportanceChosen(int index);
+    void onDeleteClicked();
+    void onDeleteConfirmed();
+    void onEmailClicked();
+    void onNumberMouseMoved(Qt::MouseButtons buttons);
+    void onSurfaceMouseMoved(Qt::MouseButtons buttons);
+
+private:
+    void place(QWidget *control, double left, double top, double width, double height);
+    // The record's size, place and colour on screen; a size or colour outside the palettes
+    // leaves that part as it is.
+    void applyRecord();
+    void applyGeometry();
+    void applyColor();
+    // Hides every pop-up; a save in progress keeps its first click unless it is `keepingSave`.
+    void hidePopups(bool keepingSave = false);
+    void storePosition();
+    // A save asked for by the user: on failure the window stays open and the user is told.
+    void saveAndClose();
+
+    NoteSlots &m_slots;
+    const int m_slot;
+    bool m_savePending = false;
+    ClickTracker m_click;
+
+    HoverButton *m_colorButton = nullptr;
+    HoverButton *m_sizeButton = nullptr;
+    ClickableLabel *m_numberLabel = nullptr;
+    HoverButton *m_deleteButton = nullptr;
+    HoverButton *m_saveButton = nullptr;
+    NoteTextEdit *m_text = nullptr;
+    std::array<ColorButton *, 8> m_colorChoices = {};
+    std::array<HoverButton *, 3> m_sizeChoices = {};
+    HoverButton *m_confirmDeleteButton = nullptr;
+    std::array<ColorButton *, 4> m_importanceChoices = {};
+    HoverButton *m_emailButton = nullptr;
+};

@@ -1,0 +1,149 @@
+#include "ui/SplashScreen.h"
+
+#include "core/Version.h"
+#include "desktop/Units.h"
+#include "desktop/WindowHints.h"
+#include "ui/widgets/ClickableLabel.h"
+#include "ui/widgets/DialogFrame.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+// A label that takes the size of its text keeps the edge its alignment holds: the right edge when
+// right-aligned, the centre when centred, the left edge otherwise.
+void sizeToText(QLabel *label)
+{
+    const QFontMetrics metrics(label->font());
+    const QSize size(metrics.horizontalAdvance(label->text()), metrics.height());
+    QRect r = label->geometry();
+    const Qt::Alignment horizontal = label->alignment() & Qt::AlignHorizontal_Mask;
+    if (horizontal & Qt::AlignRight)
+        r.setLeft(r.right() + 1 - size.width());
+    else if (horizontal & Qt::AlignHCenter)
+        r.setLeft(r.center().x() - size.width() / 2);
+    r.setSize(size);
+    label->setGeometry(r);
+}
+} // namespace
+
+void SplashFrame::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void SplashFrame::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        emit clicked();
+}
+
+SplashScreen::SplashScreen(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("splash"));
+    setWindowTitle(QString());
+    setWindowIcon(QIcon(QStringLiteral(":/icons/memovane.svg")));
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(desktop::px(7380) + 2 * Border, desktop::px(4245) + 2 * Border);
+
+    auto *frame = new SplashFrame(this);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setGeometry(desktop::pxRect(150, 60, 7080, 4050).translated(Border, Border));
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken); // an etched line, as a frame without title
+    frame->setLineWidth(1);
+    frame->setMidLineWidth(0);
+    connect(frame, &SplashFrame::clicked, this, &SplashScreen::onFinished);
+
+    // Every label but the edition line ends the splash when clicked; that one takes its clicks
+    // and does nothing with them.
+    auto label = [this, frame](const char *name, double left, double top, double width, double height,
+                               const QString &text, Qt::Alignment alignment, double points, bool bold,
+                               bool endsSplash = true) {
+        auto *l = new ClickableLabel(frame);
+        l->setObjectName(QLatin1String(name));
+        l->setGeometry(desktop::pxRect(left, top, width, height));
+        l->setAlignment(alignment | Qt::AlignTop);
+        l->setFont(desktop::designFont(QStringLiteral("Arial"), points, bold));
+        l->setText(text);
+        if (endsSplash)
+            connect(l, &ClickableLabel::clicked, this, &SplashScreen::onFinished);
+        return l;
+    };
+
+    auto *logo = new ClickableLabel(frame);
+    logo->setObjectName(QStringLiteral("logo"));
+    logo->setGeometry(desktop::pxRect(720, 840, 960, 960));
+    logo->setScaledContents(true);
+    logo->setPixmap(QIcon(QStringLiteral(":/icons/logo.svg")).pixmap(logo->size(), devicePixelRatioF()));
+    logo->setAccessibleName(tr("Memovane"));
+    connect(logo, &ClickableLabel::clicked, this, &SplashScreen::onFinished);
+
+    const auto left = Qt::AlignLeft, centre = Qt::AlignHCenter, right = Qt::AlignRight;
+    const QString version = tr("Version %1.%2.%3").arg(core::VersionMajor).arg(core::VersionMinor).arg(core::VersionRevision);
+    QLabel *sized[] = {
+        label("taglineLabel", 2520, 720, 3375, 495, tr("Sticky notes on top"), left, 18, true),
+        label("productNameLabel", 2520, 1200, 3375, 855, tr("Memovane"), centre, 32.25, true),
+        label("platformLabel", 765, 2340, 6090, 360, tr("Windows 95, 98, ME, 2000, XP, and Vista"), right, 15.75, true),
+        label("versionLabel", 5970, 2700, 885, 285, version, right, 12, true),
+    };
+    QLabel *wrapped[] = {
+        label("noticeLabel", 4440, 3180, 2415, 255, tr("Copyright \u00a9 %1").arg(QStringLiteral("2026")), right, 8.25, false),
+        label("makerLabel", 4440, 3390, 2415, 255, tr("Made by the Memovane team"), right, 8.25, false),
+        label("warningLabel", 240, 3600, 6615, 195, tr("This program is protected by copyright law."), left, 8.25, false),
+        label("editionLabel", 4680, 3600, 2160, 300, tr("Standard edition"), right, 8.25, false, false),
+        label("topLineLabel", 120, 240, 6855, 255, QString(), right, 8.25, false),
+    };
+    for (QLabel *l : sized)
+        sizeToText(l);
+    for (QLabel *l : wrapped)
+        l->setWordWrap(true);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("splashTimer"));
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(ShowMs);
+    connect(m_timer, &QTimer::timeout, this, &SplashScreen::onFinished);
+    m_timer->start();
+}
+
+void SplashScreen::showCentred()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->geometry().center() - rect().center());
+    show();
+    activateWindow(); // keys typed now are for the splash
+    desktop::setSkipTaskbar(this);
+}
+
+void SplashScreen::keyPressEvent(QKeyEvent *event)
+{
+    // Only keys that type a character count here.
+    if (event->text().isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    onFinished();
+}
+
+void SplashScreen::onFinished()
+{
+    // What follows may run an event loop of its own (a message), in which a tick or a click
+    // would come again.
+    if (m_handedOver)
+        return;
+    m_handedOver = true;
+    m_timer->stop();
+    emit handOver();
+}
+
+void SplashScreen::paintEvent(QPaintEvent *)
+{
+    paintDialogFrame(this, Border);
+}

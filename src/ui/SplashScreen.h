@@ -1,0 +1,53 @@
+#pragma once
+// The first window: the product's name and version for two seconds, or until a key or a click.
+// Then it asks, once, for the program to start; whoever starts it closes the splash.
+#include <QFrame>
+#include <QWidget>
+
+class ClickableLabel;
+class QTimer;
+
+// A frame that reports a click on its own surface.
+class SplashFrame : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};
+
+class SplashScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit SplashScreen(QWidget *parent = nullptr);
+
+    static constexpr int Border = 3; // the fixed dialog frame, in pixels
+    static constexpr int ShowMs = 2000;
+
+    // Shows the splash centred on the screen, out of the taskbar.
+    void showCentred();
+    bool hasHandedOver() const { return m_handedOver; }
+
+signals:
+    // The two seconds are up, or a key or a click came first. Emitted once.
+    void handOver();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private slots:
+    void onFinished();
+
+private:
+    QTimer *m_timer = nullptr;
+    bool m_handedOver = false;
+};

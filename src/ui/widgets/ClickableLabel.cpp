@@ -1,0 +1,25 @@
+#include "ui/widgets/ClickableLabel.h"
+
+#include <QMouseEvent>
+
+ClickableLabel::ClickableLabel(QWidget *parent) : QLabel(parent)
+{
+    setMouseTracking(true);
+}
+
+void ClickableLabel::mousePressEvent(QMouseEvent *event)
+{
+    m_click.press(event);
+    emit mousePressed(event->buttons());
+}
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_click.release(this, event))
+        emit clicked();
+}
+
+void ClickableLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    emit mouseMoved(event->buttons());
+}

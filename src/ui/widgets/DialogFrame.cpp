@@ -1,0 +1,21 @@
+#include "ui/widgets/DialogFrame.h"
+
+#include <QFrame>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QWidget>
+
+void paintDialogFrame(QWidget *window, int border)
+{
+    QPainter p(window);
+    p.fillRect(window->rect(), window->palette().color(QPalette::Window));
+    QStyleOptionFrame frame;
+    frame.initFrom(window);
+    frame.rect = window->rect();
+    frame.lineWidth = border;
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Raised;
+    frame.frameShape = QFrame::WinPanel;
+    window->style()->drawPrimitive(QStyle::PE_Frame, &frame, &p, window);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The light above a note button: a note's importance colour, or the button face while the slot
+// holds no saved note. Clicks like a button.
+#include "ui/widgets/ClickTracker.h"
+
+#include <QColor>
+#include <QWidget>
+#include <optional>
+
+class LedIndicator : public QWidget {
+    Q_OBJECT
+public:
+    explicit LedIndicator(QWidget *parent = nullptr);
+    void setColor(std::optional<QColor> color); // none: unlit
+    QColor shownColor() const;
+
+signals:
+    void clicked();
+    void mouseMoved(Qt::MouseButtons buttons);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    std::optional<QColor> m_color;
+    ClickTracker m_click;
+};

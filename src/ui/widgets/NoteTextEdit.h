@@ -1,0 +1,19 @@
+#pragma once
+// A multi-line text box without scroll bars whose text uses CR LF line breaks, as the files do.
+#include <QColor>
+#include <QPlainTextEdit>
+
+class NoteTextEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit NoteTextEdit(QWidget *parent = nullptr);
+    QString text() const;
+    void setText(const QString &text);
+    void setBaseColor(const QColor &color);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};

@@ -1,0 +1,73 @@
+#include "support/BarFixture.h"
+
+#include "core/AtomicFile.h"
+#include "ui/ArchiveWindow.h"
+#include "ui/BarWindow.h"
+#include "ui/NoteWindow.h"
+#include "ui/widgets/LedIndicator.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+namespace testsupport {
+
+BarFixture::BarFixture() = default;
+
+BarFixture::~BarFixture()
+{
+    bar.reset();
+    // Windows made without the bar (a test's own) go too, so no case leaves one behind.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<NoteWindow *>(w) || qobject_cast<ArchiveWindow *>(w))
+            delete w;
+    core::setWriteFaultHook(nullptr);
+}
+
+BarWindow *BarFixture::startBar(const AutoHideRequest &autoHide)
+{
+    bar = std::make_unique<BarWindow>(noteSlots, autoHide);
+    bar->start();
+    return bar.get();
+}
+
+QPushButton *BarFixture::noteButton(int slot) const
+{
+    return child<QPushButton>(bar.get(), QStringLiteral("noteButton%1").arg(slot + 1));
+}
+
+QColor BarFixture::ledColor(int slot) const
+{
+    return child<LedIndicator>(bar.get(), QStringLiteral("led%1").arg(slot + 1))->shownColor();
+}
+
+NoteWindow *BarFixture::openNote(int slot)
+{
+    if (bar->isNoteOpen(slot))
+        qFatal("note %d is open already", slot + 1);
+    QTest::mouseClick(noteButton(slot), Qt::LeftButton);
+    NoteWindow *note = bar->noteWindow(slot);
+    if (!note)
+        qFatal("note %d did not open", slot + 1);
+    return note;
+}
+
+ArchiveWindow *BarFixture::openArchive()
+{
+    QTest::mouseClick(child<QPushButton>(bar.get(), QStringLiteral("archiveButton")), Qt::LeftButton);
+    ArchiveWindow *archive = bar->archiveWindow();
+    if (!archive || !archive->isVisible())
+        qFatal("the archive window did not open");
+    return archive;
+}
+
+QList<NoteWindow *> BarFixture::openNoteWindows()
+{
+    QList<NoteWindow *> open;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *n = qobject_cast<NoteWindow *>(w); n && n->isVisible())
+            open << n;
+    return open;
+}
+
+} // namespace testsupport

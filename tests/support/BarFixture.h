@@ -1,0 +1,42 @@
+#pragma once
+// A bar over a fresh data folder, made as the program makes it, with the messages it would show
+// recorded. Tests write their files first, then start the bar.
+#include "core/AutoHideRequest.h"
+#include "core/NoteSlots.h"
+#include "support/TestSupport.h"
+
+#include <QColor>
+#include <QList>
+#include <memory>
+
+class ArchiveWindow;
+class BarWindow;
+class NoteWindow;
+class QPushButton;
+
+namespace testsupport {
+
+class BarFixture {
+public:
+    BarFixture();
+    // The bar and every window it opened go; the write fault hook is cleared.
+    ~BarFixture();
+
+    DataDir dir;
+    MessageRecorder messages;
+    NoteSlots noteSlots;
+    std::unique_ptr<BarWindow> bar;
+
+    BarWindow *startBar(const AutoHideRequest &autoHide = {});
+    // The bar's button and LED of a slot, as the user sees them.
+    QPushButton *noteButton(int slot) const;
+    QColor ledColor(int slot) const;
+    // Clicks the slot's number on the bar; the run ends if no window opens.
+    NoteWindow *openNote(int slot);
+    // Clicks the archive button; the run ends if no window opens.
+    ArchiveWindow *openArchive();
+    // The visible note windows, whoever opened them.
+    static QList<NoteWindow *> openNoteWindows();
+};
+
+} // namespace testsupport

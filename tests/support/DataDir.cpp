@@ -1,0 +1,42 @@
+#include "support/DataDir.h"
+
+#include <QFile>
+
+namespace testsupport {
+
+DataDir::DataDir()
+{
+    qputenv("MEMOVANE_DATA_DIR", m_dir.path().toLocal8Bit());
+}
+
+DataDir::~DataDir()
+{
+    qunsetenv("MEMOVANE_DATA_DIR");
+}
+
+void DataDir::write(const QString &name, const QByteArray &bytes) const
+{
+    QFile f(file(name));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write fixture %s", qPrintable(file(name)));
+}
+
+QByteArray DataDir::read(const QString &name) const
+{
+    QFile f(file(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+bool DataDir::exists(const QString &name) const
+{
+    return QFile::exists(file(name));
+}
+
+QString noteFile(int number)
+{
+    return QStringLiteral("Memovane %1.txt").arg(number);
+}
+
+} // namespace testsupport

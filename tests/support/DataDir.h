@@ -1,0 +1,26 @@
+#pragma once
+// A fresh data folder per test case: MEMOVANE_DATA_DIR points at it while the object lives.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+class DataDir {
+public:
+    DataDir();
+    ~DataDir();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+    void write(const QString &name, const QByteArray &bytes) const;
+    QByteArray read(const QString &name) const;
+    bool exists(const QString &name) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// "Memovane 3.txt"
+QString noteFile(int number);
+
+} // namespace testsupport
