@@ -167,14 +167,14 @@ void BarWindow::showTrayIcon()
 {
     if (m_trayIcon)
         return;
-    m_trayIcon = std::make_unique<desktop::TrayIcon>(windowIcon(), tr("Memovane"));
-    connect(m_trayIcon.get(), &desktop::TrayIcon::hovered, this, &BarWindow::onTrayHovered);
-    connect(m_trayIcon.get(), &desktop::TrayIcon::activated, this, &BarWindow::restartAutoHideCountdown);
+    m_trayIcon = new desktop::TrayIcon(windowIcon(), tr("Memovane"), this);
+    connect(m_trayIcon, &desktop::TrayIcon::hovered, this, &BarWindow::onTrayHovered);
+    connect(m_trayIcon, &desktop::TrayIcon::activated, this, &BarWindow::restartAutoHideCountdown);
 }
 
 void BarWindow::removeTrayIcon()
 {
-    m_trayIcon.reset();
+    delete m_trayIcon.data();
 }
 
 bool BarWindow::shutdown(Ending ending)

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
-#include <memory>
 
 class ArchiveWindow;
 class HoverButton;
@@ -85,7 +84,7 @@ private:
     HoverButton *m_archiveButton = nullptr;
     std::array<QPointer<NoteWindow>, 20> m_notes;
     QPointer<ArchiveWindow> m_archive;
-    std::unique_ptr<desktop::TrayIcon> m_trayIcon;
+    QPointer<desktop::TrayIcon> m_trayIcon; // a child of the bar, there while the icon is shown
     QPoint m_pressedAt;
     bool m_started = false;
     bool m_ending = false;
