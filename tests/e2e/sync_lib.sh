@@ -166,7 +166,9 @@ _sync_write_stignore() {
 sync_start() {
     SYNC_ROOT=$1
     command -v syncthing >/dev/null || _sync_fail "syncthing is not installed (scripts/install-deps.sh installs it)"
+    # shellcheck disable=SC2034  # read by the scripts that source this file
     SYNC_DIR_A=$SYNC_ROOT/a
+    # shellcheck disable=SC2034
     SYNC_DIR_B=$SYNC_ROOT/b
     SYNC_IDS=()
     SYNC_APIKEYS=()
@@ -196,6 +198,7 @@ sync_start() {
     _sync_wait "$SYNC_CONNECT_TIMEOUT" "the two syncthing instances did not connect" \
         eval '_sync_connected 0 && _sync_connected 1'
     _sync_wait 30 "the shared folder did not become idle" eval '_sync_idle 0 && _sync_idle 1'
+    # shellcheck disable=SC2034
     SYNC_CONNECT_MS=$(($(_sync_now_ms) - start))
 }
 
