@@ -10,7 +10,10 @@ dir=$(mktemp -d "${TMPDIR:-/tmp}/memovane-watch-idle.XXXXXX")
 out=$dir/out
 pid=
 cleanup() {
-    [[ -n $pid ]] && kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    if [[ -n $pid ]]; then
+        kill -TERM "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
     rm -rf "$dir"
 }
 trap cleanup EXIT
