@@ -1,0 +1,69 @@
+#pragma once
+// Tells the program when a note file in its data folder was created, changed or removed by
+// someone else (a sync tool, an editor, another machine). A change is recognised by content: the
+// size and a hash of the bytes last read or written by the program, so a touched or rewritten
+// file with the same bytes is no change, and the program's own saves are never reported.
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <optional>
+
+namespace core {
+
+class FolderWatcher : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int SlotCount = 20;
+
+    // Takes the folder's note files as they are now as known. Create it before the notes are
+    // read, so that nothing written between the read and the watch can be missed.
+    explicit FolderWatcher(const QString &folder, QObject *parent = nullptr);
+
+    QString folder() const { return m_folder; }
+
+    // The slot (1..20) whose file this is: "Memovane 3.txt" gives 3; any other name (a conflict
+    // copy, a temporary, the options or the archive) gives 0.
+    static int slotOfFileName(const QString &fileName);
+
+    // What the program read from, wrote to or removed of a slot's file. Each re-checks the disk
+    // shortly after, so a change that came in between is still reported.
+    void noteRead(int slot, const std::optional<QByteArray> &bytes);
+    void noteWritten(int slot, const QByteArray &bytes) { noteRead(slot, bytes); }
+    void noteRemoved(int slot) { noteRead(slot, std::nullopt); }
+
+    // The quiet time a burst of events must leave before the folder is read (a sync tool writes a
+    // temporary and renames it), and the longest a steady stream may put the reading off.
+    void setCoalescing(int quietMs, int longestMs);
+
+    // Reads the note files now and reports what changed (normally done by the watch itself).
+    void checkNow();
+
+signals:
+    // A note file differs from what the program last knew: its new bytes, or nullopt when gone.
+    void noteChangedOutside(int slot, std::optional<QByteArray> bytes);
+
+private:
+    struct Known {
+        bool exists = false;
+        qint64 size = 0;
+        QByteArray hash;
+    };
+    static Known knownFrom(const std::optional<QByteArray> &bytes);
+    QString filePath(int slot) const;
+    void onEvent();
+    void watchPaths();
+
+    QString m_folder;
+    QFileSystemWatcher m_watcher;
+    QTimer m_quietTimer;
+    QElapsedTimer m_pendingSince;
+    int m_longestMs = 1000;
+    std::array<Known, SlotCount> m_known;
+};
+
+} // namespace core
