@@ -141,9 +141,29 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
         ::unlink(temporary.constData());
         return saveFailure(path, errnoText(error));
     }
+    // Until the folder is flushed, a power cut can bring back the old name's entry.
+    if (!syncFolder(QFile::decodeName(folder)))
+        return saveFailure(path, errnoText(errno));
     return {};
 }
 } // namespace
+
+bool syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int result;
+    do
+        result = ::fsync(fd);
+    while (result != 0 && errno == EINTR);
+    // Some filesystems cannot flush a folder; their entries are as safe as they can be made.
+    const bool ok = result == 0 || errno == EINVAL || errno == EROFS;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
+}
 
 void setWriteFaultHook(WriteFaultHook hook)
 {

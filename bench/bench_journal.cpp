@@ -1,0 +1,86 @@
+// The cost of the journal of unsaved typing: what a keystroke's handler pays (update), and what
+// the worker pays per write, with and without the flush to the disk. In a temporary data folder
+// on the disk that holds /tmp (or TMPDIR).
+#include "core/NoteJournal.h"
+#include "core/AtomicFile.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+namespace {
+QString noteOf(qsizetype size)
+{
+    QString text;
+    while (text.size() + 64 <= size)
+        text += QString(62, QLatin1Char('x')) + QStringLiteral("\r\n");
+    return text + QString(size - text.size(), QLatin1Char('y'));
+}
+
+const NoteRecord Record{1, 0, 2, 400, 400};
+
+// Two texts in turn, as the window hands a new text each keystroke; nothing is written meanwhile
+// (no event loop runs the hand-off timer), so this is the handler's share alone.
+void BM_Update(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    NoteJournal journal(dir.path());
+    const QString a = noteOf(state.range(0));
+    const QString b = a + QLatin1Char('z');
+    bool flip = false;
+    for (auto _ : state) {
+        journal.update(0, Record, flip ? a : b);
+        flip = !flip;
+    }
+    journal.discardAll();
+}
+BENCHMARK(BM_Update)->Arg(1024)->Arg(40 * 1024)->Arg(1024 * 1024);
+
+// Encoding, temporary written, renamed into place: the hand-off to the kernel.
+void BM_JournalWrite(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString text = noteOf(state.range(0));
+    for (auto _ : state) {
+        const core::FileResult result = NoteJournal::writeJournal(dir.path(), 0, NoteJournal::encode(0, Record, text));
+        if (!result)
+            state.SkipWithError(qPrintable(result.error));
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_JournalWrite)->Arg(1024)->Arg(40 * 1024)->Arg(1024 * 1024);
+
+// The same, then the file and the folder flushed, as the worker does within the second.
+void BM_JournalWriteFlushed(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString text = noteOf(state.range(0));
+    for (auto _ : state) {
+        int fd = -1;
+        const core::FileResult result =
+            NoteJournal::writeJournal(dir.path(), 0, NoteJournal::encode(0, Record, text), &fd);
+        if (!result) {
+            state.SkipWithError(qPrintable(result.error));
+            break;
+        }
+        ::fdatasync(fd);
+        ::close(fd);
+        desktop::syncFolder(dir.path());
+    }
+}
+BENCHMARK(BM_JournalWriteFlushed)->Arg(1024)->Arg(40 * 1024)->UseRealTime();
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The journal of typing that is not saved yet: one hidden file per note in the data folder,
+// ".Memovane 3.journal", holding the slot's record and the window's text. A change reaches the
+// kernel within HandOffMs (so a killed process loses nothing older) and the disk within about
+// HandOffMs + SyncDelayMs plus the flush itself (for a power cut). Every write is a complete file
+// renamed into place and carries its length and a checksum, so a torn journal is recognised.
+//
+// The caller's thread never writes: update() only keeps the latest text, a timer hands it to a
+// worker thread, which writes, renames and flushes.
+#include "core/AtomicFile.h"
+#include "core/NoteRecord.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class NoteJournal : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int HandOffMs = 100;
+    static constexpr int SyncDelayMs = 500;
+
+    explicit NoteJournal(const QString &dataFolder, QObject *parent = nullptr);
+    // Writes and flushes whatever is pending, then stops the worker.
+    ~NoteJournal() override;
+
+    // Slots are 0-based, as in the note table; the file is named by the note's number.
+    void update(int slot, const NoteRecord &record, const QString &text);
+    // The note's journal goes now (saved, deleted, closed from the bar), also one left by an
+    // earlier run.
+    void discard(int slot);
+    // At an orderly end, after the saves: every journal this object wrote or was given goes,
+    // and the folder is flushed before it returns. A journal it never touched stays (a damaged
+    // one that the start reported).
+    void discardAll();
+    // Blocks until everything handed in is written and flushed to the disk.
+    void flushNow();
+
+    struct Entry {
+        int slot = 0;
+        NoteRecord record;
+        QString text;
+    };
+    struct Damaged {
+        QString fileName;
+        QString reason;
+    };
+    struct Scan {
+        QList<Entry> entries; // by slot
+        QList<Damaged> damaged;
+    };
+    // Reads every journal in the folder; changes nothing on disk.
+    static Scan scan(const QString &dataFolder);
+
+    static QString fileName(int slot); // ".Memovane 3.journal" for slot 2
+    static QByteArray encode(int slot, const NoteRecord &record, const QString &text);
+    // The entry, or nothing with the reason the bytes are not a complete journal of the slot.
+    static std::optional<Entry> decode(int slot, const QByteArray &bytes, QString *reason);
+    // One journal write as the worker does it: a temporary beside it, renamed into place, not
+    // flushed. The open temporary is returned in *fd when fd is given (for a later flush).
+    static core::FileResult writeJournal(const QString &dataFolder, int slot, const QByteArray &bytes,
+                                             int *fd = nullptr);
+
+signals:
+    // From the worker, delivered on this object's thread; once per distinct failure.
+    void writeFailed(const QString &error);
+
+private:
+    struct Pending {
+        NoteRecord record;
+        QString text;
+    };
+    void handOff();
+    void run();
+    void removeFiles(int slot);
+
+    const QString m_folder;
+    QTimer m_timer;
+    std::map<int, Pending> m_pending; // caller's thread only
+
+    // Shared with the worker.
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::map<int, Pending> m_queue;
+    unsigned m_generation[NoteCount] = {};
+    bool m_touched[NoteCount] = {};
+    bool m_syncDue = false;       // renames or removals not yet flushed
+    std::chrono::steady_clock::time_point m_syncAt;
+    quint64 m_flushWanted = 0;
+    quint64 m_flushDone = 0;
+    bool m_stop = false;
+
+    std::thread m_worker;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// What the journal crash child types, keystroke by keystroke: the parent rebuilds the text and the
+// record after any keystroke, so a journal is matched to the exact keystroke it holds.
+#include "core/NoteRecord.h"
+
+#include <QString>
+
+namespace typing {
+
+// The note's text after n keystrokes: letters, spaces, line ends, letters beyond Windows-1252 and
+// now and then a backspace, so the same text can recur and only the record tells them apart.
+inline QString textAfter(int n)
+{
+    static const QString keys[] = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral(" "),
+                                   QStringLiteral("é"), QStringLiteral("c"), QStringLiteral("\r\n"),
+                                   QStringLiteral("Ł"), QStringLiteral("d"), QStringLiteral("🙂"),
+                                   QStringLiteral("e"), QStringLiteral("f")};
+    QString text;
+    for (int i = 0; i < n; ++i) {
+        if (i % 13 == 12 && !text.isEmpty()) {
+            text.chop(text.endsWith(QLatin1String("\r\n")) || text.back().isLowSurrogate() ? 2 : 1);
+            continue;
+        }
+        text += keys[(i * 7) % 11];
+    }
+    return text;
+}
+
+// The record as the window would hand it: it moves with the keystrokes.
+inline NoteRecord recordAfter(int n)
+{
+    return {qint16(n % 8), 0, 0, qint16(n % 30000), 400};
+}
+
+} // namespace typing

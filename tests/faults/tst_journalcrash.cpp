@@ -1,0 +1,205 @@
+// A child types into note 1 through the journal and is killed with SIGKILL at a random moment;
+// after every kill the journal must hold exactly the text and record of one keystroke, no older
+// than the last keystroke made HandOffLimit before the kill, and never be torn. Trials run in
+// parallel, each in its own folder.
+#include "TypingSequence.h"
+
+#include "core/NoteJournal.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <ctime>
+#include <mutex>
+#include <poll.h>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+constexpr int IntervalMs = 20;          // 50 keystrokes a second
+constexpr qint64 HandOffLimitNs = 200'000'000;
+constexpr int LongestRunMs = 1500;
+
+int trialCount()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("MEMOVANE_FAULT_KILLS", &ok);
+    return ok && n > 0 ? n : 240;
+}
+
+qint64 monotonicNs()
+{
+    timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+struct Trial {
+    QString failure; // empty when the journal was right
+    int typed = 0;   // keystrokes the child made
+    int kept = 0;    // keystrokes the journal holds
+    qint64 oldestLostAgeNs = 0; // how long before the kill the first lost keystroke was made
+};
+
+// Reads the child's lines until "go" (when waitForGo) or the end of the pipe.
+bool readLines(int fd, QByteArray *out, bool waitForGo)
+{
+    char buffer[4096];
+    for (;;) {
+        if (waitForGo && out->contains("go\n"))
+            return true;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 10000) <= 0)
+            return false;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return !waitForGo;
+        out->append(buffer, n);
+    }
+}
+
+Trial runTrial(std::mt19937 &random)
+{
+    Trial t;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return {QStringLiteral("no temporary folder")};
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return {QStringLiteral("no pipe")};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray interval = QByteArray::number(IntervalMs);
+    char *argv[] = {const_cast<char *>(JOURNAL_CHILD), const_cast<char *>(folder.constData()),
+                    const_cast<char *>(interval.constData()), nullptr};
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, JOURNAL_CHILD, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    if (spawned != 0) {
+        ::close(pipeFds[0]);
+        return {QStringLiteral("cannot start the child")};
+    }
+    QByteArray lines;
+    if (!readLines(pipeFds[0], &lines, true)) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ::close(pipeFds[0]);
+        return {QStringLiteral("the child did not start typing")};
+    }
+    ::usleep(useconds_t(std::uniform_int_distribution<int>(0, LongestRunMs * 1000)(random)));
+    const qint64 killedAt = monotonicNs();
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    readLines(pipeFds[0], &lines, false);
+    ::close(pipeFds[0]);
+    if (!WIFSIGNALED(status))
+        return {QStringLiteral("the child ended by itself with %1").arg(WEXITSTATUS(status))};
+
+    // Keystroke times, by number.
+    QList<qint64> madeAt{0};
+    for (const QByteArray &line : lines.split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2)
+            madeAt.append(parts[1].toLongLong());
+    }
+    t.typed = int(madeAt.size()) - 1;
+    int mustKeep = 0;
+    while (mustKeep < t.typed && madeAt[mustKeep + 1] <= killedAt - HandOffLimitNs)
+        ++mustKeep;
+
+    const NoteJournal::Scan scan = NoteJournal::scan(dir.path());
+    for (const NoteJournal::Damaged &d : scan.damaged)
+        t.failure += QStringLiteral("torn journal %1 (%2); ").arg(d.fileName, d.reason);
+    if (scan.entries.size() > 1 || (scan.entries.size() == 1 && scan.entries.first().slot != 0))
+        t.failure += QStringLiteral("journals of notes that were not typed in; ");
+    t.kept = -1;
+    if (scan.entries.isEmpty()) {
+        t.kept = 0;
+    } else {
+        const NoteJournal::Entry &e = scan.entries.first();
+        for (int n = t.typed; n >= 1 && t.kept < 0; --n)
+            if (typing::recordAfter(n) == e.record && typing::textAfter(n) == e.text)
+                t.kept = n;
+        if (t.kept < 0)
+            t.failure += QStringLiteral("the journal holds no keystroke's text (%1 characters); ").arg(e.text.size());
+    }
+    if (t.kept >= 0 && t.kept < mustKeep)
+        t.failure += QStringLiteral("the journal holds keystroke %1 of %2, but %3 were made 0.2 s before the kill; ")
+                         .arg(t.kept).arg(t.typed).arg(mustKeep);
+    if (t.kept >= 0 && t.kept < t.typed)
+        t.oldestLostAgeNs = killedAt - madeAt[t.kept + 1];
+    QStringList others = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    others.removeAll(NoteJournal::fileName(0));
+    others.removeAll(NoteJournal::fileName(0) + QLatin1String(".new"));
+    if (!others.isEmpty())
+        t.failure += QStringLiteral("other files: %1; ").arg(others.join(u", "));
+    if (!t.failure.isEmpty()) {
+        dir.setAutoRemove(false);
+        t.failure += QStringLiteral("kept in %1").arg(dir.path());
+    }
+    return t;
+}
+} // namespace
+
+class JournalCrash : public QObject {
+    Q_OBJECT
+private slots:
+    void killedWhileTyping();
+};
+
+void JournalCrash::killedWhileTyping()
+{
+    const int trials = trialCount();
+    const int workers = int(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u));
+    std::vector<Trial> results(static_cast<size_t>(trials));
+    std::atomic<int> next{0};
+    std::vector<std::thread> pool;
+    for (int w = 0; w < workers; ++w)
+        pool.emplace_back([&, seed = QRandomGenerator::global()->generate()] {
+            std::mt19937 random(seed);
+            for (int i; (i = next++) < trials;)
+                results[size_t(i)] = runTrial(random);
+        });
+    for (std::thread &thread : pool)
+        thread.join();
+
+    std::vector<int> lost;
+    int empty = 0;
+    qint64 oldestAge = 0;
+    for (int i = 0; i < trials; ++i) {
+        const Trial &t = results[size_t(i)];
+        QVERIFY2(t.failure.isEmpty(), qPrintable(QStringLiteral("trial %1: %2").arg(i + 1).arg(t.failure)));
+        lost.push_back(t.typed - t.kept);
+        empty += int(t.kept == 0);
+        oldestAge = std::max(oldestAge, t.oldestLostAgeNs);
+    }
+    std::sort(lost.begin(), lost.end());
+    const auto typedIn = [&](double seconds) { return int(seconds * 1000 / IntervalMs); };
+    qInfo("%d kills at %d keystrokes/s, %d workers: keystrokes lost median %d, max %d; oldest lost keystroke "
+          "%.0f ms before the kill; %d kills before the first journal. A 4 s autosave at this pace loses up to %d "
+          "(%d on average).",
+          trials, 1000 / IntervalMs, workers, lost[lost.size() / 2], lost.back(), double(oldestAge) / 1e6, empty,
+          typedIn(4), typedIn(2));
+    // Kills that all land before the first journal would prove nothing.
+    QVERIFY2(empty < trials / 4, "too few kills landed after the journal was written");
+}
+
+QTEST_GUILESS_MAIN(JournalCrash)
+#include "tst_journalcrash.moc"
