@@ -68,7 +68,7 @@ void BM_JournalWriteFlushed(benchmark::State &state)
         }
         ::fdatasync(fd);
         ::close(fd);
-        desktop::syncFolder(dir.path());
+        core::syncFolder(dir.path());
     }
 }
 BENCHMARK(BM_JournalWriteFlushed)->Arg(1024)->Arg(40 * 1024)->UseRealTime();

@@ -176,7 +176,7 @@ void NoteJournal::discardAll()
         }
     }
     // The program ends next: the removals are flushed here rather than left to the worker.
-    desktop::syncFolder(m_folder);
+    core::syncFolder(m_folder);
 }
 
 void NoteJournal::flushNow()
@@ -251,7 +251,7 @@ void NoteJournal::run()
                 ::close(fd);
             }
             unflushed.clear();
-            if (!desktop::syncFolder(m_folder))
+            if (!core::syncFolder(m_folder))
                 report(writeFailure(m_folder, errno));
             lock.lock();
         }
