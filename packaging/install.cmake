@@ -18,8 +18,13 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME memovane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sticky notes that float above other windows")
+# Lines of the .deb's description stay under 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "A small bar with 20 numbered buttons opens notes in windows without a title bar that stay above other windows.")
+    "A small bar with 20 numbered buttons opens notes in windows without a
+title bar that stay above other windows. Notes can be coloured, sized,
+dragged anywhere and saved with one of four importance levels; deleted
+notes go to an archive from which they can be recovered. The notes are
+plain text files.")
 set(MEMOVANE_PACKAGE_CONTACT "Memovane maintainers <maintainers@memovane.invalid>"
     CACHE STRING "Maintainer named in the .deb")
 set(CPACK_PACKAGE_CONTACT ${MEMOVANE_PACKAGE_CONTACT})
@@ -31,3 +36,19 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded as plugins, so the library scan cannot see them: the SVG icon engine for every picture.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 include(CPack)
+
+# The manual page and the package's documents, compressed as Debian's policy asks (man reads either).
+set(MEMOVANE_GZIPPED "")
+foreach(doc memovane.1 changelog)
+  set(gz ${CMAKE_CURRENT_BINARY_DIR}/packaging/${doc}.gz)
+  add_custom_command(OUTPUT ${gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/packaging
+    COMMAND sh -c "gzip -9 -n -c \"$0\" >\"$1\"" ${packaging}/${doc} ${gz}
+    DEPENDS ${packaging}/${doc}
+    VERBATIM)
+  list(APPEND MEMOVANE_GZIPPED ${gz})
+endforeach()
+add_custom_target(memovane_docs ALL DEPENDS ${MEMOVANE_GZIPPED})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/memovane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${packaging}/copyright ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})

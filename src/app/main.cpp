@@ -1,15 +1,29 @@
 #include "app/StartRoutine.h"
+#include "core/CommandLine.h"
 #include "desktop/QtPlatform.h"
 #include "desktop/Termination.h"
+#include "desktop/Translations.h"
 #include "ui/BarWindow.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    // Answered before any display or other copy is looked for, so they work anywhere.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const core::CommandLineAnswer answer = core::answerCommandLine(arguments);
+    if (answer.action == core::CommandLineAnswer::Action::Print) {
+        std::fputs(answer.text.toLocal8Bit().constData(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
     desktop::selectQtPlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("memovane"));
+    desktop::installTranslations(app);
     // The bar may be hidden or not yet shown while other windows close (the splash among them);
     // the program ends through the bar's shutdown, or in the start routine when another copy runs.
     QApplication::setQuitOnLastWindowClosed(false);

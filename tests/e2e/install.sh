@@ -49,6 +49,19 @@ else
     echo "install.sh: appstreamcli missing, AppStream metadata not validated" >&2
 fi
 
+# --- The manual page: found by man, free of groff warnings, and of the program's own version.
+page=$prefix/share/man/man1/memovane.1.gz
+[[ -f $page ]] || fail "no manual page at $page"
+MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >"$E2E_TMP/man.txt" 2>"$E2E_TMP/man.err" ||
+    fail "man -l $page failed: $(cat "$E2E_TMP/man.err")"
+[[ ! -s $E2E_TMP/man.err ]] || fail "man -l $page warns: $(cat "$E2E_TMP/man.err")"
+for part in "memovane - sticky notes" "--help" "--version" "MEMOVANE_DATA_DIR" "Memovane Options.txt" \
+    "~/.local/share/memovane"; do
+    grep -qF -- "$part" "$E2E_TMP/man.txt" || fail "the manual page lacks '$part'"
+done
+version=$("$prefix/bin/memovane" --version)
+grep -qF "$version" "$E2E_TMP/man.txt" || fail "the manual page is not of $version"
+
 # --- The Debian package holds the same files under /usr.
 (cd "$E2E_TMP" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$E2E_TMP/deb" >"$E2E_TMP/cpack.log" 2>&1) || {
     cat "$E2E_TMP/cpack.log" >&2
@@ -57,13 +70,23 @@ fi
 deb=$(compgen -G "$E2E_TMP/deb/memovane_*.deb") || fail "no .deb in $E2E_TMP/deb"
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for f in ./usr/bin/memovane ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
-    ./usr/share/icons/hicolor/scalable/apps/memovane.svg ./usr/share/icons/hicolor/48x48/apps/memovane.png; do
+    ./usr/share/icons/hicolor/scalable/apps/memovane.svg ./usr/share/icons/hicolor/48x48/apps/memovane.png \
+    ./usr/share/man/man1/memovane.1.gz ./usr/share/doc/memovane/copyright ./usr/share/doc/memovane/changelog.gz; do
     grep -qxF "$f" <<<"$contents" || fail "the .deb lacks $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 for p in libqt6widgets6 libqt6svg6; do
     [[ $depends == *"$p"* ]] || fail "the .deb does not depend on $p: $depends"
 done
+
+if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning "$deb" >"$E2E_TMP/lintian.log" 2>&1 || {
+        cat "$E2E_TMP/lintian.log" >&2
+        fail "lintian finds errors or warnings in the .deb"
+    }
+else
+    echo "install.sh: lintian missing, the .deb not checked" >&2
+fi
 
 # --- Installed system-wide: a prefix nobody can write to, run by an unprivileged user.
 # Root may write anywhere, so as root the program runs as the user nobody.
