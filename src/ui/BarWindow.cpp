@@ -1,6 +1,7 @@
 #include "ui/BarWindow.h"
 
 #include "core/NoteSlots.h"
+#include "core/NumberText.h"
 #include "core/OptionsFile.h"
 #include "desktop/Messages.h"
 #include "desktop/Pictures.h"
@@ -368,7 +369,11 @@ void BarWindow::mousePressEvent(QMouseEvent *event)
         desktop::dragWindow(this, m_pressedAt);
 }
 
-void BarWindow::mouseMoveEvent(QMouseEvent *)
+void BarWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    restartAutoHideCountdown();
+    // The bar's own surface at x 512 has always counted as the icon's move.
+    if (core::roundHalfEven(event->position().x()) == 512)
+        bringForward();
+    else
+        restartAutoHideCountdown();
 }

@@ -1,7 +1,7 @@
 #include "core/ArchiveFile.h"
 #include "core/AtomicFile.h"
 #include "core/TextCodec.h"
-#include "support/TestSupport.h"
+#include "support/DataDir.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // The note files, the options file and the command line, byte for byte.
-#include "ui/BarWindow.h"
+#include "core/AutoHideRequest.h"
 #include "core/DataFolder.h"
 #include "core/NoteFile.h"
 #include "core/NoteSlots.h"
 #include "core/OptionsFile.h"
-#include "support/TestSupport.h"
+#include "support/DataDir.h"
 
 #include <QDir>
 #include <QTest>
@@ -154,11 +154,18 @@ void NoteFiles::defaults()
     QFETCH(int, slot);
     QFETCH(int, left);
     QFETCH(int, top);
-    OnTop::NoteInfo[slot] = NoteRecord{5, 2, 3, 1, 1};
-    OnTop::NoteText[slot] = QStringLiteral("kept");
-    OnTop::SetDefaultNote(static_cast<qint16>(slot));
-    QCOMPARE(OnTop::NoteInfo[slot], (NoteRecord{0, 0, 0, qint16(left), qint16(top)}));
-    QCOMPARE(OnTop::NoteText[slot], QStringLiteral("kept"));
+    const NoteRecord expected{0, 0, 0, qint16(left), qint16(top)};
+    QCOMPARE(NoteRecord::defaultFor(slot), expected);
+
+    // Going back to the defaults touches the record alone, not the text last saved.
+    testsupport::DataDir dir;
+    NoteSlots noteSlots;
+    QCOMPARE(noteSlots.record(slot), expected);
+    noteSlots.setRecord(slot, NoteRecord{5, 2, 3, 1, 1});
+    QVERIFY(noteSlots.save(slot, QStringLiteral("kept")).ok);
+    noteSlots.resetRecord(slot);
+    QCOMPARE(noteSlots.record(slot), expected);
+    QCOMPARE(noteSlots.savedText(slot), QStringLiteral("kept"));
 }
 
 void NoteFiles::commandLine_data()
@@ -225,5 +232,5 @@ void NoteFiles::options()
     QCOMPARE(dir.read(QStringLiteral("Memovane Options.txt")), QByteArray("1537.5\r\n-90\r\n"));
 }
 
-QTEST_MAIN(NoteFiles)
+QTEST_GUILESS_MAIN(NoteFiles)
 #include "tst_notefiles.moc"

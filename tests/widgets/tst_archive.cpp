@@ -1,17 +1,22 @@
 // The archive window, deleting into the archive and recovering from it, headless.
-#include "ui/ArchiveWindow.h"
 #include "core/ArchiveFile.h"
-#include "ui/BarWindow.h"
-#include "ui/NoteWindow.h"
 #include "core/AtomicFile.h"
 #include "core/NoteFile.h"
 #include "core/NoteSlots.h"
-#include "support/TestSupport.h"
+#include "support/BarFixture.h"
+#include "ui/ArchiveWindow.h"
+#include "ui/BarWindow.h"
+#include "ui/NoteWindow.h"
+#include "ui/Palette.h"
+#include "ui/widgets/NoteTextEdit.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
-using namespace OnTop;
+using testsupport::child;
 
 namespace {
 const QString ArchiveName = QStringLiteral("Memovane Archive.txt");
@@ -20,9 +25,66 @@ QByteArray record(const QString &when, const NoteRecord &r, const QString &text)
 {
     return core::formatRecord(when, r, text);
 }
+
+QColor buttonFace()
+{
+    return QApplication::palette().color(QPalette::Button);
+}
+
+void click(const QObject *parent, const QString &name)
+{
+    QTest::mouseClick(child<QPushButton>(parent, name), Qt::LeftButton);
+}
+
+bool enabled(const QObject *parent, const QString &name)
+{
+    return child<QPushButton>(parent, name)->isEnabled();
+}
+
+QString shownText(const QObject *parent)
+{
+    return child<NoteTextEdit>(parent, QStringLiteral("text"))->text();
+}
+
+QColor textColor(const QObject *parent)
+{
+    return child<NoteTextEdit>(parent, QStringLiteral("text"))->palette().color(QPalette::Base);
+}
+
+QString deletedOn(const ArchiveWindow *a)
+{
+    return child<QLabel>(a, QStringLiteral("deletedOnLabel"))->text();
+}
+
+// The slot numbers on offer, top to bottom, with their heights on the window.
+struct Offered {
+    QStringList captions;
+    QList<int> tops;
+};
+Offered offeredSlots(const ArchiveWindow *a)
+{
+    Offered o;
+    for (int i = 0; i < NoteCount; ++i) {
+        auto *b = a->findChild<QPushButton *>(QStringLiteral("slotChoice%1").arg(i + 1));
+        if (b && b->isVisible()) {
+            o.captions << b->text();
+            o.tops << b->y();
+        }
+    }
+    return o;
+}
+
+QStringList allNumbersBut(int number)
+{
+    QStringList numbers;
+    for (int n = 1; n <= NoteCount; ++n)
+        if (n != number)
+            numbers << QString::number(n);
+    return numbers;
+}
 } // namespace
 
-class ArchiveWindow : public QObject {
+class TestArchiveWindow : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -35,7 +97,8 @@ private slots:
     void freeSlots_data();
     void freeSlots();
     void recoverIntoClosedNote();
-    void recoverIntoOpenNote();
+    void slotTakenBeforeTheClick_data();
+    void slotTakenBeforeTheClick();
     void recoverFailureChangesNothing();
     void emptying();
     void deleteSavedNote();
@@ -43,136 +106,112 @@ private slots:
     void deleteRefusedWhenArchiveCannotBeWritten();
 
 private:
-    std::unique_ptr<testsupport::DataDir> dir;
-    std::unique_ptr<testsupport::MessageRecorder> messages;
-    Notes *bar = nullptr;
-    void startBar();
-    Archive *openArchive();
+    std::unique_ptr<testsupport::BarFixture> f;
 };
 
-void ArchiveWindow::init()
+void TestArchiveWindow::init()
 {
-    dir = std::make_unique<testsupport::DataDir>();
-    messages = std::make_unique<testsupport::MessageRecorder>();
+    f = std::make_unique<testsupport::BarFixture>();
 }
 
-void ArchiveWindow::cleanup()
+void TestArchiveWindow::cleanup()
 {
-    testsupport::destroyProgramWindows(bar);
-    core::setWriteFaultHook(nullptr);
-    messages.reset();
-    dir.reset();
+    f.reset();
 }
 
-void ArchiveWindow::startBar()
+void TestArchiveWindow::noArchive()
 {
-    bar = new Notes;
-    bar->Form_Load();
-}
-
-Archive *ArchiveWindow::openArchive()
-{
-    bar->cmdArchive_Click();
-    Archive *a = Archive::existingInstance();
-    if (!a || !NoteOpen[ArchiveEntry])
-        qFatal("archive window did not open");
-    return a;
-}
-
-void ArchiveWindow::noArchive()
-{
-    startBar();
-    Archive *a = openArchive();
-    QVERIFY(a->isVisible());
+    f->startBar();
+    QPointer<ArchiveWindow> a = f->openArchive();
     QCOMPARE(a->windowTitle(), QStringLiteral("Notes from the Past"));
-    QCOMPARE(a->lblTimeDate->text(), QStringLiteral("There is no record of any deleted notes"));
-    QVERIFY(a->txtOldNote->text().isEmpty());
-    QVERIFY(!a->cmdPrevious->isEnabled());
-    QVERIFY(!a->cmdNext->isEnabled());
-    QVERIFY(!a->cmdRecover->isEnabled());
-    QVERIFY(!a->cmdDeleteArchive->isEnabled());
-    QVERIFY(a->cmdExit->isEnabled());
-    // The bar's button closes it again, and the flag follows.
-    bar->cmdArchive_Click();
-    QVERIFY(!NoteOpen[ArchiveEntry]);
-    QTRY_VERIFY(!Archive::existingInstance());
+    QCOMPARE(deletedOn(a), QStringLiteral("There is no record of any deleted notes"));
+    QVERIFY(shownText(a).isEmpty());
+    QVERIFY(!enabled(a, "olderButton"));
+    QVERIFY(!enabled(a, "newerButton"));
+    QVERIFY(!enabled(a, "recoverButton"));
+    QVERIFY(!enabled(a, "emptyButton"));
+    QVERIFY(enabled(a, "exitButton"));
+    // The bar's button closes it again.
+    click(f->bar.get(), "archiveButton");
+    QVERIFY(!f->bar->archiveWindow() || !f->bar->archiveWindow()->isVisible());
+    QTRY_VERIFY(!a);
+    QVERIFY(!f->bar->archiveWindow());
 }
 
-void ArchiveWindow::oneRecord()
+void TestArchiveWindow::oneRecord()
 {
-    dir->write(ArchiveName, record(QStringLiteral("1/2/26 at 10:00:00"), {3, 1, 2, 800, -60}, QStringLiteral("Hello")));
-    startBar();
-    Archive *a = openArchive();
-    QCOMPARE(a->lblTimeDate->text(), QStringLiteral("This note was deleted on 1/2/26 at 10:00:00"));
-    QCOMPARE(a->txtOldNote->text(), QStringLiteral("Hello\r\n"));
-    QCOMPARE(a->txtOldNote->backColor(), NotePalette[3]);
-    QVERIFY(!a->cmdNext->isEnabled());
-    QVERIFY(!a->cmdPrevious->isEnabled());
-    QVERIFY(a->cmdRecover->isEnabled());
+    f->dir.write(ArchiveName, record(QStringLiteral("1/2/26 at 10:00:00"), {3, 1, 2, 800, -60}, QStringLiteral("Hello")));
+    f->startBar();
+    ArchiveWindow *a = f->openArchive();
+    QCOMPARE(deletedOn(a), QStringLiteral("This note was deleted on 1/2/26 at 10:00:00"));
+    QCOMPARE(shownText(a), QStringLiteral("Hello\r\n"));
+    QCOMPARE(textColor(a), palette::noteColor(3));
+    QVERIFY(!enabled(a, "newerButton"));
+    QVERIFY(!enabled(a, "olderButton"));
+    QVERIFY(enabled(a, "recoverButton"));
 }
 
-void ArchiveWindow::navigation()
+void TestArchiveWindow::navigation()
 {
-    dir->write(ArchiveName, record("c", {0, 0, 0, 0, 0}, "third") + record("b", {9, 0, 0, 0, 0}, "second") +
-                                record("a", {6, 0, 0, 0, 0}, "first"));
-    startBar();
-    Archive *a = openArchive();
+    f->dir.write(ArchiveName, record("c", {0, 0, 0, 0, 0}, "third") + record("b", {9, 0, 0, 0, 0}, "second") +
+                                  record("a", {6, 0, 0, 0, 0}, "first"));
+    f->startBar();
+    ArchiveWindow *a = f->openArchive();
     struct Step {
-        void (Archive::*click)();
+        const char *button;
         const char *text;
-        bool next, previous;
-        quint32 color;
+        bool newer, older;
+        int color;
     };
     // Colour 9 matches no entry, so the box keeps the colour it had.
     const Step steps[] = {
-        {nullptr, "third\r\n", false, true, NotePalette[0]},
-        {&Archive::cmdPrevious_Click, "second\r\n", true, true, NotePalette[0]},
-        {&Archive::cmdPrevious_Click, "first\r\n", true, false, NotePalette[6]},
-        {&Archive::cmdNext_Click, "second\r\n", true, true, NotePalette[6]},
-        {&Archive::cmdNext_Click, "third\r\n", false, true, NotePalette[0]},
+        {nullptr, "third\r\n", false, true, 0},
+        {"olderButton", "second\r\n", true, true, 0},
+        {"olderButton", "first\r\n", true, false, 6},
+        {"newerButton", "second\r\n", true, true, 6},
+        {"newerButton", "third\r\n", false, true, 0},
     };
     for (const Step &s : steps) {
-        if (s.click)
-            (a->*s.click)();
-        QCOMPARE(a->txtOldNote->text(), QString::fromLatin1(s.text));
-        QCOMPARE(a->cmdNext->isEnabled(), s.next);
-        QCOMPARE(a->cmdPrevious->isEnabled(), s.previous);
-        QCOMPARE(a->txtOldNote->backColor(), s.color);
+        if (s.button)
+            click(a, QLatin1String(s.button));
+        QCOMPARE(shownText(a), QString::fromLatin1(s.text));
+        QCOMPARE(enabled(a, "newerButton"), s.newer);
+        QCOMPARE(enabled(a, "olderButton"), s.older);
+        QCOMPARE(textColor(a), palette::noteColor(s.color));
     }
 }
 
-void ArchiveWindow::deletionWhileBrowsing()
+void TestArchiveWindow::deletionWhileBrowsing()
 {
-    dir->write(ArchiveName, record("b", {}, "newer") + record("a", {}, "older"));
-    startBar();
-    Archive *a = openArchive();
-    a->cmdPrevious_Click();
-    QCOMPARE(a->txtOldNote->text(), QStringLiteral("older\r\n"));
+    f->dir.write(ArchiveName, record("b", {}, "newer") + record("a", {}, "older"));
+    f->startBar();
+    ArchiveWindow *a = f->openArchive();
+    click(a, "olderButton");
+    QCOMPARE(shownText(a), QStringLiteral("older\r\n"));
     QVERIFY(core::putInFront(NoteRecord{}, QStringLiteral("just deleted"), QDateTime::currentDateTime()).ok);
-    a->cmdNext_Click();
-    QCOMPARE(a->txtOldNote->text(), QStringLiteral("just deleted\r\n"));
-    QVERIFY(!a->cmdNext->isEnabled());
+    click(a, "newerButton");
+    QCOMPARE(shownText(a), QStringLiteral("just deleted\r\n"));
+    QVERIFY(!enabled(a, "newerButton"));
 }
 
-void ArchiveWindow::emptyFile()
+void TestArchiveWindow::emptyFile()
 {
-    dir->write(ArchiveName, QByteArray());
-    startBar();
-    Archive *a = openArchive();
-    QCOMPARE(a->lblTimeDate->text(), QStringLiteral("There is no record of any deleted notes"));
-    QVERIFY(a->txtOldNote->text().isEmpty());
-    QCOMPARE(a->ArchiveIndex, 0);
-    QVERIFY(!a->cmdNext->isEnabled());
-    QVERIFY(!a->cmdPrevious->isEnabled());
-    QVERIFY(a->cmdRecover->isEnabled());
-    QVERIFY(a->cmdDeleteArchive->isEnabled());
+    f->dir.write(ArchiveName, QByteArray());
+    f->startBar();
+    ArchiveWindow *a = f->openArchive();
+    QCOMPARE(deletedOn(a), QStringLiteral("There is no record of any deleted notes"));
+    QVERIFY(shownText(a).isEmpty());
+    QCOMPARE(a->position(), 0);
+    QVERIFY(!enabled(a, "newerButton"));
+    QVERIFY(!enabled(a, "olderButton"));
+    QVERIFY(enabled(a, "recoverButton"));
+    QVERIFY(enabled(a, "emptyButton"));
     // Nothing was read, so there is nothing to put back.
-    a->cmdRecover_Click();
-    for (auto *b : a->cmdRecoverNote)
-        QVERIFY(!b || b->isHidden());
+    click(a, "recoverButton");
+    QVERIFY(offeredSlots(a).captions.isEmpty());
 }
 
-void ArchiveWindow::freeSlots_data()
+void TestArchiveWindow::freeSlots_data()
 {
     QTest::addColumn<QList<int>>("free");
     QTest::addColumn<QStringList>("captions");
@@ -181,168 +220,211 @@ void ArchiveWindow::freeSlots_data()
     QTest::newRow("none") << QList<int>{} << QStringList{};
 }
 
-void ArchiveWindow::freeSlots()
+void TestArchiveWindow::freeSlots()
 {
     QFETCH(QList<int>, free);
     QFETCH(QStringList, captions);
-    dir->write(ArchiveName, record("a", {}, "x"));
-    startBar();
+    f->dir.write(ArchiveName, record("a", {}, "x"));
+    // Every other slot holds a saved note (green, so none opens by itself).
     for (int i = 0; i < NoteCount; ++i)
-        bar->setLedColor(i, free.contains(i) ? ButtonFace : LEDPalette[0]);
-    Archive *a = openArchive();
-    a->cmdRecover_Click();
-    a->cmdRecover_Click(); // a second click shows the same column
-    QStringList shown;
-    QList<int> tops;
-    for (int i = 0; i < NoteCount; ++i)
-        if (a->cmdRecoverNote[i] && a->cmdRecoverNote[i]->isVisible()) {
-            shown << a->cmdRecoverNote[i]->text();
-            tops << a->cmdRecoverNote[i]->y();
-        }
-    QCOMPARE(shown, captions);
+        if (!free.contains(i))
+            f->dir.write(testsupport::noteFile(i + 1), core::formatNoteFile(NoteRecord::defaultFor(i), "kept"));
+    f->startBar();
+    ArchiveWindow *a = f->openArchive();
+    click(a, "recoverButton");
+    click(a, "recoverButton"); // a second click shows the same column
+    const Offered offered = offeredSlots(a);
+    QCOMPARE(offered.captions, captions);
     const QList<int> designTops = {480 / 15, 735 / 15};
-    QCOMPARE(tops, designTops.mid(0, captions.size()));
+    QCOMPARE(offered.tops, designTops.mid(0, captions.size()));
     // The other choice hides these.
-    a->cmdDeleteArchive_Click();
-    QVERIFY(a->cmdDeleteAll->isVisible());
-    for (auto *b : a->cmdRecoverNote)
-        QVERIFY(!b || b->isHidden());
+    click(a, "emptyButton");
+    QVERIFY(child<QPushButton>(a, "confirmEmptyButton")->isVisible());
+    QVERIFY(offeredSlots(a).captions.isEmpty());
 }
 
-void ArchiveWindow::recoverIntoClosedNote()
+void TestArchiveWindow::recoverIntoClosedNote()
 {
     const QByteArray file = record("a", {2, 1, 1, 800, 400}, "back\r\nagain");
-    dir->write(ArchiveName, file);
-    startBar();
-    Archive *a = openArchive();
-    a->cmdRecover_Click();
-    a->cmdRecoverNote[5]->click();
-    QCOMPARE(NoteInfo[5], (NoteRecord{2, 1, 1, 800, 400}));
-    QCOMPARE(bar->ledColor(5), LEDPalette[1]);
-    QCOMPARE(dir->read(QStringLiteral("Memovane 6.txt")), QByteArray("2\r\n1\r\n1\r\n800\r\n400\r\nback\r\nagain\r\n"));
-    QVERIFY(!NoteOpen[5]);
-    QVERIFY(!NoteOpen[ArchiveEntry]);
-    QTRY_VERIFY(!Archive::existingInstance());
-    QCOMPARE(dir->read(ArchiveName), file);
+    f->dir.write(ArchiveName, file);
+    f->startBar();
+    QPointer<ArchiveWindow> a = f->openArchive();
+    click(a, "recoverButton");
+    click(a, "slotChoice6");
+    QCOMPARE(f->noteSlots.record(5), (NoteRecord{2, 1, 1, 800, 400}));
+    QCOMPARE(f->ledColor(5), palette::importanceColor(1));
+    QCOMPARE(f->dir.read(QStringLiteral("Memovane 6.txt")), QByteArray("2\r\n1\r\n1\r\n800\r\n400\r\nback\r\nagain\r\n"));
+    QVERIFY(!f->bar->isNoteOpen(5));
+    QVERIFY(!f->bar->archiveWindow() || !f->bar->archiveWindow()->isVisible());
+    QTRY_VERIFY(!a);
+    QCOMPARE(f->dir.read(ArchiveName), file);
     QTRY_COMPARE(testsupport::visibleTopLevels(), 1); // the bar alone
 }
 
-void ArchiveWindow::recoverIntoOpenNote()
+void TestArchiveWindow::slotTakenBeforeTheClick_data()
 {
-    dir->write(ArchiveName, record("a", {2, 1, 3, 800, 400}, "archived"));
-    startBar();
-    Archive *a = openArchive();
-    a->cmdRecover_Click();
-    bar->cmdMakeNote_Click(5); // opened meanwhile: an empty default note
-    Note1 *w = NoteForm[6];
-    const QRect placed = w->geometry();
-    a->cmdRecoverNote[5]->click();
-    QVERIFY(NoteOpen[5]);
-    QVERIFY(w->isVisible());
-    QCOMPARE(w->Text1->text(), QStringLiteral("archived\r\n"));
-    QCOMPARE(w->geometry(), placed);
-    QCOMPARE(w->Text1->backColor(), NotePalette[0]);
-    QCOMPARE(NoteInfo[5], (NoteRecord{2, 1, 3, 800, 400}));
-    QCOMPARE(bar->ledColor(5), LEDPalette[3]);
-    QCOMPARE(dir->read(QStringLiteral("Memovane 6.txt")), QByteArray("2\r\n1\r\n3\r\n800\r\n400\r\narchived\r\n"));
+    QTest::addColumn<bool>("leftOpen"); // else saved and closed again
+    QTest::newRow("note opened meanwhile") << true;
+    QTest::newRow("note saved meanwhile") << false;
 }
 
-void ArchiveWindow::recoverFailureChangesNothing()
+void TestArchiveWindow::slotTakenBeforeTheClick()
 {
-    dir->write(ArchiveName, record("a", {2, 1, 1, 800, 400}, "archived"));
-    startBar();
-    Archive *a = openArchive();
-    a->cmdRecover_Click();
-    bar->cmdMakeNote_Click(2);
-    NoteForm[3]->Text1->setText(QStringLiteral("typed, not saved"));
-    const NoteRecord before = NoteInfo[2];
+    QFETCH(bool, leftOpen);
+    const QByteArray file = record("a", {2, 1, 3, 800, 400}, "archived");
+    f->dir.write(ArchiveName, file);
+    f->startBar();
+    QPointer<ArchiveWindow> a = f->openArchive();
+    click(a, "recoverButton");
+    QCOMPARE(offeredSlots(a).captions, allNumbersBut(0));
+
+    // Between the offer and the click, note 6 is opened, and maybe typed in and saved.
+    NoteWindow *w = f->openNote(5);
+    QByteArray onDisk;
+    NoteRecord recordBefore = f->noteSlots.record(5);
+    if (!leftOpen) {
+        child<NoteTextEdit>(w, "text")->setText(QStringLiteral("typed meanwhile"));
+        click(w, "saveButton");
+        click(w, "saveButton");
+        QVERIFY(!f->bar->isNoteOpen(5));
+        onDisk = f->dir.read(QStringLiteral("Memovane 6.txt"));
+        QVERIFY(!onDisk.isEmpty());
+    }
+    const QColor ledBefore = f->ledColor(5);
+    QVERIFY(a->isVisible());
+    click(a, "slotChoice6");
+
+    QCOMPARE(f->messages.messages.size(), 1);
+    QCOMPARE(f->messages.messages[0].text,
+             QStringLiteral("Note 6 is in use now, so the deleted note was not put there. Choose another number."));
+    // Nothing of note 6 changed.
+    QCOMPARE(f->noteSlots.record(5), recordBefore);
+    QCOMPARE(f->ledColor(5), ledBefore);
+    if (leftOpen) {
+        QVERIFY(!f->dir.exists(QStringLiteral("Memovane 6.txt")));
+        QVERIFY(f->bar->isNoteOpen(5));
+        QCOMPARE(child<NoteTextEdit>(w, "text")->text(), QString());
+        QCOMPARE(textColor(w), palette::noteColor(0));
+    } else {
+        QCOMPARE(f->dir.read(QStringLiteral("Memovane 6.txt")), onDisk);
+        QCOMPARE(f->noteSlots.savedText(5), QStringLiteral("typed meanwhile"));
+        QVERIFY(!f->bar->isNoteOpen(5));
+    }
+    QCOMPARE(f->dir.read(ArchiveName), file);
+
+    // The window stays, with the numbers offered afresh: 6 is gone and those after it move up.
+    QVERIFY(a && a->isVisible());
+    const Offered offered = offeredSlots(a);
+    QCOMPARE(offered.captions, allNumbersBut(6));
+    QCOMPARE(offered.tops.at(5), 480 / 15 + 5 * 255 / 15); // note 7, sixth in the column
+
+    // A free number picked now takes the note.
+    click(a, "slotChoice7");
+    QCOMPARE(f->dir.read(QStringLiteral("Memovane 7.txt")), QByteArray("2\r\n1\r\n3\r\n800\r\n400\r\narchived\r\n"));
+    QCOMPARE(f->ledColor(6), palette::importanceColor(3));
+    QCOMPARE(f->messages.messages.size(), 1);
+    QTRY_VERIFY(!a);
+}
+
+void TestArchiveWindow::recoverFailureChangesNothing()
+{
+    f->dir.write(ArchiveName, record("a", {2, 1, 1, 800, 400}, "archived"));
+    f->startBar();
+    ArchiveWindow *a = f->openArchive();
+    click(a, "recoverButton");
+    const NoteRecord before = f->noteSlots.record(2);
     core::setWriteFaultHook([](const QString &, QString *reason) {
         *reason = QStringLiteral("disk full");
         return false;
     });
-    a->cmdRecoverNote[2]->click();
-    QCOMPARE(messages->messages.size(), 1);
-    QVERIFY(messages->messages[0].text.contains(QStringLiteral("disk full")));
-    QCOMPARE(NoteForm[3]->Text1->text(), QStringLiteral("typed, not saved"));
-    QCOMPARE(NoteInfo[2], before);
-    QCOMPARE(bar->ledColor(2), ButtonFace);
-    QVERIFY(!dir->exists(QStringLiteral("Memovane 3.txt")));
-    QVERIFY(Archive::existingInstance() && Archive::existingInstance()->isVisible());
+    click(a, "slotChoice3");
+    QCOMPARE(f->messages.messages.size(), 1);
+    QVERIFY(f->messages.messages[0].text.contains(QStringLiteral("disk full")));
+    QCOMPARE(f->noteSlots.record(2), before);
+    QCOMPARE(f->noteSlots.ledImportance(2), std::nullopt);
+    QCOMPARE(f->ledColor(2), buttonFace());
+    QVERIFY(!f->dir.exists(QStringLiteral("Memovane 3.txt")));
+    QVERIFY(!f->bar->isNoteOpen(2));
+    QVERIFY(f->bar->archiveWindow() == a && a->isVisible());
 }
 
-void ArchiveWindow::emptying()
+void TestArchiveWindow::emptying()
 {
-    dir->write(ArchiveName, record("a", {}, "x"));
-    startBar();
-    Archive *a = openArchive();
-    a->cmdDeleteArchive_Click();
-    a->cmdDeleteAll->click();
-    QVERIFY(!dir->exists(ArchiveName));
-    QVERIFY(!NoteOpen[ArchiveEntry]);
-    QTRY_VERIFY(!Archive::existingInstance());
-    a = openArchive();
-    QCOMPARE(a->lblTimeDate->text(), QStringLiteral("There is no record of any deleted notes"));
-    QVERIFY(!a->cmdRecover->isEnabled());
+    f->dir.write(ArchiveName, record("a", {}, "x"));
+    f->startBar();
+    QPointer<ArchiveWindow> a = f->openArchive();
+    click(a, "emptyButton");
+    click(a, "confirmEmptyButton");
+    QVERIFY(!f->dir.exists(ArchiveName));
+    QVERIFY(!f->bar->archiveWindow() || !f->bar->archiveWindow()->isVisible());
+    QTRY_VERIFY(!a);
+    a = f->openArchive();
+    QCOMPARE(deletedOn(a), QStringLiteral("There is no record of any deleted notes"));
+    QVERIFY(!enabled(a, "recoverButton"));
 }
 
-void ArchiveWindow::deleteSavedNote()
+void TestArchiveWindow::deleteSavedNote()
 {
-    dir->write(QStringLiteral("Memovane 4.txt"), QByteArray("3\r\n1\r\n0\r\n800\r\n-60\r\nHello"));
-    startBar();
-    bar->cmdMakeNote_Click(3);
-    Note1 *w = NoteForm[4];
-    w->cmdSave_Click(); // armed, then withdrawn by the delete button
-    w->cmdDelete_Click();
-    QVERIFY(!w->SavePending);
-    QVERIFY(w->cmdDeleteVerify->isVisible());
-    w->cmdDeleteVerify->click();
-    const QByteArray archived = dir->read(ArchiveName);
+    const QByteArray saved("3\r\n1\r\n0\r\n800\r\n-60\r\nHello");
+    f->dir.write(QStringLiteral("Memovane 4.txt"), saved);
+    f->startBar();
+    NoteWindow *w = f->openNote(3);
+    // The delete button withdraws an armed save: the next save click arms it again, no more.
+    click(w, "saveButton");
+    click(w, "deleteButton");
+    click(w, "saveButton");
+    QVERIFY(f->bar->isNoteOpen(3));
+    QCOMPARE(f->dir.read(QStringLiteral("Memovane 4.txt")), saved);
+    click(w, "deleteButton");
+    QVERIFY(child<QPushButton>(w, "confirmDeleteButton")->isVisible());
+    click(w, "confirmDeleteButton");
+    const QByteArray archived = f->dir.read(ArchiveName);
     const qsizetype firstLineEnd = archived.indexOf("\r\n");
     QVERIFY(firstLineEnd > 0);
     QCOMPARE(archived.mid(firstLineEnd + 2), QByteArray("3\r\n1\r\n0\r\n800\r\n-60\r\nHello\r\n\x01\r\n"));
-    QVERIFY(!dir->exists(QStringLiteral("Memovane 4.txt")));
-    QCOMPARE(bar->ledColor(3), ButtonFace);
-    QVERIFY(NoteText[3].isEmpty());
-    QCOMPARE(NoteInfo[3], (NoteRecord{0, 0, 0, 1600, 1600}));
-    QVERIFY(!NoteOpen[3]);
+    QVERIFY(!f->dir.exists(QStringLiteral("Memovane 4.txt")));
+    QCOMPARE(f->ledColor(3), buttonFace());
+    QVERIFY(f->noteSlots.savedText(3).isEmpty());
+    QCOMPARE(f->noteSlots.record(3), (NoteRecord{0, 0, 0, 1600, 1600}));
+    QVERIFY(!f->bar->isNoteOpen(3));
 }
 
-void ArchiveWindow::deleteUnsavedNoteKeepsTypedText()
+void TestArchiveWindow::deleteUnsavedNoteKeepsTypedText()
 {
-    dir->write(QStringLiteral("Memovane 2.txt"), QByteArray("0\r\n0\r\n0\r\n800\r\n800\r\nA"));
-    startBar();
-    bar->cmdMakeNote_Click(1);
-    Note1 *w = NoteForm[2];
-    w->Text1->setText(QStringLiteral("B typed"));
-    w->pctColor_Click(4); // chosen, not saved: still archived with the note
-    w->cmdDelete_Click();
-    w->cmdDeleteVerify_Click();
-    const QByteArray archived = dir->read(ArchiveName);
+    f->dir.write(QStringLiteral("Memovane 2.txt"), QByteArray("0\r\n0\r\n0\r\n800\r\n800\r\nA"));
+    f->startBar();
+    NoteWindow *w = f->openNote(1);
+    child<NoteTextEdit>(w, "text")->setText(QStringLiteral("B typed"));
+    click(w, "colorButton");
+    click(w, "colorChoice4"); // chosen, not saved: still archived with the note
+    click(w, "deleteButton");
+    click(w, "confirmDeleteButton");
+    const QByteArray archived = f->dir.read(ArchiveName);
     QVERIFY(archived.contains("\r\n4\r\n0\r\n0\r\n800\r\n800\r\nB typed\r\n\x01\r\n"));
     QVERIFY(!archived.contains("\r\nA\r\n"));
 }
 
-void ArchiveWindow::deleteRefusedWhenArchiveCannotBeWritten()
+void TestArchiveWindow::deleteRefusedWhenArchiveCannotBeWritten()
 {
-    dir->write(QStringLiteral("Memovane 1.txt"), QByteArray("0\r\n0\r\n2\r\n400\r\n400\r\nkeep me"));
-    startBar();
-    Note1 *w = NoteForm[1]; // red: opened at start
-    QVERIFY(w && NoteOpen[0]);
+    f->dir.write(QStringLiteral("Memovane 1.txt"), QByteArray("0\r\n0\r\n2\r\n400\r\n400\r\nkeep me"));
+    f->startBar();
+    NoteWindow *w = f->bar->noteWindow(0); // red: opened at start
+    QVERIFY(w && w->isVisible());
     core::setWriteFaultHook([](const QString &, QString *reason) {
         *reason = QStringLiteral("No space left on device");
         return false;
     });
-    w->cmdDelete_Click();
-    w->cmdDeleteVerify_Click();
-    QCOMPARE(messages->messages.size(), 1);
-    QVERIFY(messages->messages[0].text.contains(QStringLiteral("No space left on device")));
-    QVERIFY(NoteOpen[0]);
+    click(w, "deleteButton");
+    click(w, "confirmDeleteButton");
+    QCOMPARE(f->messages.messages.size(), 1);
+    QVERIFY(f->messages.messages[0].text.contains(QStringLiteral("No space left on device")));
+    QVERIFY(f->bar->isNoteOpen(0));
     QVERIFY(w->isVisible());
-    QCOMPARE(w->Text1->text(), QStringLiteral("keep me"));
-    QCOMPARE(bar->ledColor(0), LEDPalette[2]);
-    QVERIFY(dir->exists(QStringLiteral("Memovane 1.txt")));
-    QVERIFY(!dir->exists(ArchiveName));
+    QCOMPARE(child<NoteTextEdit>(w, "text")->text(), QStringLiteral("keep me"));
+    QCOMPARE(f->ledColor(0), palette::importanceColor(2));
+    QVERIFY(f->dir.exists(QStringLiteral("Memovane 1.txt")));
+    QVERIFY(!f->dir.exists(ArchiveName));
 }
 
-QTEST_MAIN(ArchiveWindow)
+QTEST_MAIN(TestArchiveWindow)
 #include "tst_archive.moc"

@@ -1,23 +1,32 @@
-// The bar's auto-hide: its countdown, the pointer test, the icon's messages, minimising, and the
-// notification-area icon. The pointer, the client origin and the presence of a notification area
-// are set by the test. This executable runs as the program started with the argument "3".
-#include "bar/Declares.h"
-#include "ui/BarWindow.h"
+// The bar's auto-hide: its countdown, the pointer test, the icon's hover and clicks, minimising,
+// and the notification-area icon. The pointer, the client origin and the presence of a
+// notification area are set by the test. This executable runs as the program started with the
+// argument "3".
+#include "core/AutoHideRequest.h"
+#include "core/NoteSlots.h"
 #include "desktop/TrayIcon.h"
 #include "desktop/WindowHints.h"
-#include "core/NoteSlots.h"
-#include "support/TestSupport.h"
+#include "support/BarFixture.h"
+#include "ui/BarWindow.h"
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
-using namespace OnTop;
+using testsupport::child;
 
 // Named as Qt's own icon window under an XEmbed tray, which the program recognises by its class.
 class QSystemTrayIconSys : public QWidget {
     Q_OBJECT
 };
+
+namespace {
+// Short enough to wait for a tick, long enough not to come between two steps of a case.
+constexpr int QuickIntervalMs = 30;
+} // namespace
 
 class AutoHideBar : public QObject {
     Q_OBJECT
@@ -30,7 +39,10 @@ private slots:
     void moveOverControlRestartsCountdown_data();
     void moveOverControlRestartsCountdown();
     void moveOverArchiveButtonIsNotTheBars();
-    void resetTimerOnlyInAutoHide();
+    void barSurfaceAt512_data();
+    void barSurfaceAt512();
+    void moveRestartsOnlyInAutoHide_data();
+    void moveRestartsOnlyInAutoHide();
     void iconMessage_data();
     void iconMessage();
     void minimising_data();
@@ -38,48 +50,73 @@ private slots:
     void countdownWithoutTrayMinimises();
     void loadWithArgument_data();
     void loadWithArgument();
-    void trayIconMessages_data();
-    void trayIconMessages();
+    void trayIconSignals_data();
+    void trayIconSignals();
     void hoverOverTrayIconWindow();
-    void iconReachesBarUntilDeleted();
+    void iconReachesBarUntilRemoved(); // last: the bar's end asks the application to quit
 
 private:
-    std::unique_ptr<testsupport::DataDir> dir;
-    Notes *bar = nullptr;
+    std::unique_ptr<testsupport::BarFixture> f;
+    BarWindow *bar = nullptr;
     QPoint client{100, 200};
     QPoint pointer;
     bool tray = true;
 
+    // The bar started, then shown in its normal state with the countdown off.
+    void showBar(bool autoHide, int intervalMs = QuickIntervalMs);
     // Auto-hide on, the bar shown with its countdown running.
-    void showCounting();
+    void showCounting(int intervalMs = QuickIntervalMs);
+    QTimer *countdown() const { return child<QTimer>(bar, "autoHideTimer"); }
+    // A pointer move over the bar's bare surface. Qt drops a move to where the pointer already
+    // is, so it takes two steps.
+    void moveOverBar()
+    {
+        QTest::mouseMove(bar->windowHandle(), QPoint(3, 44));
+        QTest::mouseMove(bar->windowHandle(), QPoint(2, 44));
+    }
+    // Lets the countdown run out once; the bar has handled the tick when this returns.
+    bool tick() const
+    {
+        QSignalSpy ticks(countdown(), &QTimer::timeout);
+        return ticks.wait(2000);
+    }
+    desktop::TrayIcon *trayIcon() const { return bar->findChild<desktop::TrayIcon *>(); }
 };
 
 void AutoHideBar::init()
 {
-    dir = std::make_unique<testsupport::DataDir>();
+    f = std::make_unique<testsupport::BarFixture>();
     tray = true;
     pointer = QPoint(-1000, -1000);
     desktop::overrideClientToScreen([this](const QWidget *) { return client; });
     desktop::overrideCursorPosition([this] { return pointer; });
     desktop::overrideSystemTrayAvailable([this] { return tray; });
-    bar = new Notes;
 }
 
 void AutoHideBar::cleanup()
 {
-    delete bar;
     bar = nullptr;
+    f.reset();
     desktop::overrideClientToScreen(nullptr);
     desktop::overrideCursorPosition(nullptr);
     desktop::overrideSystemTrayAvailable(nullptr);
-    dir.reset();
 }
 
-void AutoHideBar::showCounting()
+void AutoHideBar::showBar(bool autoHide, int intervalMs)
 {
-    AutoHide = true;
+    bar = f->startBar({autoHide, intervalMs});
+    bar->setWindowState(bar->windowState() & ~Qt::WindowMinimized);
     bar->show();
-    bar->Timer1->start();
+    if (bar->isMinimized() || countdown()->isActive())
+        qFatal("the bar is not shown at rest");
+}
+
+void AutoHideBar::showCounting(int intervalMs)
+{
+    showBar(true, intervalMs);
+    moveOverBar();
+    if (!countdown()->isActive())
+        qFatal("the countdown did not start");
 }
 
 void AutoHideBar::pointerTest_data()
@@ -106,14 +143,14 @@ void AutoHideBar::pointerTest()
 {
     QFETCH(QPoint, at);
     QFETCH(bool, over);
+    pointer = at;
     showCounting();
     QCOMPARE(bar->size(), QSize(552, 47));
     QCOMPARE(bar->frameGeometry().size(), QSize(556, 51));
-    pointer = at;
-    bar->Timer1_Timer();
+    QVERIFY(tick());
     QCOMPARE(bar->isVisible(), over);
-    QCOMPARE(bar->Timer1->isActive(), over);
-    QVERIFY(!bar->isMinimised()); // hidden, never minimised
+    QCOMPARE(countdown()->isActive(), over);
+    QVERIFY(!bar->isMinimized()); // hidden, never minimised
 }
 
 void AutoHideBar::tickDuringBarDrag()
@@ -124,110 +161,138 @@ void AutoHideBar::tickDuringBarDrag()
     QTest::mousePress(window, Qt::LeftButton, {}, press);
     QVERIFY(desktop::isBeingDragged(bar));
     pointer = QPoint(-500, -500); // read while the window has not caught up yet
-    bar->Timer1_Timer();
+    QVERIFY(tick());
     QVERIFY(bar->isVisible());
     QTest::mouseRelease(window, Qt::LeftButton, {}, press);
     QVERIFY(!desktop::isBeingDragged(bar));
-    bar->Timer1_Timer();
+    QVERIFY(tick());
     QVERIFY(!bar->isVisible());
 }
 
 void AutoHideBar::moveOverControlRestartsCountdown_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::newRow("note button") << QStringLiteral("cmdMakeNote");
-    QTest::newRow("LED") << QStringLiteral("ledActive");
-    QTest::newRow("archive button") << QStringLiteral("cmdArchive");
+    QTest::newRow("note button") << QStringLiteral("noteButton1");
+    QTest::newRow("LED") << QStringLiteral("led1");
+    QTest::newRow("archive button") << QStringLiteral("archiveButton");
     QTest::newRow("bare bar") << QString();
 }
 
 void AutoHideBar::moveOverControlRestartsCountdown()
 {
     QFETCH(QString, control);
-    showCounting();
+    showCounting(20000);
     // Precise, so that the time left tells a fresh countdown from an old one (a coarse timer may
     // be set to end up to 5 % early).
-    bar->Timer1->setTimerType(Qt::PreciseTimer);
-    bar->Timer1->setInterval(20000);
-    bar->Timer1->start();
-    QWidget *target = control == QLatin1String("cmdMakeNote") ? static_cast<QWidget *>(bar->cmdMakeNote[0])
-                      : control == QLatin1String("ledActive") ? static_cast<QWidget *>(bar->ledActive[0])
-                      : control == QLatin1String("cmdArchive") ? static_cast<QWidget *>(bar->cmdArchive)
-                                                              : static_cast<QWidget *>(bar);
-    const QPoint at = target == bar ? QPoint(4, 4) : target->geometry().center();
-    QVERIFY(bar->childAt(at) == (target == bar ? nullptr : target));
-    QTRY_VERIFY_WITH_TIMEOUT(bar->Timer1->remainingTime() < 19950, 2000);
+    countdown()->setTimerType(Qt::PreciseTimer);
+    moveOverBar();
+    QWidget *target = control.isEmpty() ? nullptr : child<QWidget>(bar, control);
+    const QPoint at = target ? target->geometry().center() : QPoint(4, 4);
+    QCOMPARE(bar->childAt(at), target);
+    QTRY_VERIFY_WITH_TIMEOUT(countdown()->remainingTime() < 19950, 2000);
     QTest::mouseMove(bar->windowHandle(), at);
-    QVERIFY(bar->Timer1->isActive());
-    QVERIFY2(bar->Timer1->remainingTime() >= 19950, "the countdown was not started again");
+    QVERIFY(countdown()->isActive());
+    QVERIFY2(countdown()->remainingTime() >= 19950, "the countdown was not started again");
 }
 
 void AutoHideBar::moveOverArchiveButtonIsNotTheBars()
 {
     // The archive button starts at x 512 of the bar: a move there is the button's alone, not the
     // bar's own move at 512 that would restore a minimised bar.
-    bar->show();
+    showBar(false);
     bar->setWindowState(Qt::WindowMinimized); // without auto-hide it stays in the taskbar
-    QCOMPARE(bar->cmdArchive->x(), 512);
-    QTest::mouseMove(bar->windowHandle(), QPoint(512, bar->cmdArchive->geometry().center().y()));
-    QVERIFY(bar->isMinimised());
+    auto *archiveButton = child<QPushButton>(bar, "archiveButton");
+    QCOMPARE(archiveButton->x(), 512);
+    QTest::mouseMove(bar->windowHandle(), QPoint(512, archiveButton->geometry().center().y()));
+    QVERIFY(bar->isMinimized());
     QTest::mouseMove(bar->windowHandle(), QPoint(512, 2));
-    QVERIFY(!bar->isMinimised());
+    QVERIFY(!bar->isMinimized());
 }
 
-void AutoHideBar::resetTimerOnlyInAutoHide()
+void AutoHideBar::barSurfaceAt512_data()
 {
-    bar->show();
-    bar->ResetTimer();
-    QVERIFY(!bar->Timer1->isActive());
-    AutoHide = true;
-    bar->ResetTimer();
-    QVERIFY(bar->Timer1->isActive());
+    QTest::addColumn<double>("x");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("512") << 512.0 << true;
+    QTest::newRow("511.5 rounds to 512") << 511.5 << true;
+    QTest::newRow("512.5 rounds to 512") << 512.5 << true;
+    QTest::newRow("511.4") << 511.4 << false;
+    QTest::newRow("513") << 513.0 << false;
+}
+
+void AutoHideBar::barSurfaceAt512()
+{
+    // A move over the bar's own surface at x 512 takes the icon's way back.
+    QFETCH(double, x);
+    QFETCH(bool, restored);
+    showBar(false);
+    bar->setWindowState(Qt::WindowMinimized);
+    const QPointF at(x, 2);
+    QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &move);
+    QCOMPARE(!bar->isMinimized(), restored);
+}
+
+void AutoHideBar::moveRestartsOnlyInAutoHide_data()
+{
+    QTest::addColumn<bool>("autoHide");
+    QTest::newRow("auto-hide") << true;
+    QTest::newRow("without auto-hide") << false;
+}
+
+void AutoHideBar::moveRestartsOnlyInAutoHide()
+{
+    QFETCH(bool, autoHide);
+    showBar(autoHide, 20000);
+    moveOverBar();
+    QCOMPARE(countdown()->isActive(), autoHide);
 }
 
 void AutoHideBar::iconMessage_data()
 {
     QTest::addColumn<bool>("autoHide");
     QTest::addColumn<bool>("minimised"); // else hidden by the countdown, or shown without auto-hide
-    QTest::addColumn<double>("x");
+    QTest::addColumn<bool>("click");     // else the pointer moving over the icon
     QTest::addColumn<bool>("shown");
     QTest::addColumn<bool>("counting");
-    QTest::newRow("move over the icon, minimised and hidden") << true << true << 512.0 << true << true;
-    QTest::newRow("move over the icon, hidden by the countdown") << true << false << 512.0 << true << true;
-    QTest::newRow("511.5 rounds to 512") << true << true << 511.5 << true << true;
-    QTest::newRow("512.5 rounds to 512") << true << true << 512.5 << true << true;
-    QTest::newRow("button message 513: countdown only") << true << true << 513.0 << false << true;
-    QTest::newRow("button message 517: countdown only") << true << false << 517.0 << false << true;
-    QTest::newRow("without auto-hide, minimised: restored") << false << true << 512.0 << true << false;
-    QTest::newRow("without auto-hide, 513: nothing") << false << true << 513.0 << false << false;
+    QTest::newRow("move over the icon, minimised and hidden") << true << true << false << true << true;
+    QTest::newRow("move over the icon, hidden by the countdown") << true << false << false << true << true;
+    QTest::newRow("click, minimised: countdown only") << true << true << true << false << true;
+    QTest::newRow("click, hidden by the countdown: countdown only") << true << false << true << false << true;
+    QTest::newRow("without auto-hide, minimised: restored") << false << true << false << true << false;
+    QTest::newRow("without auto-hide, click: nothing") << false << true << true << false << false;
 }
 
 void AutoHideBar::iconMessage()
 {
     QFETCH(bool, autoHide);
     QFETCH(bool, minimised);
-    QFETCH(double, x);
+    QFETCH(bool, click);
     QFETCH(bool, shown);
     QFETCH(bool, counting);
-    AutoHide = autoHide;
-    bar->show();
+    showBar(autoHide);
     if (minimised) {
         bar->setWindowState(Qt::WindowMinimized);
     } else if (autoHide) {
-        bar->Timer1->start();
-        bar->Timer1_Timer(); // pointer away: hidden
+        moveOverBar();
+        QVERIFY(tick()); // pointer away: hidden
     }
     QCOMPARE(bar->isVisible(), !autoHide);
-    QCOMPARE(bar->isMinimised(), minimised);
-    QVERIFY(!bar->Timer1->isActive());
+    QCOMPARE(bar->isMinimized(), minimised);
+    QVERIFY(!countdown()->isActive());
 
-    bar->Form_MouseMove(x, 0);
-    QCOMPARE(bar->isVisible() && !bar->isMinimised(), shown);
+    desktop::TrayIcon *icon = trayIcon();
+    QVERIFY(icon);
+    if (click)
+        emit icon->activated();
+    else
+        emit icon->hovered();
+    QCOMPARE(bar->isVisible() && !bar->isMinimized(), shown);
     if (!shown) {
         QCOMPARE(bar->isVisible(), !autoHide);
-        QCOMPARE(bar->isMinimised(), minimised);
+        QCOMPARE(bar->isMinimized(), minimised);
     }
-    QCOMPARE(bar->Timer1->isActive(), counting);
+    QCOMPARE(countdown()->isActive(), counting);
 }
 
 void AutoHideBar::minimising_data()
@@ -245,27 +310,25 @@ void AutoHideBar::minimising()
     QFETCH(bool, autoHide);
     QFETCH(bool, trayAvailable);
     QFETCH(bool, hidden);
-    AutoHide = autoHide;
     tray = trayAvailable;
-    bar->show();
-    if (autoHide)
-        bar->Timer1->start();
+    showBar(autoHide, 20000);
+    moveOverBar();
     bar->setWindowState(Qt::WindowMinimized);
-    QVERIFY(bar->isMinimised());
+    QVERIFY(bar->isMinimized());
     QCOMPARE(bar->isVisible(), !hidden);
-    QCOMPARE(bar->Timer1->isActive(), autoHide); // the countdown goes on
+    QCOMPARE(countdown()->isActive(), autoHide); // the countdown goes on
     bar->setWindowState(Qt::WindowNoState);
-    QVERIFY(!bar->isMinimised());
+    QVERIFY(!bar->isMinimized());
 }
 
 void AutoHideBar::countdownWithoutTrayMinimises()
 {
     tray = false;
     showCounting();
-    bar->Timer1_Timer();
+    QVERIFY(tick());
     QVERIFY(bar->isVisible());
-    QVERIFY(bar->isMinimised());
-    QVERIFY(!bar->Timer1->isActive());
+    QVERIFY(bar->isMinimized());
+    QVERIFY(!countdown()->isActive());
 }
 
 void AutoHideBar::loadWithArgument_data()
@@ -279,57 +342,60 @@ void AutoHideBar::loadWithArgument()
 {
     QFETCH(bool, trayAvailable);
     tray = trayAvailable;
-    bar->Form_Load();
-    QVERIFY(AutoHide);
-    QCOMPARE(bar->Timer1->interval(), 3000);
-    QVERIFY(!bar->Timer1->isActive());
+    // As the program reads its own command line.
+    bar = f->startBar(readCommandLine(core::commandLineText(QCoreApplication::arguments())));
+    QVERIFY(bar->isAutoHide());
+    QCOMPARE(countdown()->interval(), 3000);
+    QVERIFY(!countdown()->isActive());
     if (trayAvailable) {
         QVERIFY(!bar->isVisible());
     } else {
         QVERIFY(bar->isVisible());
-        QVERIFY(bar->isMinimised());
+        QVERIFY(bar->isMinimized());
     }
-    QCOMPARE(Declares::TrayIcon.szTip, QStringLiteral("Memovane"));
-    QCOMPARE(Declares::TrayIcon.hWnd.data(), bar);
-    QVERIFY(!Declares::TrayIcon.hIcon.isNull());
+    auto *qtIcon = bar->findChild<QSystemTrayIcon *>();
+    QVERIFY(qtIcon);
+    QCOMPARE(qtIcon->toolTip(), QStringLiteral("Memovane"));
+    QVERIFY(!qtIcon->icon().isNull());
 
-    bar->Form_MouseMove(512, 0);
+    emit trayIcon()->hovered();
     QVERIFY(bar->isVisible());
-    QVERIFY(!bar->isMinimised());
-    QVERIFY(bar->Timer1->isActive());
+    QVERIFY(!bar->isMinimized());
+    QVERIFY(countdown()->isActive());
 }
 
-void AutoHideBar::trayIconMessages_data()
+void AutoHideBar::trayIconSignals_data()
 {
+    // Every click is a hover too: the pointer had to reach the icon first.
     QTest::addColumn<int>("reason");
-    QTest::addColumn<QList<int>>("messages");
-    QTest::newRow("left click") << int(QSystemTrayIcon::Trigger) << QList<int>{512, 513};
-    QTest::newRow("double click") << int(QSystemTrayIcon::DoubleClick) << QList<int>{512, 515};
-    QTest::newRow("right click") << int(QSystemTrayIcon::Context) << QList<int>{512, 516};
-    QTest::newRow("middle click") << int(QSystemTrayIcon::MiddleClick) << QList<int>{512, 519};
-    QTest::newRow("unknown") << int(QSystemTrayIcon::Unknown) << QList<int>{512};
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("left click") << int(QSystemTrayIcon::Trigger) << 1;
+    QTest::newRow("double click") << int(QSystemTrayIcon::DoubleClick) << 1;
+    QTest::newRow("right click") << int(QSystemTrayIcon::Context) << 1;
+    QTest::newRow("middle click") << int(QSystemTrayIcon::MiddleClick) << 1;
+    QTest::newRow("unknown") << int(QSystemTrayIcon::Unknown) << 0;
 }
 
-void AutoHideBar::trayIconMessages()
+void AutoHideBar::trayIconSignals()
 {
     QFETCH(int, reason);
-    QFETCH(QList<int>, messages);
+    QFETCH(int, clicks);
     desktop::TrayIcon icon(QIcon(), QStringLiteral("Memovane"));
-    QSignalSpy spy(&icon, &desktop::TrayIcon::mouseMessage);
+    QSignalSpy hovers(&icon, &desktop::TrayIcon::hovered);
+    QSignalSpy activations(&icon, &desktop::TrayIcon::activated);
     auto *qtIcon = icon.findChild<QSystemTrayIcon *>();
     QVERIFY(qtIcon);
     QCOMPARE(qtIcon->toolTip(), QStringLiteral("Memovane"));
     emit qtIcon->activated(QSystemTrayIcon::ActivationReason(reason));
-    QList<int> got;
-    for (const QList<QVariant> &args : spy)
-        got << args.at(0).toInt();
-    QCOMPARE(got, messages);
+    QCOMPARE(hovers.count(), 1);
+    QCOMPARE(activations.count(), clicks);
 }
 
 void AutoHideBar::hoverOverTrayIconWindow()
 {
     desktop::TrayIcon icon(QIcon(), QStringLiteral("Memovane"));
-    QSignalSpy spy(&icon, &desktop::TrayIcon::mouseMessage);
+    QSignalSpy hovers(&icon, &desktop::TrayIcon::hovered);
+    QSignalSpy activations(&icon, &desktop::TrayIcon::activated);
     QSystemTrayIconSys iconWindow;
     QWidget other;
 
@@ -337,46 +403,40 @@ void AutoHideBar::hoverOverTrayIconWindow()
     QCoreApplication::sendEvent(&iconWindow, &enter);
     QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&iconWindow, &move);
-    QCOMPARE(spy.count(), 2);
-    QCOMPARE(spy.at(0).at(0).toInt(), 512);
-    QCOMPARE(spy.at(1).at(0).toInt(), 512);
+    QCOMPARE(hovers.count(), 2);
 
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(&iconWindow, &press); // a click arrives as an activation
     QCoreApplication::sendEvent(&other, &enter);
-    QCOMPARE(spy.count(), 2);
+    QCOMPARE(hovers.count(), 2);
+    QCOMPARE(activations.count(), 0);
 }
 
-void AutoHideBar::iconReachesBarUntilDeleted()
+void AutoHideBar::iconReachesBarUntilRemoved()
 {
-    AutoHide = true;
-    bar->show();
+    showBar(true);
     bar->setWindowState(Qt::WindowMinimized);
     QVERIFY(!bar->isVisible());
-    Declares::TrayIcon.hWnd = bar;
-    Declares::TrayIcon.hIcon = bar->windowIcon();
-    Declares::TrayIcon.szTip = QStringLiteral("Memovane");
-    Declares::Shell_NotifyIcon(Declares::NIM_ADD, Declares::TrayIcon);
     auto *qtIcon = bar->findChild<QSystemTrayIcon *>();
     QVERIFY(qtIcon);
     emit qtIcon->activated(QSystemTrayIcon::Trigger);
     QVERIFY(bar->isVisible());
-    QVERIFY(!bar->isMinimised());
-    QVERIFY(bar->Timer1->isActive());
+    QVERIFY(!bar->isMinimized());
+    QVERIFY(countdown()->isActive());
 
     // A hover seen on the icon's window reaches the bar the same way.
-    bar->Timer1_Timer();
+    QVERIFY(tick());
     QVERIFY(!bar->isVisible());
     QSystemTrayIconSys iconWindow;
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(&iconWindow, &enter);
     QVERIFY(bar->isVisible());
 
-    Declares::Shell_NotifyIcon(Declares::NIM_DELETE, Declares::TrayIcon);
+    // The bar's end removes the icon first; its window then reaches nothing.
+    QVERIFY(bar->shutdown(BarWindow::Ending::Silent));
     QVERIFY(!bar->findChild<QSystemTrayIcon *>());
-    bar->Timer1_Timer();
-    QVERIFY(!bar->isVisible());
+    bar->hide();
     QCoreApplication::sendEvent(&iconWindow, &enter);
     QVERIFY(!bar->isVisible());
 }

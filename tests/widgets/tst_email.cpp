@@ -1,13 +1,15 @@
 // The e-mail button of a note: the text goes to the mail program as a link, or, when nothing takes
 // the link, to the clipboard with a message.
 #include "desktop/MailLink.h"
-#include "ui/NoteWindow.h"
 #include "desktop/Shell.h"
-#include "core/NoteSlots.h"
-#include "support/TestSupport.h"
+#include "support/BarFixture.h"
+#include "ui/NoteWindow.h"
+#include "ui/widgets/NoteTextEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -15,6 +17,16 @@ const QString CopiedText = QStringLiteral(
     "Memovane has copied the text of this note onto the Windows Clipboard.  Now, go to your email program and "
     "paste it into a new message.");
 const QString Sentinel = QStringLiteral("on the clipboard before");
+
+QPushButton *button(QWidget *note, const QString &name)
+{
+    return testsupport::child<QPushButton>(note, name);
+}
+
+NoteTextEdit *textOf(QWidget *note)
+{
+    return testsupport::child<NoteTextEdit>(note, QStringLiteral("text"));
+}
 } // namespace
 
 class EmailTest : public QObject {
@@ -27,19 +39,17 @@ private slots:
     void textDeletedAfterSave();
 
 private:
-    std::unique_ptr<testsupport::DataDir> dir;
-    std::unique_ptr<testsupport::MessageRecorder> messages;
+    std::unique_ptr<testsupport::BarFixture> f;
     QList<QUrl> handedOver;
     bool handOverWorks = true;
-    Note1 *note = nullptr;
+    QPointer<NoteWindow> note;
     void openNote(const QString &text);
     void checkWindowAfterClick();
 };
 
 void EmailTest::init()
 {
-    dir = std::make_unique<testsupport::DataDir>();
-    messages = std::make_unique<testsupport::MessageRecorder>();
+    f = std::make_unique<testsupport::BarFixture>();
     handedOver.clear();
     desktop::setOpenUrlHook([this](const QUrl &url) {
         handedOver.append(url);
@@ -50,38 +60,37 @@ void EmailTest::init()
 
 void EmailTest::cleanup()
 {
-    delete note;
-    note = nullptr;
+    f.reset(); // the note window goes with it
     desktop::setOpenUrlHook(nullptr);
+    QVERIFY(!note);
     QCOMPARE(testsupport::visibleTopLevels(), 0);
-    messages.reset();
-    dir.reset();
 }
 
 void EmailTest::openNote(const QString &text)
 {
-    OnTop::PutOnTop = false;
-    note = new Note1;
-    note->Tag = QStringLiteral("3");
-    note->Text1->setText(text);
+    note = new NoteWindow(f->noteSlots, 2);
+    textOf(note)->setText(text);
     note->show();
     QVERIFY(QTest::qWaitForWindowExposed(note));
-    QTest::mouseClick(note->cmdSave, Qt::LeftButton);
-    QVERIFY(note->cmdEmail->isVisible());
+    QTest::mouseClick(button(note, QStringLiteral("saveButton")), Qt::LeftButton);
+    QVERIFY(button(note, QStringLiteral("emailButton"))->isVisible());
 }
 
 void EmailTest::checkWindowAfterClick()
 {
     // The window stays open with every pop-up hidden, nothing saved, and the next save click arms.
-    QVERIFY(note->isVisible());
-    QVERIFY(!note->cmdEmail->isVisible());
-    for (auto *b : note->pctLED)
-        QVERIFY(!b->isVisible());
-    QVERIFY(!note->SavePending);
-    QVERIFY(!dir->exists(QStringLiteral("Memovane 3.txt")));
-    QTest::mouseClick(note->cmdSave, Qt::LeftButton);
-    QVERIFY(note->SavePending);
-    QVERIFY(!dir->exists(QStringLiteral("Memovane 3.txt")));
+    QVERIFY(note && note->isVisible());
+    QVERIFY(!button(note, QStringLiteral("emailButton"))->isVisible());
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(!button(note, QStringLiteral("importanceChoice%1").arg(i))->isVisible());
+    QVERIFY(!f->dir.exists(QStringLiteral("Memovane 3.txt")));
+    // The e-mail click let the save go: this click only arms it again, the next one saves.
+    QTest::mouseClick(button(note, QStringLiteral("saveButton")), Qt::LeftButton);
+    QVERIFY(note && note->isVisible());
+    QVERIFY(button(note, QStringLiteral("emailButton"))->isVisible());
+    QVERIFY(!f->dir.exists(QStringLiteral("Memovane 3.txt")));
+    QTest::mouseClick(button(note, QStringLiteral("saveButton")), Qt::LeftButton);
+    QVERIFY(f->dir.exists(QStringLiteral("Memovane 3.txt")));
 }
 
 void EmailTest::email_data()
@@ -101,20 +110,21 @@ void EmailTest::email()
     QFETCH(bool, works);
     handOverWorks = works;
     openNote(text);
-    QCOMPARE(note->Text1->text(), text);
+    QCOMPARE(textOf(note)->text(), text);
 
-    QTest::mouseClick(note->cmdEmail, Qt::LeftButton);
+    QTest::mouseClick(button(note, QStringLiteral("emailButton")), Qt::LeftButton);
     QCOMPARE(handedOver.size(), 1);
     QCOMPARE(handedOver[0], desktop::mailLink(text));
     if (works) {
-        QVERIFY(messages->messages.isEmpty());
+        QVERIFY(f->messages.messages.isEmpty());
         QCOMPARE(QGuiApplication::clipboard()->text(), Sentinel);
     } else {
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
-        QCOMPARE(messages->messages.size(), 1);
-        QCOMPARE(messages->messages[0].title, QStringLiteral("Note Copied to Clipboard"));
-        QCOMPARE(messages->messages[0].text, CopiedText);
-        QCOMPARE(messages->messages[0].icon, QMessageBox::NoIcon);
+        const QList<desktop::ShownMessage> &shown = f->messages.messages;
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QStringLiteral("Note Copied to Clipboard"));
+        QCOMPARE(shown[0].text, CopiedText);
+        QCOMPARE(shown[0].icon, QMessageBox::NoIcon);
     }
     checkWindowAfterClick();
 }
@@ -122,8 +132,8 @@ void EmailTest::email()
 void EmailTest::textDeletedAfterSave()
 {
     openNote(QStringLiteral("soon gone"));
-    note->Text1->setText(QString());
-    QTest::mouseClick(note->cmdEmail, Qt::LeftButton);
+    textOf(note)->setText(QString());
+    QTest::mouseClick(button(note, QStringLiteral("emailButton")), Qt::LeftButton);
     QCOMPARE(handedOver.size(), 1);
     QCOMPARE(handedOver[0].toEncoded(), QByteArray("mailto:?body="));
 }

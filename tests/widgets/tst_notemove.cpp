@@ -1,18 +1,22 @@
 // Moving a note: dragged by its number or its bare surface with the left button alone, it follows
 // the pointer until the release and its record takes the place where it was dropped; a drag by
 // the number pauses the bar's countdown.
-#include "ui/BarWindow.h"
-#include "ui/NoteWindow.h"
+#include "core/NoteFile.h"
+#include "core/NoteSlots.h"
 #include "desktop/Screens.h"
 #include "desktop/TrayIcon.h"
 #include "desktop/WindowHints.h"
-#include "core/NoteSlots.h"
-#include "support/TestSupport.h"
+#include "support/BarFixture.h"
+#include "ui/BarWindow.h"
+#include "ui/NoteWindow.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
-using namespace OnTop;
+using testsupport::child;
 
 class NoteMove : public QObject {
     Q_OBJECT
@@ -33,43 +37,47 @@ private slots:
     void placeBeyondTheRecord();
 
 private:
-    std::unique_ptr<testsupport::DataDir> dir;
-    Notes *bar = nullptr;
-    Note1 *note = nullptr;
+    std::unique_ptr<testsupport::BarFixture> f;
+    BarWindow *bar = nullptr;
+    NoteWindow *note = nullptr;
 
-    // Note 1, open at 40, 60 pixels (600, 900 twips).
-    void openNote();
-    QPoint numberCentre() const { return note->lblNoteNumber->geometry().center(); }
+    // The bar shown, then note 1 (saved at 600, 900 twips) opened at 40, 60 pixels.
+    void openNote(const AutoHideRequest &autoHide = {});
+    QTimer *countdown() const { return child<QTimer>(bar, "autoHideTimer"); }
+    // A pointer move over the bar's bare surface, which restarts its countdown in auto-hide mode.
+    void moveOverBar() { QTest::mouseMove(bar->windowHandle(), QPoint(4, 4)); }
+    void click(const char *name) { QTest::mouseClick(child<QPushButton>(note, name), Qt::LeftButton); }
+    bool importanceChoicesShown() const { return child<QPushButton>(note, "importanceChoice0")->isVisible(); }
+    QPoint numberCentre() const { return child<QLabel>(note, "numberLabel")->geometry().center(); }
     // Moves the pointer to a point on the screen, with whatever buttons are held.
     void pointerTo(QPoint global);
     void release(QPoint global, Qt::MouseButton button = Qt::LeftButton);
-    QPoint recordPlace() const { return QPoint(NoteInfo[0].left, NoteInfo[0].top); }
+    QPoint recordPlace() const { return QPoint(f->noteSlots.record(0).left, f->noteSlots.record(0).top); }
 };
 
 void NoteMove::init()
 {
-    dir = std::make_unique<testsupport::DataDir>();
+    f = std::make_unique<testsupport::BarFixture>();
     desktop::overrideSystemTrayAvailable([] { return true; });
-    bar = new Notes;
-    bar->show();
 }
 
 void NoteMove::cleanup()
 {
     note = nullptr;
-    testsupport::destroyProgramWindows(bar);
+    bar = nullptr;
+    f.reset();
     desktop::overrideSystemTrayAvailable(nullptr);
     QVERIFY(!QWidget::mouseGrabber());
-    dir.reset();
 }
 
-void NoteMove::openNote()
+void NoteMove::openNote(const AutoHideRequest &autoHide)
 {
-    NoteInfo[0] = NoteRecord{0, 0, 0, 600, 900};
-    NoteText[0] = QStringLiteral("Buy milk");
-    bar->cmdMakeNote_Click(0);
-    note = NoteForm[1];
-    if (!note || note->pos() != QPoint(40, 60))
+    // Green, so it waits for its button.
+    f->dir.write(testsupport::noteFile(1), core::formatNoteFile(NoteRecord{0, 0, 0, 600, 900}, "Buy milk"));
+    bar = f->startBar(autoHide);
+    bar->show();
+    note = f->openNote(0);
+    if (note->pos() != QPoint(40, 60))
         qFatal("note 1 did not open at its place");
     // Qt drops a move to where the pointer already is: start each case from a point of its own.
     QTest::mouseMove(note->windowHandle(), QPoint(-20, -20));
@@ -100,42 +108,47 @@ void NoteMove::dragByNumber()
     QFETCH(bool, autoHide);
     QFETCH(bool, barVisible);
     QFETCH(bool, countingAfter);
-    AutoHide = autoHide;
-    openNote();
+    openNote({autoHide, 20000});
+    moveOverBar(); // the countdown runs in auto-hide mode
+    QCOMPARE(countdown()->isActive(), autoHide);
     bar->setVisible(barVisible);
-    if (autoHide)
-        bar->Timer1->start();
     // Armed for saving: a drag leaves that alone, and the drop is no click on the number.
-    note->cmdSave_Click();
-    QVERIFY(note->SavePending);
+    click("saveButton");
+    QVERIFY(importanceChoicesShown());
 
     const QPoint start = note->mapToGlobal(numberCentre());
     QTest::mousePress(note->windowHandle(), Qt::LeftButton, {}, numberCentre());
     pointerTo(start + QPoint(5, 3)); // the move that starts the drag
-    QVERIFY(!bar->Timer1->isActive());
+    QVERIFY(!countdown()->isActive());
     pointerTo(start + QPoint(150, 100));
     QCOMPARE(note->pos(), QPoint(190, 160));
-    QVERIFY(!bar->Timer1->isActive());
+    QVERIFY(!countdown()->isActive());
     QCOMPARE(recordPlace(), QPoint(600, 900)); // not before the drop
 
     pointerTo(start + QPoint(170, 110));
     release(start + QPoint(170, 110)); // over the number again, as in any real drag
     QCOMPARE(note->pos(), QPoint(210, 170));
     QCOMPARE(recordPlace(), QPoint(210 * 15, 170 * 15));
-    QCOMPARE(bar->Timer1->isActive(), countingAfter);
-    QVERIFY(note->SavePending);
+    QCOMPARE(countdown()->isActive(), countingAfter);
+    QVERIFY(importanceChoicesShown());
     QVERIFY(!desktop::isBeingDragged(note));
 
     // Over: the pointer goes on without moving the window.
     pointerTo(start + QPoint(300, 300));
     QCOMPARE(note->pos(), QPoint(210, 170));
+
+    // Still armed: the second click saves, at the place of the drop.
+    click("saveButton");
+    QVERIFY(!bar->isNoteOpen(0));
+    QCOMPARE(f->dir.read(testsupport::noteFile(1)),
+             core::formatNoteFile(NoteRecord{0, 0, 0, 210 * 15, 170 * 15}, "Buy milk"));
 }
 
 void NoteMove::dragByBareSurface()
 {
-    AutoHide = true;
-    openNote();
-    bar->Timer1->start();
+    openNote({true, 20000});
+    moveOverBar();
+    QVERIFY(countdown()->isActive());
     const QPoint bare(1, 40); // on the window's frame, beside the text box
     QVERIFY(!note->childAt(bare));
     const QPoint start = note->mapToGlobal(bare);
@@ -143,12 +156,12 @@ void NoteMove::dragByBareSurface()
     pointerTo(start + QPoint(-10, 20));
     pointerTo(start + QPoint(-30, 25));
     QCOMPARE(note->pos(), QPoint(10, 85));
-    QVERIFY(bar->Timer1->isActive());
+    QVERIFY(countdown()->isActive());
     QCOMPARE(recordPlace(), QPoint(600, 900));
     release(start + QPoint(-30, 25));
     QCOMPARE(note->pos(), QPoint(10, 85));
     QCOMPARE(recordPlace(), QPoint(150, 85 * 15));
-    QVERIFY(bar->Timer1->isActive());
+    QVERIFY(countdown()->isActive());
 }
 
 void NoteMove::noDragWithOtherButtons_data()
@@ -167,8 +180,7 @@ void NoteMove::noDragWithOtherButtons()
     QFETCH(bool, onNumber);
     QFETCH(QList<int>, buttons);
     openNote();
-    NoteInfo[0].left = 0; // the move stores the window's place all the same
-    NoteInfo[0].top = 0;
+    f->noteSlots.setRecord(0, NoteRecord{}); // the move stores the window's place all the same
     const QPoint at = onNumber ? numberCentre() : QPoint(1, 40);
     const QPoint start = note->mapToGlobal(at);
     for (int b : buttons)
@@ -197,37 +209,34 @@ void NoteMove::plainMoveOverNumber()
     QFETCH(bool, autoHide);
     QFETCH(bool, barVisible);
     QFETCH(bool, counting);
-    AutoHide = autoHide;
-    openNote();
+    openNote({autoHide, 20000});
     bar->setVisible(barVisible);
     note->move(70, 80);
-    QVERIFY(!bar->Timer1->isActive());
+    QVERIFY(!countdown()->isActive());
     QTest::mouseMove(note->windowHandle(), numberCentre());
-    QCOMPARE(bar->Timer1->isActive(), counting);
+    QCOMPARE(countdown()->isActive(), counting);
     QCOMPARE(recordPlace(), QPoint(70 * 15, 80 * 15));
     QCOMPARE(note->pos(), QPoint(70, 80));
 }
 
 void NoteMove::plainMoveLeavesRunningCountdownAlone()
 {
-    AutoHide = true;
-    openNote();
-    bar->Timer1->setTimerType(Qt::PreciseTimer); // its time left is then exact
-    bar->Timer1->setInterval(20000);
-    bar->Timer1->start();
-    QTRY_VERIFY_WITH_TIMEOUT(bar->Timer1->remainingTime() < 19950, 2000);
+    openNote({true, 20000});
+    countdown()->setTimerType(Qt::PreciseTimer); // its time left is then exact
+    moveOverBar();
+    QTRY_VERIFY_WITH_TIMEOUT(countdown()->remainingTime() < 19950, 2000);
     QTest::mouseMove(note->windowHandle(), numberCentre());
-    QVERIFY(bar->Timer1->isActive());
-    QVERIFY2(bar->Timer1->remainingTime() < 19950, "switching on a running countdown restarted it");
+    QVERIFY(countdown()->isActive());
+    QVERIFY2(countdown()->remainingTime() < 19950, "switching on a running countdown restarted it");
 }
 
 void NoteMove::moveOverButtonIsNotTheWindows()
 {
     openNote();
     note->move(70, 80);
-    QTest::mouseMove(note->windowHandle(), note->cmdSave->geometry().center());
-    note->cmdColor_Click();
-    QTest::mouseMove(note->windowHandle(), note->pctColor[2]->geometry().center());
+    QTest::mouseMove(note->windowHandle(), child<QWidget>(note, "saveButton")->geometry().center());
+    click("colorButton");
+    QTest::mouseMove(note->windowHandle(), child<QWidget>(note, "colorChoice2")->geometry().center());
     QCOMPARE(recordPlace(), QPoint(600, 900));
     QTest::mouseMove(note->windowHandle(), QPoint(1, 40));
     QCOMPARE(recordPlace(), QPoint(70 * 15, 80 * 15));
@@ -242,8 +251,8 @@ void NoteMove::sizeChoiceAfterDrag()
     release(start + QPoint(101, -33)); // the place of the release counts, not that of the last move
     QCOMPARE(note->pos(), QPoint(141, 27));
     const QSize before = note->size();
-    note->cmdSize_Click();
-    note->cmdPickSize_Click(2);
+    click("sizeButton");
+    click("sizeChoice2");
     QVERIFY(note->size() != before);
     QCOMPARE(note->pos(), QPoint(141, 27));
 }
@@ -267,7 +276,8 @@ void NoteMove::placeBeyondTheRecord()
     QCOMPARE(recordPlace(), record);
     // The next sizing puts the window at the place the record holds, or, when that place is off
     // every screen (all of these are, on the headless screen), on the nearest screen.
-    note->cmdPickSize_Click(1);
+    click("sizeButton");
+    click("sizeChoice1");
     const QPoint recorded(qRound(record.x() / 15.0), qRound(record.y() / 15.0));
     QCOMPARE(note->pos(), desktop::placeOnScreens(QRect(recorded, note->size())));
     QCOMPARE(recordPlace(), record);

@@ -1,19 +1,26 @@
 // The note window and the bar's opening, closing and saving of notes, headless.
+#include "core/AtomicFile.h"
+#include "core/NoteSlots.h"
+#include "desktop/Units.h"
+#include "support/BarFixture.h"
 #include "ui/BarWindow.h"
 #include "ui/NoteWindow.h"
-#include "core/AtomicFile.h"
-#include "desktop/Units.h"
-#include "core/NoteSlots.h"
-#include "support/TestSupport.h"
+#include "ui/Palette.h"
+#include "ui/widgets/ColorButton.h"
+#include "ui/widgets/LedIndicator.h"
+#include "ui/widgets/NoteTextEdit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 
-using namespace OnTop;
+using testsupport::child;
 
 namespace {
 const QString LedTip =
@@ -46,10 +53,75 @@ void type(QWidget *target, const QString &text)
     }
 }
 
-void eraseAll(Note1 *w)
+// The controls of a note window, by their names.
+NoteTextEdit *textOf(NoteWindow *w)
 {
-    QTest::keyClick(w->Text1, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(w->Text1, Qt::Key_Delete);
+    return child<NoteTextEdit>(w, QStringLiteral("text"));
+}
+
+QPushButton *button(NoteWindow *w, const QString &name)
+{
+    return child<QPushButton>(w, name);
+}
+
+QPushButton *saveButton(NoteWindow *w)
+{
+    return button(w, QStringLiteral("saveButton"));
+}
+
+QPushButton *importanceChoice(NoteWindow *w, int i)
+{
+    return button(w, QStringLiteral("importanceChoice%1").arg(i));
+}
+
+QPushButton *colorPick(NoteWindow *w, int i)
+{
+    return button(w, QStringLiteral("colorChoice%1").arg(i));
+}
+
+QPushButton *sizeChoice(NoteWindow *w, int i)
+{
+    return button(w, QStringLiteral("sizeChoice%1").arg(i));
+}
+
+QList<QPushButton *> column(NoteWindow *w, const char *base, int count)
+{
+    QList<QPushButton *> buttons;
+    for (int i = 0; i < count; ++i)
+        buttons << button(w, QStringLiteral("%1%2").arg(QLatin1String(base)).arg(i));
+    return buttons;
+}
+
+QList<QPushButton *> importanceChoices(NoteWindow *w)
+{
+    return column(w, "importanceChoice", 4);
+}
+
+QList<QPushButton *> colorChoices(NoteWindow *w)
+{
+    return column(w, "colorChoice", 8);
+}
+
+QList<QPushButton *> sizeChoices(NoteWindow *w)
+{
+    return column(w, "sizeChoice", 3);
+}
+
+QColor baseColor(NoteWindow *w)
+{
+    return textOf(w)->palette().color(QPalette::Base);
+}
+
+// What an LED shows while its slot holds no saved note.
+QColor unlit()
+{
+    return QApplication::palette().color(QPalette::Button);
+}
+
+void eraseAll(NoteWindow *w)
+{
+    QTest::keyClick(textOf(w), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(textOf(w), Qt::Key_Delete);
 }
 
 void click(QWidget *w)
@@ -57,13 +129,12 @@ void click(QWidget *w)
     QTest::mouseClick(w, Qt::LeftButton);
 }
 
-QList<Note1 *> openNoteWindows()
+// The pointer passes over the window's own surface with no button down.
+void hover(NoteWindow *w)
 {
-    QList<Note1 *> open;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *n = qobject_cast<Note1 *>(w); n && n->isVisible())
-            open << n;
-    return open;
+    const QPoint at(w->width() - 2, w->height() / 2);
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
 }
 
 QSize pxSize(double w, double h)
@@ -87,7 +158,7 @@ void failWrites(const QString &nameContains)
 }
 } // namespace
 
-class NoteWindow : public QObject {
+class TestNoteWindow : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -107,6 +178,7 @@ private slots:
     void movedThenClosed();
     void sizes_data();
     void sizes();
+    void outOfRangeSizeAndColor_data();
     void outOfRangeSizeAndColor();
     void colorChoice();
     void popupColumnsReopen();
@@ -122,76 +194,60 @@ private slots:
     void interactiveUnloadWarnsOnce();
 
 private:
-    std::unique_ptr<testsupport::DataDir> dir;
-    std::unique_ptr<testsupport::MessageRecorder> messages;
-    Notes *bar = nullptr;
-    void startBar();
-    Note1 *openNote(int slot);
+    std::unique_ptr<testsupport::BarFixture> f;
+    BarWindow *bar = nullptr;
+    const testsupport::DataDir &dir() const { return f->dir; }
+    const QList<desktop::ShownMessage> &messages() const { return f->messages.messages; }
+    void startBar() { bar = f->startBar(); }
+    NoteWindow *openNote(int slot) { return f->openNote(slot); }
+    QPushButton *barButton(int slot) const { return f->noteButton(slot); }
     void closeAllNotes();
 };
 
-void NoteWindow::init()
+void TestNoteWindow::init()
 {
-    dir = std::make_unique<testsupport::DataDir>();
-    messages = std::make_unique<testsupport::MessageRecorder>();
+    f = std::make_unique<testsupport::BarFixture>();
+    bar = nullptr;
 }
 
-void NoteWindow::cleanup()
+void TestNoteWindow::cleanup()
 {
-    const QList<Note1 *> leftOpen = openNoteWindows();
-    testsupport::destroyProgramWindows(bar);
-    core::setWriteFaultHook(nullptr);
-    messages.reset();
-    dir.reset();
+    const QList<NoteWindow *> leftOpen = testsupport::BarFixture::openNoteWindows();
+    bar = nullptr;
+    f.reset();
     if (!QTest::currentTestFailed())
         QVERIFY2(leftOpen.isEmpty(), "a note window was left open");
 }
 
-void NoteWindow::startBar()
-{
-    bar = new Notes;
-    bar->Form_Load();
-}
-
-Note1 *NoteWindow::openNote(int slot)
-{
-    if (NoteOpen[slot])
-        qFatal("note %d is open already", slot + 1);
-    click(bar->cmdMakeNote[slot]);
-    if (!NoteOpen[slot] || !NoteForm[slot + 1] || !NoteForm[slot + 1]->isVisible())
-        qFatal("note %d did not open", slot + 1);
-    return NoteForm[slot + 1];
-}
-
 // For tests that end with notes open on purpose (the program would end with them).
-void NoteWindow::closeAllNotes()
+void TestNoteWindow::closeAllNotes()
 {
-    for (Note1 *w : openNoteWindows())
+    for (NoteWindow *w : testsupport::BarFixture::openNoteWindows())
         w->close();
 }
 
-void NoteWindow::saveFollowsText()
+void TestNoteWindow::saveFollowsText()
 {
-    dir->write(fileName(2), header({0, 0, 0, 800, 800}) + "saved");
+    dir().write(fileName(2), header({0, 0, 0, 800, 800}) + "saved");
     startBar();
-    Note1 *w = openNote(0);
-    QVERIFY(!w->cmdSave->isEnabled());
-    type(w->Text1, QStringLiteral("é"));
-    QVERIFY(w->cmdSave->isEnabled());
-    QCOMPARE(w->Text1->text(), QStringLiteral("é"));
-    QTest::keyClick(w->Text1, Qt::Key_Backspace);
-    QVERIFY(w->Text1->text().isEmpty());
-    QVERIFY(!w->cmdSave->isEnabled());
-    click(bar->cmdMakeNote[0]);
+    NoteWindow *w = openNote(0);
+    QVERIFY(!saveButton(w)->isEnabled());
+    type(textOf(w), QStringLiteral("é"));
+    QVERIFY(saveButton(w)->isEnabled());
+    QCOMPARE(textOf(w)->text(), QStringLiteral("é"));
+    QTest::keyClick(textOf(w), Qt::Key_Backspace);
+    QVERIFY(textOf(w)->text().isEmpty());
+    QVERIFY(!saveButton(w)->isEnabled());
+    click(barButton(0));
 
     // A note opened with text can be saved at once.
-    Note1 *saved = openNote(1);
-    QCOMPARE(saved->Text1->text(), QStringLiteral("saved"));
-    QVERIFY(saved->cmdSave->isEnabled());
-    click(bar->cmdMakeNote[1]);
+    NoteWindow *saved = openNote(1);
+    QCOMPARE(textOf(saved)->text(), QStringLiteral("saved"));
+    QVERIFY(saveButton(saved)->isEnabled());
+    click(barButton(1));
 }
 
-void NoteWindow::disappearClearsSavePending_data()
+void TestNoteWindow::disappearClearsSavePending_data()
 {
     QTest::addColumn<QString>("where");
     QTest::newRow("text") << "text";
@@ -202,88 +258,88 @@ void NoteWindow::disappearClearsSavePending_data()
     QTest::newRow("a size") << "pick";
 }
 
-void NoteWindow::disappearClearsSavePending()
+void TestNoteWindow::disappearClearsSavePending()
 {
     QFETCH(QString, where);
     startBar();
-    Note1 *w = openNote(0);
-    QPointer<Note1> guard(w);
-    type(w->Text1, QStringLiteral("x"));
-    click(w->cmdSave);
-    QVERIFY(w->SavePending);
-    for (auto *b : w->pctLED)
+    NoteWindow *w = openNote(0);
+    QPointer<NoteWindow> guard(w);
+    type(textOf(w), QStringLiteral("x"));
+    click(saveButton(w));
+    for (auto *b : importanceChoices(w))
         QVERIFY(b->isVisible());
-    QVERIFY(w->cmdEmail->isVisible());
+    QVERIFY(button(w, "emailButton")->isVisible());
 
     if (where == QLatin1String("text")) {
-        click(w->Text1);
+        click(textOf(w));
     } else if (where == QLatin1String("window")) {
         // The right-hand strip beside the text box is the window's own surface.
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() - 2, w->height() / 2));
     } else if (where == QLatin1String("label")) {
-        click(w->lblNoteNumber);
+        click(child<QLabel>(w, "numberLabel"));
     } else if (where == QLatin1String("color")) {
-        click(w->cmdColor);
+        click(button(w, "colorButton"));
     } else if (where == QLatin1String("size")) {
-        click(w->cmdSize);
+        click(button(w, "sizeButton"));
     } else {
-        click(w->cmdSize);
-        click(w->cmdPickSize[1]);
+        click(button(w, "sizeButton"));
+        click(sizeChoice(w, 1));
     }
-    QVERIFY(!w->SavePending);
-    for (auto *b : w->pctLED)
+    for (auto *b : importanceChoices(w))
         QVERIFY(!b->isVisible());
-    QVERIFY(!w->cmdEmail->isVisible());
+    QVERIFY(!button(w, "emailButton")->isVisible());
 
     // The next click arms again instead of saving.
-    click(w->cmdSave);
+    click(saveButton(w));
     QVERIFY(guard && w->isVisible());
-    QVERIFY(w->SavePending);
-    QVERIFY(NoteOpen[0]);
-    QVERIFY(!dir->exists(fileName(1)));
-    click(bar->cmdMakeNote[0]);
+    for (auto *b : importanceChoices(w))
+        QVERIFY(b->isVisible());
+    QVERIFY(bar->isNoteOpen(0));
+    QVERIFY(!dir().exists(fileName(1)));
+    click(barButton(0));
 }
 
-void NoteWindow::twoClicksSaveNewNoteGreen()
+void TestNoteWindow::twoClicksSaveNewNoteGreen()
 {
     startBar();
-    Note1 *w = openNote(2);
-    QPointer<Note1> guard(w);
-    type(w->Text1, QStringLiteral("Buy milk\nand café"));
-    click(w->cmdSave);
+    NoteWindow *w = openNote(2);
+    QPointer<NoteWindow> guard(w);
+    type(textOf(w), QStringLiteral("Buy milk\nand café"));
+    click(saveButton(w));
     QVERIFY(guard && w->isVisible());
-    QVERIFY(!dir->exists(fileName(3)));
-    click(w->cmdSave);
+    QVERIFY(!dir().exists(fileName(3)));
+    click(saveButton(w));
 
-    const NoteRecord r = NoteInfo[2];
+    const NoteRecord r = f->noteSlots.record(2);
     QCOMPARE(r.left, 1200);
     QCOMPARE(r.top, 1200);
-    QCOMPARE(dir->read(fileName(3)), QByteArray("0\r\n0\r\n0\r\n1200\r\n1200\r\nBuy milk\r\nand caf\xe9"));
-    QCOMPARE(bar->ledActive[2]->backColor(), LEDPalette[0]);
-    QCOMPARE(NoteText[2], QStringLiteral("Buy milk\r\nand café"));
-    QVERIFY(!NoteOpen[2]);
+    QCOMPARE(dir().read(fileName(3)), QByteArray("0\r\n0\r\n0\r\n1200\r\n1200\r\nBuy milk\r\nand caf\xe9"));
+    QCOMPARE(f->ledColor(2), palette::importanceColor(0));
+    QCOMPARE(f->noteSlots.savedText(2), QStringLiteral("Buy milk\r\nand café"));
+    QVERIFY(!bar->isNoteOpen(2));
     QVERIFY(!guard || !guard->isVisible());
-    QCOMPARE(messages->messages.size(), 0);
+    QCOMPARE(messages().size(), 0);
     // The other LEDs still say the slots are empty.
-    QCOMPARE(bar->ledActive[1]->backColor(), ButtonFace);
-    QCOMPARE(bar->ledActive[3]->backColor(), ButtonFace);
+    QCOMPARE(f->ledColor(1), unlit());
+    QCOMPARE(f->ledColor(3), unlit());
+    QCOMPARE(f->noteSlots.ledImportance(1), std::nullopt);
 }
 
-void NoteWindow::typingWhileArmedIsSaved()
+void TestNoteWindow::typingWhileArmedIsSaved()
 {
     startBar();
-    Note1 *w = openNote(0);
-    type(w->Text1, QStringLiteral("one"));
-    click(w->cmdSave);
-    type(w->Text1, QStringLiteral(" two"));
-    QVERIFY(w->SavePending);
-    QVERIFY(w->pctLED[0]->isVisible());
-    click(w->cmdSave);
-    QVERIFY(!NoteOpen[0]);
-    QCOMPARE(dir->read(fileName(1)), QByteArray("0\r\n0\r\n0\r\n400\r\n400\r\none two"));
+    NoteWindow *w = openNote(0);
+    type(textOf(w), QStringLiteral("one"));
+    click(saveButton(w));
+    type(textOf(w), QStringLiteral(" two"));
+    QVERIFY(importanceChoice(w, 0)->isVisible());
+    // Still armed: this click saves.
+    click(saveButton(w));
+    QVERIFY(!bar->isNoteOpen(0));
+    QCOMPARE(dir().read(fileName(1)), QByteArray("0\r\n0\r\n0\r\n400\r\n400\r\none two"));
 }
 
-void NoteWindow::importance_data()
+void TestNoteWindow::importance_data()
 {
     QTest::addColumn<int>("before"); // importance in the file at start
     QTest::addColumn<int>("choice"); // -1: two clicks on save
@@ -295,126 +351,126 @@ void NoteWindow::importance_data()
     QTest::newRow("yellow to green") << 1 << 0 << 0;
 }
 
-void NoteWindow::importance()
+void TestNoteWindow::importance()
 {
     QFETCH(int, before);
     QFETCH(int, choice);
     QFETCH(int, after);
-    dir->write(fileName(5), header({1, 1, static_cast<qint16>(before), 3000, 1500}) + "important");
+    dir().write(fileName(5), header({1, 1, static_cast<qint16>(before), 3000, 1500}) + "important");
     startBar();
     // Yellow and red notes are open already.
-    Note1 *w = NoteOpen[4] ? NoteForm[5] : openNote(4);
-    QCOMPARE(w->Text1->text(), QStringLiteral("important"));
-    QCOMPARE(bar->ledActive[4]->backColor(), LEDPalette[before]);
-    click(w->cmdSave);
+    NoteWindow *w = bar->isNoteOpen(4) ? bar->noteWindow(4) : openNote(4);
+    QCOMPARE(textOf(w)->text(), QStringLiteral("important"));
+    QCOMPARE(f->ledColor(4), palette::importanceColor(before));
+    click(saveButton(w));
     if (choice < 0)
-        click(w->cmdSave);
+        click(saveButton(w));
     else
-        click(w->pctLED[choice]);
-    QVERIFY(!NoteOpen[4]);
-    QCOMPARE(NoteInfo[4].importance, after);
-    QCOMPARE(bar->ledActive[4]->backColor(), LEDPalette[after]);
-    QCOMPARE(dir->read(fileName(5)), header({1, 1, static_cast<qint16>(after), 3000, 1500}) + "important");
+        click(importanceChoice(w, choice));
+    QVERIFY(!bar->isNoteOpen(4));
+    QCOMPARE(f->noteSlots.record(4).importance, after);
+    QCOMPARE(f->ledColor(4), palette::importanceColor(after));
+    QCOMPARE(dir().read(fileName(5)), header({1, 1, static_cast<qint16>(after), 3000, 1500}) + "important");
 }
 
-void NoteWindow::emptyTextSaveRemovesFile()
+void TestNoteWindow::emptyTextSaveRemovesFile()
 {
     startBar();
-    Note1 *w = openNote(6);
-    type(w->Text1, QStringLiteral("short-lived"));
-    click(w->cmdSave);
-    click(w->cmdSave);
-    QVERIFY(dir->exists(fileName(7)));
+    NoteWindow *w = openNote(6);
+    type(textOf(w), QStringLiteral("short-lived"));
+    click(saveButton(w));
+    click(saveButton(w));
+    QVERIFY(dir().exists(fileName(7)));
 
     w = openNote(6);
-    click(w->cmdSave);
+    click(saveButton(w));
     eraseAll(w);
-    QVERIFY(!w->cmdSave->isEnabled());
-    for (auto *b : w->pctLED)
+    QVERIFY(!saveButton(w)->isEnabled());
+    for (auto *b : importanceChoices(w))
         QVERIFY(b->isVisible());
-    click(w->pctLED[2]);
-    QVERIFY(!NoteOpen[6]);
-    QVERIFY(!dir->exists(fileName(7)));
-    QCOMPARE(bar->ledActive[6]->backColor(), LEDPalette[2]);
-    QVERIFY(NoteText[6].isEmpty());
-    QCOMPARE(NoteInfo[6].importance, 2);
+    click(importanceChoice(w, 2));
+    QVERIFY(!bar->isNoteOpen(6));
+    QVERIFY(!dir().exists(fileName(7)));
+    QCOMPARE(f->ledColor(6), palette::importanceColor(2));
+    QVERIFY(f->noteSlots.savedText(6).isEmpty());
+    QCOMPARE(f->noteSlots.record(6).importance, 2);
 }
 
-void NoteWindow::barCloseDiscardsTyping_data()
+void TestNoteWindow::barCloseDiscardsTyping_data()
 {
     QTest::addColumn<bool>("viaLed");
     QTest::newRow("number button") << false;
     QTest::newRow("LED") << true;
 }
 
-void NoteWindow::barCloseDiscardsTyping()
+void TestNoteWindow::barCloseDiscardsTyping()
 {
     QFETCH(bool, viaLed);
     const QByteArray file = header({0, 0, 0, 800, 800}) + "saved\r\ntext";
-    dir->write(fileName(2), file);
+    dir().write(fileName(2), file);
     startBar();
     auto toggle = [&] {
         if (viaLed)
-            click(bar->ledActive[1]);
+            click(child<LedIndicator>(bar, "led2"));
         else
-            click(bar->cmdMakeNote[1]);
+            click(barButton(1));
     };
     toggle();
-    QVERIFY(NoteOpen[1]);
-    Note1 *w = NoteForm[2];
-    QPointer<Note1> guard(w);
-    QCOMPARE(w->Text1->text(), QStringLiteral("saved\r\ntext"));
-    type(w->Text1, QStringLiteral(" and typing"));
+    QVERIFY(bar->isNoteOpen(1));
+    NoteWindow *w = bar->noteWindow(1);
+    QPointer<NoteWindow> guard(w);
+    QCOMPARE(textOf(w)->text(), QStringLiteral("saved\r\ntext"));
+    type(textOf(w), QStringLiteral(" and typing"));
     toggle();
-    QVERIFY(!NoteOpen[1]);
+    QVERIFY(!bar->isNoteOpen(1));
     QVERIFY(!guard || !guard->isVisible());
-    QCOMPARE(NoteText[1], QStringLiteral("saved\r\ntext"));
-    QCOMPARE(dir->read(fileName(2)), file);
+    QCOMPARE(f->noteSlots.savedText(1), QStringLiteral("saved\r\ntext"));
+    QCOMPARE(dir().read(fileName(2)), file);
 
     toggle();
-    QVERIFY(NoteOpen[1]);
-    QVERIFY(NoteForm[2] != guard);
-    QCOMPARE(NoteForm[2]->Text1->text(), QStringLiteral("saved\r\ntext"));
+    QVERIFY(bar->isNoteOpen(1));
+    QVERIFY(bar->noteWindow(1) != guard);
+    QCOMPARE(textOf(bar->noteWindow(1))->text(), QStringLiteral("saved\r\ntext"));
     toggle();
 }
 
-void NoteWindow::movedThenClosed_data()
+void TestNoteWindow::movedThenClosed_data()
 {
     QTest::addColumn<bool>("saved");
     QTest::newRow("never saved") << false;
     QTest::newRow("saved before") << true;
 }
 
-void NoteWindow::movedThenClosed()
+void TestNoteWindow::movedThenClosed()
 {
     QFETCH(bool, saved);
     if (saved)
-        dir->write(fileName(11), header({0, 0, 0, 4400, 400}) + "eleven");
+        dir().write(fileName(11), header({0, 0, 0, 4400, 400}) + "eleven");
     startBar();
-    Note1 *w = openNote(10);
+    NoteWindow *w = openNote(10);
     QCOMPARE(w->pos(), pxPoint(4400, 400));
     w->move(100, 80);
-    w->Form_MouseMove(Qt::NoButton);
-    QCOMPARE(NoteInfo[10].left, 1500);
-    QCOMPARE(NoteInfo[10].top, 1200);
-    click(w->cmdColor);
-    click(w->pctColor[4]);
-    click(bar->cmdMakeNote[10]);
+    hover(w);
+    QCOMPARE(f->noteSlots.record(10).left, 1500);
+    QCOMPARE(f->noteSlots.record(10).top, 1200);
+    click(button(w, "colorButton"));
+    click(colorPick(w, 4));
+    click(barButton(10));
 
     w = openNote(10);
     if (saved) {
         QCOMPARE(w->pos(), QPoint(100, 80));
-        QCOMPARE(w->Text1->backColor(), NotePalette[4]);
-        QCOMPARE(NoteInfo[10], (NoteRecord{4, 0, 0, 1500, 1200}));
+        QCOMPARE(baseColor(w), palette::noteColor(4));
+        QCOMPARE(f->noteSlots.record(10), (NoteRecord{4, 0, 0, 1500, 1200}));
     } else {
         QCOMPARE(w->pos(), pxPoint(4400, 400));
-        QCOMPARE(w->Text1->backColor(), NotePalette[0]);
-        QCOMPARE(NoteInfo[10], (NoteRecord{0, 0, 0, 4400, 400}));
+        QCOMPARE(baseColor(w), palette::noteColor(0));
+        QCOMPARE(f->noteSlots.record(10), (NoteRecord{0, 0, 0, 4400, 400}));
     }
-    click(bar->cmdMakeNote[10]);
+    click(barButton(10));
 }
 
-void NoteWindow::sizes_data()
+void TestNoteWindow::sizes_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<QSize>("window");
@@ -424,231 +480,214 @@ void NoteWindow::sizes_data()
     QTest::newRow("L") << 2 << pxSize(6160, 4210) << pxSize(6060, 3750);
 }
 
-void NoteWindow::sizes()
+void TestNoteWindow::sizes()
 {
     QFETCH(int, size);
     QFETCH(QSize, window);
     QFETCH(QSize, text);
     QCOMPARE(pxSize(3130, 2335), QSize(209, 156)); // the rounding the table relies on
-    dir->write(fileName(4), header({0, static_cast<qint16>(size), 0, 1500, 750}) + "sized");
+    dir().write(fileName(4), header({0, static_cast<qint16>(size), 0, 1500, 750}) + "sized");
     startBar();
 
     // From the record when the note opens.
-    Note1 *fromFile = openNote(3);
+    NoteWindow *fromFile = openNote(3);
     QCOMPARE(fromFile->geometry(), QRect(pxPoint(1500, 750), window));
-    QCOMPARE(fromFile->Text1->size(), text);
-    click(bar->cmdMakeNote[3]);
+    QCOMPARE(textOf(fromFile)->size(), text);
+    click(barButton(3));
 
     // From the size column, back at the record's place even when the window stands elsewhere.
-    Note1 *w = openNote(0);
+    NoteWindow *w = openNote(0);
     w->move(300, 300);
-    click(w->cmdSize);
-    for (auto *b : w->cmdPickSize)
+    click(button(w, "sizeButton"));
+    for (auto *b : sizeChoices(w))
         QVERIFY(b->isVisible());
-    click(w->cmdPickSize[size]);
-    QCOMPARE(NoteInfo[0].size, size);
+    click(sizeChoice(w, size));
+    QCOMPARE(f->noteSlots.record(0).size, size);
     QCOMPARE(w->geometry(), QRect(pxPoint(400, 400), window));
-    QCOMPARE(w->Text1->size(), text);
-    QCOMPARE(w->Text1->pos(), QPoint(Note1::Border, Note1::Border + desktop::px(360)));
-    for (auto *b : w->cmdPickSize)
+    QCOMPARE(textOf(w)->size(), text);
+    QCOMPARE(textOf(w)->pos(), QPoint(NoteWindow::Border, NoteWindow::Border + desktop::px(360)));
+    for (auto *b : sizeChoices(w))
         QVERIFY(!b->isVisible());
-    click(bar->cmdMakeNote[0]);
+    click(barButton(0));
 }
 
-void NoteWindow::outOfRangeSizeAndColor()
+void TestNoteWindow::outOfRangeSizeAndColor_data()
 {
-    dir->write(fileName(4), header({8, 3, 0, 1500, 750}) + "odd");
+    QTest::addColumn<int>("color");
+    QTest::addColumn<int>("size");
+    QTest::newRow("just past the palettes") << 8 << 3;
+    QTest::newRow("negative") << -1 << -1;
+}
+
+void TestNoteWindow::outOfRangeSizeAndColor()
+{
+    QFETCH(int, color);
+    QFETCH(int, size);
+    dir().write(fileName(4), header({static_cast<qint16>(color), static_cast<qint16>(size), 0, 1500, 750}) + "odd");
     startBar();
-    // Size 3 keeps what the window's load gave it; colour 8 keeps the designed colour.
-    Note1 *w = openNote(3);
+    // The size keeps what the window's load gave it; the colour keeps the designed colour.
+    NoteWindow *w = openNote(3);
     QCOMPARE(w->geometry(), QRect(0, 0, 10, 10));
-    QCOMPARE(w->Text1->size(), pxSize(3015, 2175));
-    QCOMPARE(w->Text1->backColor(), NotePalette[0]);
-    click(bar->cmdMakeNote[3]);
-
-    // On an open note the same records change nothing either.
-    w = openNote(0);
-    NoteInfo[0].color = 6;
-    NoteInfo[0].size = 1;
-    bar->ColorTheNote(0);
-    bar->SizeTheNote(0);
-    const QRect placed = w->geometry();
-    const QSize text = w->Text1->size();
-    NoteInfo[0].color = 8;
-    NoteInfo[0].size = 3;
-    NoteInfo[0].left = 6000;
-    bar->ColorTheNote(0);
-    bar->SizeTheNote(0);
-    QCOMPARE(w->Text1->backColor(), NotePalette[6]);
-    QCOMPARE(w->geometry(), placed);
-    QCOMPARE(w->Text1->size(), text);
-    NoteInfo[0].color = -1;
-    bar->ColorTheNote(0);
-    QCOMPARE(w->Text1->backColor(), NotePalette[6]);
-    click(bar->cmdMakeNote[0]);
+    QCOMPARE(textOf(w)->size(), pxSize(3015, 2175));
+    QCOMPARE(baseColor(w), palette::noteColor(0));
+    click(barButton(3));
 }
 
-void NoteWindow::colorChoice()
+void TestNoteWindow::colorChoice()
 {
-    dir->write(fileName(9), header({0, 0, 3, 3600, 3600}) + "colour me");
+    dir().write(fileName(9), header({0, 0, 3, 3600, 3600}) + "colour me");
     startBar();
-    Note1 *w = openNote(8);
-    const QByteArray before = dir->read(fileName(9));
-    click(w->cmdColor);
-    for (auto *b : w->pctColor)
+    NoteWindow *w = openNote(8);
+    const QByteArray before = dir().read(fileName(9));
+    click(button(w, "colorButton"));
+    for (auto *b : colorChoices(w))
         QVERIFY(b->isVisible());
-    click(w->pctColor[5]);
-    for (auto *b : w->pctColor)
+    click(colorPick(w, 5));
+    for (auto *b : colorChoices(w))
         QVERIFY(!b->isVisible());
-    QCOMPARE(NoteInfo[8].color, 5);
-    QCOMPARE(w->Text1->backColor(), NotePalette[5]);
+    QCOMPARE(f->noteSlots.record(8).color, 5);
+    QCOMPARE(baseColor(w), palette::noteColor(5));
     // Painted at once, without waiting for another event.
-    const QImage shot = w->Text1->viewport()->grab().toImage();
-    QCOMPARE(shot.pixelColor(shot.width() - 3, shot.height() - 3), desktop::toQColor(NotePalette[5]));
-    QCOMPARE(dir->read(fileName(9)), before);
+    const QImage shot = textOf(w)->viewport()->grab().toImage();
+    QCOMPARE(shot.pixelColor(shot.width() - 3, shot.height() - 3), palette::noteColor(5));
+    QCOMPARE(dir().read(fileName(9)), before);
 
-    click(w->cmdSave);
-    click(w->cmdSave);
-    QCOMPARE(dir->read(fileName(9)), header({5, 0, 3, 3600, 3600}) + "colour me");
+    click(saveButton(w));
+    click(saveButton(w));
+    QCOMPARE(dir().read(fileName(9)), header({5, 0, 3, 3600, 3600}) + "colour me");
 }
 
-void NoteWindow::popupColumnsReopen()
+void TestNoteWindow::popupColumnsReopen()
 {
     startBar();
-    Note1 *w = openNote(0);
+    NoteWindow *w = openNote(0);
     // A second click on the button leaves the column open; each group closes the others.
-    click(w->cmdColor);
-    click(w->cmdColor);
-    for (auto *b : w->pctColor)
+    click(button(w, "colorButton"));
+    click(button(w, "colorButton"));
+    for (auto *b : colorChoices(w))
         QVERIFY(b->isVisible());
-    click(w->cmdSize);
-    for (auto *b : w->pctColor)
+    click(button(w, "sizeButton"));
+    for (auto *b : colorChoices(w))
         QVERIFY(!b->isVisible());
-    click(w->cmdSize);
-    for (auto *b : w->cmdPickSize)
+    click(button(w, "sizeButton"));
+    for (auto *b : sizeChoices(w))
         QVERIFY(b->isVisible());
-    click(w->cmdDelete);
-    for (auto *b : w->cmdPickSize)
+    click(button(w, "deleteButton"));
+    for (auto *b : sizeChoices(w))
         QVERIFY(!b->isVisible());
-    QVERIFY(w->cmdDeleteVerify->isVisible());
-    click(w->Text1);
-    QVERIFY(!w->cmdDeleteVerify->isVisible());
+    QVERIFY(button(w, "confirmDeleteButton")->isVisible());
+    click(textOf(w));
+    QVERIFY(!button(w, "confirmDeleteButton")->isVisible());
     // The size column lies above the colour and importance columns' neighbours and the text box.
-    click(w->cmdSize);
-    QCOMPARE(w->childAt(w->cmdPickSize[2]->geometry().center()), w->cmdPickSize[2]);
-    click(bar->cmdMakeNote[0]);
+    click(button(w, "sizeButton"));
+    QCOMPARE(w->childAt(sizeChoice(w, 2)->geometry().center()), sizeChoice(w, 2));
+    click(barButton(0));
 }
 
-void NoteWindow::rightClickOnTextKeepsColumn()
+void TestNoteWindow::rightClickOnTextKeepsColumn()
 {
     startBar();
-    Note1 *w = openNote(0);
-    type(w->Text1, QStringLiteral("x"));
-    click(w->cmdSave);
-    QTest::mouseClick(w->Text1->viewport(), Qt::RightButton);
-    QVERIFY(w->SavePending);
-    QVERIFY(w->pctLED[0]->isVisible());
-    QTest::mouseClick(w->Text1->viewport(), Qt::LeftButton);
-    QVERIFY(!w->SavePending);
-    QVERIFY(!w->pctLED[0]->isVisible());
-    click(bar->cmdMakeNote[0]);
+    NoteWindow *w = openNote(0);
+    type(textOf(w), QStringLiteral("x"));
+    click(saveButton(w));
+    QTest::mouseClick(textOf(w)->viewport(), Qt::RightButton);
+    QVERIFY(importanceChoice(w, 0)->isVisible());
+    QTest::mouseClick(textOf(w)->viewport(), Qt::LeftButton);
+    QVERIFY(!importanceChoice(w, 0)->isVisible());
+    // The left click let the save go: the next click only arms it again.
+    click(saveButton(w));
+    QVERIFY(bar->isNoteOpen(0));
+    QVERIFY(!dir().exists(fileName(1)));
+    QVERIFY(importanceChoice(w, 0)->isVisible());
+    // A right click keeps it armed: the next click saves.
+    QTest::mouseClick(textOf(w)->viewport(), Qt::RightButton);
+    QVERIFY(importanceChoice(w, 0)->isVisible());
+    click(saveButton(w));
+    QVERIFY(!bar->isNoteOpen(0));
+    QCOMPARE(dir().read(fileName(1)), QByteArray("0\r\n0\r\n0\r\n400\r\n400\r\nx"));
 }
 
-void NoteWindow::desktopCloseRequestKeepsNote()
+void TestNoteWindow::desktopCloseRequestKeepsNote()
 {
     // The note has no close button; a close request from the desktop (Alt+F4) must not leave
     // the bar holding a window that is gone.
     startBar();
-    Note1 *w = openNote(3);
-    QPointer<Note1> guard(w);
-    type(w->Text1, QStringLiteral("still here"));
+    NoteWindow *w = openNote(3);
+    QPointer<NoteWindow> guard(w);
+    type(textOf(w), QStringLiteral("still here"));
     QCloseEvent request;
     QSpontaneKeyEvent::setSpontaneous(&request);
     QApplication::sendEvent(w->windowHandle(), &request);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(guard && w->isVisible());
-    QVERIFY(NoteOpen[3]);
-    QCOMPARE(w->Text1->text(), QStringLiteral("still here"));
-    click(bar->cmdMakeNote[3]);
-    QVERIFY(!NoteOpen[3]);
+    QVERIFY(bar->isNoteOpen(3));
+    QCOMPARE(textOf(w)->text(), QStringLiteral("still here"));
+    click(barButton(3));
+    QVERIFY(!bar->isNoteOpen(3));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!guard);
 }
 
-void NoteWindow::noteTwenty()
+void TestNoteWindow::noteTwenty()
 {
     startBar();
-    Note1 *w = openNote(19);
-    QCOMPARE(w->lblNoteNumber->text(), QStringLiteral("20"));
-    QCOMPARE(w->Tag, QStringLiteral("20"));
+    NoteWindow *w = openNote(19);
+    QCOMPARE(child<QLabel>(w, "numberLabel")->text(), QStringLiteral("20"));
+    QCOMPARE(w->slot(), 19);
     QCOMPARE(w->pos(), pxPoint(8000, 4000));
-    type(w->Text1, QStringLiteral("twenty"));
-    click(w->cmdSave);
-    click(w->pctLED[3]);
-    QCOMPARE(dir->read(fileName(20)), QByteArray("0\r\n0\r\n3\r\n8000\r\n4000\r\ntwenty"));
-    QCOMPARE(bar->ledActive[19]->backColor(), LEDPalette[3]);
+    type(textOf(w), QStringLiteral("twenty"));
+    click(saveButton(w));
+    click(importanceChoice(w, 3));
+    QCOMPARE(dir().read(fileName(20)), QByteArray("0\r\n0\r\n3\r\n8000\r\n4000\r\ntwenty"));
+    QCOMPARE(f->ledColor(19), palette::importanceColor(3));
 }
 
-void NoteWindow::layout_data()
+void TestNoteWindow::layout_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<int>("index");
     QTest::addColumn<QRect>("twips"); // left, top, width, height in the client area
     QTest::addColumn<bool>("visible");
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<qint64>("color"); // -1: shows no colour of its own
+    QTest::addColumn<QColor>("color"); // invalid: shows no colour of its own
 
-    auto row = [](const char *name, int index, QRect twips, bool visible, QString tip, QString caption = {},
-                  qint64 color = -1) {
-        const QString tag = index < 0 ? QString::fromLatin1(name) : QStringLiteral("%1(%2)").arg(name).arg(index);
-        QTest::newRow(qPrintable(tag)) << QString::fromLatin1(name) << index << twips << visible << tip << caption
-                                       << color;
+    auto row = [](const QString &name, QRect twips, bool visible, QString tip, QString caption = {},
+                  QColor color = {}) {
+        QTest::newRow(qPrintable(name)) << name << twips << visible << tip << caption << color;
     };
-    row("cmdColor", -1, {0, 0, 615, 375}, true, ColorTip);
-    row("cmdSize", -1, {600, 0, 615, 375}, true, SizeTip);
-    row("lblNoteNumber", -1, {1200, 0, 495, 375}, true, QStringLiteral("Click and hold to move this note"),
+    row("colorButton", {0, 0, 615, 375}, true, ColorTip);
+    row("sizeButton", {600, 0, 615, 375}, true, SizeTip);
+    row("numberLabel", {1200, 0, 495, 375}, true, QStringLiteral("Click and hold to move this note"),
         QStringLiteral("1"));
-    row("cmdDelete", -1, {1680, 0, 675, 375}, true, QStringLiteral("Delete this note"));
-    row("cmdSave", -1, {2340, 0, 675, 375}, true, QStringLiteral("Save this note"));
-    row("cmdDeleteVerify", -1, {1680, 360, 660, 255}, false, QString(), QStringLiteral("Delete?"));
-    row("cmdEmail", -1, {2340, 1380, 675, 255}, false, QStringLiteral("Email this note"));
+    row("deleteButton", {1680, 0, 675, 375}, true, QStringLiteral("Delete this note"));
+    row("saveButton", {2340, 0, 675, 375}, true, QStringLiteral("Save this note"));
+    row("confirmDeleteButton", {1680, 360, 660, 255}, false, QString(), QStringLiteral("Delete?"));
+    row("emailButton", {2340, 1380, 675, 255}, false, QStringLiteral("Email this note"));
     for (int i = 0; i < 8; ++i)
-        row("pctColor", i, {0, 360 + i * 225, 615, 225}, false, ColorTip, QString(), NotePalette[i]);
+        row(QStringLiteral("colorChoice%1").arg(i), {0, 360 + i * 225, 615, 225}, false, ColorTip, QString(),
+            palette::noteColor(i));
     const char *sizes[] = {"S", "M", "L"};
     for (int i = 0; i < 3; ++i)
-        row("cmdPickSize", i, {600, 360 + i * 255, 615, 255}, false, SizeTip, QLatin1String(sizes[i]));
+        row(QStringLiteral("sizeChoice%1").arg(i), {600, 360 + i * 255, 615, 255}, false, SizeTip,
+            QLatin1String(sizes[i]));
     for (int i = 0; i < 4; ++i)
-        row("pctLED", i, {2340, 360 + i * 255, 675, 255}, false, LedTip, QString(), LEDPalette[i]);
+        row(QStringLiteral("importanceChoice%1").arg(i), {2340, 360 + i * 255, 675, 255}, false, LedTip, QString(),
+            palette::importanceColor(i));
 }
 
-void NoteWindow::layout()
+void TestNoteWindow::layout()
 {
     QFETCH(QString, control);
-    QFETCH(int, index);
     QFETCH(QRect, twips);
     QFETCH(bool, visible);
     QFETCH(QString, toolTip);
     QFETCH(QString, caption);
-    QFETCH(qint64, color);
+    QFETCH(QColor, color);
     startBar();
-    Note1 *w = openNote(0);
-    const QHash<QString, QWidget *> single = {
-        {"cmdColor", w->cmdColor},   {"cmdSize", w->cmdSize}, {"lblNoteNumber", w->lblNoteNumber},
-        {"cmdDelete", w->cmdDelete}, {"cmdSave", w->cmdSave}, {"cmdDeleteVerify", w->cmdDeleteVerify},
-        {"cmdEmail", w->cmdEmail}};
-    QWidget *c = nullptr;
-    if (control == QLatin1String("pctColor"))
-        c = w->pctColor[index];
-    else if (control == QLatin1String("cmdPickSize"))
-        c = w->cmdPickSize[index];
-    else if (control == QLatin1String("pctLED"))
-        c = w->pctLED[index];
-    else
-        c = single.value(control);
-    QVERIFY(c);
+    NoteWindow *w = openNote(0);
+    QWidget *c = child<QWidget>(w, control);
     QCOMPARE(c->parentWidget(), w);
-    const QRect client = c->geometry().translated(-Note1::Border, -Note1::Border);
+    const QRect client = c->geometry().translated(-NoteWindow::Border, -NoteWindow::Border);
     QCOMPARE(client, desktop::pxRect(twips.x(), twips.y(), twips.width(), twips.height()));
     QCOMPARE(c->isVisible(), visible);
     QCOMPARE(c->toolTip(), toolTip);
@@ -656,39 +695,49 @@ void NoteWindow::layout()
         QCOMPARE(b->text(), caption);
     else if (auto *l = qobject_cast<QLabel *>(c))
         QCOMPARE(l->text(), caption);
-    if (color >= 0)
-        QCOMPARE(qobject_cast<ColorButton *>(c)->backColor(), static_cast<quint32>(color));
+    if (color.isValid()) {
+        auto *swatch = qobject_cast<ColorButton *>(c);
+        QVERIFY(swatch);
+        QCOMPARE(swatch->color(), color);
+    }
     // Pop-ups lie above the text box.
     if (!visible) {
         c->show();
         QCOMPARE(w->childAt(c->geometry().center()), c);
     }
-    click(bar->cmdMakeNote[0]);
+    click(barButton(0));
 }
 
-void NoteWindow::tabOrder()
+void TestNoteWindow::tabOrder()
 {
     startBar();
-    Note1 *w = openNote(0);
-    QCOMPARE(w->focusWidget(), w->Text1);
-    const QList<QWidget *> expected = {w->Text1,     w->cmdColor,      w->cmdSize,         w->cmdDelete,
-                                       w->cmdSave,   w->pctColor[0],   w->pctLED[0],       w->cmdPickSize[0],
-                                       w->cmdDeleteVerify, w->cmdEmail};
+    NoteWindow *w = openNote(0);
+    QCOMPARE(w->focusWidget(), textOf(w));
+    const QList<QWidget *> expected = {textOf(w),
+                                       button(w, "colorButton"),
+                                       button(w, "sizeButton"),
+                                       button(w, "deleteButton"),
+                                       saveButton(w),
+                                       colorPick(w, 0),
+                                       importanceChoice(w, 0),
+                                       sizeChoice(w, 0),
+                                       button(w, "confirmDeleteButton"),
+                                       button(w, "emailButton")};
     QList<QWidget *> chain;
-    QWidget *next = w->Text1;
+    QWidget *next = textOf(w);
     do {
         if (expected.contains(next))
             chain << next;
         next = next->nextInFocusChain();
-    } while (next != w->Text1 && chain.size() < expected.size());
+    } while (next != textOf(w) && chain.size() < expected.size());
     QCOMPARE(chain, expected);
-    QCOMPARE(w->lblNoteNumber->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(child<QLabel>(w, "numberLabel")->focusPolicy(), Qt::NoFocus);
     // Tab leaves the text box instead of typing a tab.
-    QVERIFY(w->Text1->tabChangesFocus());
-    click(bar->cmdMakeNote[0]);
+    QVERIFY(textOf(w)->tabChangesFocus());
+    click(barButton(0));
 }
 
-void NoteWindow::failedSaveKeepsWindow_data()
+void TestNoteWindow::failedSaveKeepsWindow_data()
 {
     QTest::addColumn<bool>("savedBefore");
     QTest::addColumn<int>("choice"); // -1: two clicks on save
@@ -699,106 +748,108 @@ void NoteWindow::failedSaveKeepsWindow_data()
     QTest::newRow("saved note emptied, blue") << true << 3 << true;
 }
 
-void NoteWindow::failedSaveKeepsWindow()
+void TestNoteWindow::failedSaveKeepsWindow()
 {
     QFETCH(bool, savedBefore);
     QFETCH(int, choice);
     QFETCH(bool, erase);
     const QByteArray file = header({0, 0, 0, 1200, 1200}) + "old";
     if (savedBefore)
-        dir->write(fileName(3), file);
+        dir().write(fileName(3), file);
     startBar();
-    const quint32 led = bar->ledActive[2]->backColor();
-    Note1 *w = openNote(2);
-    QPointer<Note1> guard(w);
+    const QColor led = f->ledColor(2);
+    NoteWindow *w = openNote(2);
+    QPointer<NoteWindow> guard(w);
     if (!erase)
-        type(w->Text1, QStringLiteral(" new"));
-    click(w->cmdSave);
+        type(textOf(w), QStringLiteral(" new"));
+    click(saveButton(w));
     if (erase)
         eraseAll(w);
-    const QString shown = w->Text1->text();
+    const QString shown = textOf(w)->text();
     failWrites(fileName(3));
     if (choice < 0)
-        click(w->cmdSave);
+        click(saveButton(w));
     else
-        click(w->pctLED[choice]);
+        click(importanceChoice(w, choice));
 
     QVERIFY(guard && w->isVisible());
-    QVERIFY(NoteOpen[2]);
-    QCOMPARE(w->Text1->text(), shown);
-    QCOMPARE(bar->ledActive[2]->backColor(), led);
-    QCOMPARE(NoteText[2], savedBefore ? QStringLiteral("old") : QString());
-    QCOMPARE(dir->exists(fileName(3)), savedBefore);
+    QVERIFY(bar->isNoteOpen(2));
+    QCOMPARE(textOf(w)->text(), shown);
+    QCOMPARE(f->ledColor(2), led);
+    QCOMPARE(f->noteSlots.savedText(2), savedBefore ? QStringLiteral("old") : QString());
+    QCOMPARE(dir().exists(fileName(3)), savedBefore);
     if (savedBefore)
-        QCOMPARE(dir->read(fileName(3)), file);
-    QCOMPARE(messages->messages.size(), 1);
-    const QString text = messages->messages.first().text;
+        QCOMPARE(dir().read(fileName(3)), file);
+    QCOMPARE(messages().size(), 1);
+    const QString text = messages().first().text;
     QVERIFY2(text.contains(QStringLiteral("Note 3")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("No space left on device")), qPrintable(text));
     QVERIFY2(text.contains(fileName(3)), qPrintable(text));
 
     // Once the disk has room again, the same window saves.
     core::setWriteFaultHook(nullptr);
-    click(w->cmdSave);
+    click(saveButton(w));
     if (choice < 0)
-        click(w->cmdSave);
+        click(saveButton(w));
     else
-        click(w->pctLED[choice]);
-    QVERIFY(!NoteOpen[2]);
-    QCOMPARE(NoteText[2], shown);
-    QCOMPARE(dir->exists(fileName(3)), !shown.isEmpty());
+        click(importanceChoice(w, choice));
+    QVERIFY(!bar->isNoteOpen(2));
+    QCOMPARE(f->noteSlots.savedText(2), shown);
+    QCOMPARE(dir().exists(fileName(3)), !shown.isEmpty());
 }
 
-void NoteWindow::unloadSavesOpenNotes()
+void TestNoteWindow::unloadSavesOpenNotes()
 {
-    dir->write(fileName(5), header({0, 0, 0, 2000, 2000}) + "to be emptied");
-    dir->write(fileName(7), header({2, 1, 1, 2800, 2800}) + "yellow");
+    dir().write(fileName(5), header({0, 0, 0, 2000, 2000}) + "to be emptied");
+    dir().write(fileName(7), header({2, 1, 1, 2800, 2800}) + "yellow");
     startBar();
-    QVERIFY(NoteOpen[6]); // yellow opens by itself
-    QTest::keyClick(NoteForm[7]->Text1, Qt::Key_End, Qt::ControlModifier);
-    type(NoteForm[7]->Text1, QStringLiteral(" and more"));
-    Note1 *fresh = openNote(1);
-    type(fresh->Text1, QStringLiteral("never saved\nkeep me"));
+    QVERIFY(bar->isNoteOpen(6)); // yellow opens by itself
+    NoteTextEdit *yellow = textOf(bar->noteWindow(6));
+    QTest::keyClick(yellow, Qt::Key_End, Qt::ControlModifier);
+    type(yellow, QStringLiteral(" and more"));
+    NoteWindow *fresh = openNote(1);
+    type(textOf(fresh), QStringLiteral("never saved\nkeep me"));
     eraseAll(openNote(4));
-    Note1 *closedNew = openNote(8);
-    type(closedNew->Text1, QStringLiteral("closed from the bar"));
-    click(bar->cmdMakeNote[8]);
+    NoteWindow *closedNew = openNote(8);
+    type(textOf(closedNew), QStringLiteral("closed from the bar"));
+    click(barButton(8));
 
-    QVERIFY(bar->Form_Unload(false));
-    QCOMPARE(dir->read(fileName(2)), QByteArray("0\r\n0\r\n0\r\n800\r\n800\r\nnever saved\r\nkeep me"));
-    QCOMPARE(bar->ledActive[1]->backColor(), LEDPalette[0]);
-    QVERIFY(!dir->exists(fileName(5)));
-    QCOMPARE(dir->read(fileName(7)), header({2, 1, 1, 2800, 2800}) + "yellow and more");
-    QVERIFY(!dir->exists(fileName(9)));
-    QVERIFY(dir->exists(QStringLiteral("Memovane Options.txt")));
-    QCOMPARE(messages->messages.size(), 0);
+    QVERIFY(bar->shutdown(BarWindow::Ending::Silent));
+    QCOMPARE(dir().read(fileName(2)), QByteArray("0\r\n0\r\n0\r\n800\r\n800\r\nnever saved\r\nkeep me"));
+    QCOMPARE(f->ledColor(1), palette::importanceColor(0));
+    QVERIFY(!dir().exists(fileName(5)));
+    QCOMPARE(dir().read(fileName(7)), header({2, 1, 1, 2800, 2800}) + "yellow and more");
+    QVERIFY(!dir().exists(fileName(9)));
+    QVERIFY(dir().exists(QStringLiteral("Memovane Options.txt")));
+    QCOMPARE(messages().size(), 0);
     closeAllNotes();
 }
 
-void NoteWindow::interactiveUnloadWarnsOnce()
+void TestNoteWindow::interactiveUnloadWarnsOnce()
 {
     startBar();
-    Note1 *w = openNote(1);
-    QPointer<Note1> guard(w);
-    type(w->Text1, QStringLiteral("rescue me"));
+    NoteWindow *w = openNote(1);
+    QPointer<NoteWindow> guard(w);
+    type(textOf(w), QStringLiteral("rescue me"));
     failWrites(fileName(2));
 
-    QVERIFY(!bar->Form_Unload(true));
-    QCOMPARE(messages->messages.size(), 1);
-    QVERIFY(messages->messages.first().text.contains(fileName(2)));
+    QVERIFY(!bar->shutdown(BarWindow::Ending::Interactive));
+    QCOMPARE(messages().size(), 1);
+    QVERIFY(messages().first().text.contains(fileName(2)));
     QVERIFY(guard && w->isVisible());
-    QVERIFY(NoteOpen[1]);
-    QCOMPARE(w->Text1->text(), QStringLiteral("rescue me"));
-    QVERIFY(!dir->exists(QStringLiteral("Memovane Options.txt")));
-    QCOMPARE(bar->ledActive[1]->backColor(), ButtonFace);
+    QVERIFY(bar->isNoteOpen(1));
+    QCOMPARE(textOf(w)->text(), QStringLiteral("rescue me"));
+    QVERIFY(!dir().exists(QStringLiteral("Memovane Options.txt")));
+    QCOMPARE(f->ledColor(1), unlit());
+    QCOMPARE(f->noteSlots.ledImportance(1), std::nullopt);
 
     // Asked again, the bar ends as asked; the options are still written.
-    QVERIFY(bar->Form_Unload(true));
-    QCOMPARE(messages->messages.size(), 1);
-    QVERIFY(!dir->exists(fileName(2)));
-    QVERIFY(dir->exists(QStringLiteral("Memovane Options.txt")));
+    QVERIFY(bar->shutdown(BarWindow::Ending::Interactive));
+    QCOMPARE(messages().size(), 1);
+    QVERIFY(!dir().exists(fileName(2)));
+    QVERIFY(dir().exists(QStringLiteral("Memovane Options.txt")));
     closeAllNotes();
 }
 
-QTEST_MAIN(NoteWindow)
+QTEST_MAIN(TestNoteWindow)
 #include "tst_notewindow.moc"

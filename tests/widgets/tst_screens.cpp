@@ -1,18 +1,18 @@
 // Notes and the bar whose saved place is off every screen open where the user can reach them;
 // their records and files keep the saved place until the user moves or saves.
-#include "ui/BarWindow.h"
-#include "ui/NoteWindow.h"
-#include "ui/NoteGeometry.h"
-#include "desktop/Screens.h"
 #include "core/NoteFile.h"
 #include "core/NoteSlots.h"
-#include "support/TestSupport.h"
+#include "desktop/Screens.h"
+#include "support/BarFixture.h"
+#include "ui/BarWindow.h"
+#include "ui/NoteWindow.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
-using namespace OnTop;
+using testsupport::child;
 
 Q_DECLARE_METATYPE(NoteRecord)
 
@@ -42,8 +42,8 @@ private slots:
     void barOpensOnAScreen();
 
 private:
-    std::unique_ptr<testsupport::DataDir> dir;
-    Notes *bar = nullptr;
+    std::unique_ptr<testsupport::BarFixture> f;
+    BarWindow *bar = nullptr;
 };
 
 void Screens::initTestCase()
@@ -57,13 +57,13 @@ void Screens::initTestCase()
 
 void Screens::init()
 {
-    dir = std::make_unique<testsupport::DataDir>();
+    f = std::make_unique<testsupport::BarFixture>();
 }
 
 void Screens::cleanup()
 {
-    testsupport::destroyProgramWindows(bar);
-    dir.reset();
+    bar = nullptr;
+    f.reset();
 }
 
 void Screens::noteOpensOnAScreen_data()
@@ -86,12 +86,11 @@ void Screens::noteOpensOnAScreen()
     QFETCH(QPoint, partlyOffAt);
 
     const QByteArray file = core::formatNoteFile(record, QStringLiteral("far away"));
-    dir->write(QStringLiteral("Memovane 3.txt"), file);
-    bar = new Notes;
-    bar->Form_Load();
+    f->dir.write(QStringLiteral("Memovane 3.txt"), file);
+    bar = f->startBar();
 
-    QVERIFY(NoteOpen[2]);
-    Note1 *w = NoteForm[3];
+    QVERIFY(bar->isNoteOpen(2));
+    NoteWindow *w = bar->noteWindow(2);
     QVERIFY(w);
     QVERIFY(w->isVisible());
     const QRect shown = w->frameGeometry();
@@ -100,49 +99,46 @@ void Screens::noteOpensOnAScreen()
                  qPrintable(QStringLiteral("note shown at %1,%2").arg(shown.x()).arg(shown.y())));
     else
         QCOMPARE(shown.topLeft(), partlyOffAt);
-    QCOMPARE(NoteInfo[2], record);
-    QCOMPARE(dir->read(QStringLiteral("Memovane 3.txt")), file);
+    QCOMPARE(f->noteSlots.record(2), record);
+    QCOMPARE(f->dir.read(QStringLiteral("Memovane 3.txt")), file);
 }
 
 void Screens::recordKeptUntilMovedAndSaved()
 {
     const NoteRecord far{0, 0, 1, 32000, 400};
     const QByteArray file = core::formatNoteFile(far, QStringLiteral("far away"));
-    dir->write(QStringLiteral("Memovane 4.txt"), file);
-    bar = new Notes;
-    bar->Form_Load();
-    Note1 *w = NoteForm[4];
+    f->dir.write(QStringLiteral("Memovane 4.txt"), file);
+    bar = f->startBar();
+    NoteWindow *w = bar->noteWindow(3);
     QVERIFY(w && insideOneScreen(w->frameGeometry()));
 
     // Saved without a move: the file holds the saved place, not the one it was shown at.
-    QVERIFY(w->SaveThisNote(NoteInfo[3].importance).ok);
-    QCOMPARE(dir->read(QStringLiteral("Memovane 4.txt")), file);
+    QVERIFY(w->save().ok);
+    QCOMPARE(f->dir.read(QStringLiteral("Memovane 4.txt")), file);
 
     // The user moves it: the record and then the next save take the new place.
     w->move(30, 40);
-    w->Form_MouseMove(Qt::NoButton);
-    QCOMPARE(NoteInfo[3].left, qint16(450));
-    QCOMPARE(NoteInfo[3].top, qint16(600));
-    QVERIFY(w->SaveThisNote(NoteInfo[3].importance).ok);
-    QCOMPARE(dir->read(QStringLiteral("Memovane 4.txt")),
+    QTest::mouseMove(w->windowHandle(), QPoint(1, 40)); // over the bare frame, no button down
+    QCOMPARE(f->noteSlots.record(3).left, qint16(450));
+    QCOMPARE(f->noteSlots.record(3).top, qint16(600));
+    QVERIFY(w->save().ok);
+    QCOMPARE(f->dir.read(QStringLiteral("Memovane 4.txt")),
              core::formatNoteFile(NoteRecord{0, 0, 1, 450, 600}, QStringLiteral("far away")));
 }
 
 void Screens::sizeChoiceKeepsRecord()
 {
     // Sizing again (the size choice) places the window from the record once more.
-    bar = new Notes;
-    bar->Form_Load();
-    NoteInfo[6] = NoteRecord{0, 0, 0, -32768, -32768};
-    bar->cmdMakeNote_Click(6);
-    Note1 *w = NoteForm[7];
-    QVERIFY(w && insideOneScreen(w->frameGeometry()));
-    NoteInfo[6].size = 2;
-    note::sizeNote(w, NoteInfo[6]);
+    bar = f->startBar();
+    f->noteSlots.setRecord(6, NoteRecord{0, 0, 0, -32768, -32768});
+    NoteWindow *w = f->openNote(6);
+    QVERIFY(insideOneScreen(w->frameGeometry()));
+    QTest::mouseClick(child<QPushButton>(w, "sizeButton"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "sizeChoice2"), Qt::LeftButton);
     QVERIFY(insideOneScreen(w->frameGeometry()));
     QCOMPARE(w->size(), QSize(411, 281));
-    QCOMPARE(NoteInfo[6], (NoteRecord{0, 2, 0, -32768, -32768}));
-    QVERIFY(!dir->exists(QStringLiteral("Memovane 7.txt")));
+    QCOMPARE(f->noteSlots.record(6), (NoteRecord{0, 2, 0, -32768, -32768}));
+    QVERIFY(!f->dir.exists(QStringLiteral("Memovane 7.txt")));
 }
 
 void Screens::barOpensOnAScreen_data()
@@ -163,9 +159,8 @@ void Screens::barOpensOnAScreen()
     QFETCH(bool, offScreen);
     QFETCH(QPoint, partlyOffAt);
 
-    dir->write(OptionsName, options);
-    bar = new Notes;
-    bar->Form_Load();
+    f->dir.write(OptionsName, options);
+    bar = f->startBar();
     QVERIFY(bar->isVisible());
     // The options file keeps the frame's corner; every button of the client area must be reachable.
     if (offScreen) {
@@ -175,7 +170,7 @@ void Screens::barOpensOnAScreen()
     } else {
         QCOMPARE(bar->frameGeometry().topLeft(), partlyOffAt);
     }
-    QCOMPARE(dir->read(OptionsName), options);
+    QCOMPARE(f->dir.read(OptionsName), options);
 }
 
 QTEST_MAIN(Screens)

@@ -1,8 +1,10 @@
 // The splash headless: its labels, what starts the program and what does not, and what a later
 // copy does when another copy runs.
-#include "ui/BarWindow.h"
+#include "app/StartRoutine.h"
 #include "desktop/SingleInstance.h"
+#include "ui/BarWindow.h"
 #include "ui/SplashScreen.h"
+#include "ui/widgets/ClickableLabel.h"
 #include "support/OtherCopy.h"
 #include "support/TestSupport.h"
 
@@ -10,11 +12,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
 Q_DECLARE_METATYPE(desktop::SingleInstance::Outcome)
+
+using testsupport::child;
 
 namespace {
 const QString AlreadyRunning = QStringLiteral(
@@ -62,8 +67,10 @@ private:
     std::unique_ptr<testsupport::DataDir> dir;
     std::unique_ptr<testsupport::RuntimeDir> runtime;
     std::unique_ptr<testsupport::MessageRecorder> messages;
-    frmSplash *splash = nullptr;
-    bool started() const { return Notes::existingInstance() != nullptr; }
+    std::unique_ptr<StartRoutine> routine;
+    QPointer<SplashScreen> splash;
+    bool started() const { return routine->bar() != nullptr; }
+    QLabel *label(const char *name) const { return child<QLabel>(splash, QLatin1String(name)); }
 };
 
 void SplashTest::initTestCase()
@@ -76,16 +83,17 @@ void SplashTest::init()
     dir = std::make_unique<testsupport::DataDir>();
     runtime = std::make_unique<testsupport::RuntimeDir>();
     messages = std::make_unique<testsupport::MessageRecorder>();
-    splash = frmSplash::instance();
-    splash->showCentred();
+    routine = std::make_unique<StartRoutine>(AutoHideRequest{});
+    routine->begin();
+    splash = routine->splash();
+    QVERIFY(splash);
     QVERIFY(QTest::qWaitForWindowExposed(splash));
 }
 
 void SplashTest::cleanup()
 {
-    delete frmSplash::existingInstance();
-    delete Notes::existingInstance();
-    qDeleteAll(qApp->findChildren<desktop::SingleInstance *>(Qt::FindDirectChildrenOnly));
+    routine.reset(); // the splash, the bar and the claim on the data folder go with it
+    QVERIFY(!splash);
     QCOMPARE(testsupport::visibleTopLevels(), 0);
     messages.reset();
     runtime.reset();
@@ -94,54 +102,56 @@ void SplashTest::cleanup()
 
 void SplashTest::layout()
 {
-    QCOMPARE(splash->lblVersion->text(), QStringLiteral("Version 1.0.6"));
-    QCOMPARE(splash->lblPlatform->text(), QStringLiteral("Windows 95, 98, ME, 2000, XP, and Vista"));
-    QCOMPARE(splash->lblProductName->text(), QStringLiteral("Memovane"));
-    QVERIFY(splash->lblNotice->text().startsWith(QStringLiteral("Copyright")));
-    QVERIFY(splash->lblTopLine->text().isEmpty());
+    QCOMPARE(label("versionLabel")->text(), QStringLiteral("Version 1.0.6"));
+    QCOMPARE(label("platformLabel")->text(), QStringLiteral("Windows 95, 98, ME, 2000, XP, and Vista"));
+    QCOMPARE(label("productNameLabel")->text(), QStringLiteral("Memovane"));
+    QVERIFY(label("noticeLabel")->text().startsWith(QStringLiteral("Copyright")));
+    QVERIFY(label("topLineLabel")->text().isEmpty());
     QCOMPARE(splash->windowTitle(), QString());
     QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(splash->Timer1->interval(), 2000);
-    QVERIFY(splash->Timer1->isActive());
+    auto *timer = child<QTimer>(splash, QStringLiteral("splashTimer"));
+    QCOMPARE(timer->interval(), 2000);
+    QVERIFY(timer->isActive());
 
     // Client area 7380 x 4245 twips inside the 3-pixel dialog frame; the frame at 150, 60.
     QCOMPARE(splash->size(), QSize(492 + 6, 283 + 6));
-    QCOMPARE(splash->Frame1->geometry(), QRect(10 + 3, 4 + 3, 472, 270));
+    auto *frame = child<QFrame>(splash, QStringLiteral("frame"));
+    QCOMPARE(frame->geometry(), QRect(10 + 3, 4 + 3, 472, 270));
 
     // Labels sized to their text keep the edge their alignment holds: "Version 1.0.6" grows to the
     // left and ends where the platform line ends (6855 twips).
-    QCOMPARE(splash->lblVersion->geometry().right() + 1, 457);
-    QCOMPARE(splash->lblPlatform->geometry().right() + 1, 457);
-    QVERIFY(splash->lblVersion->width() > 59);
-    QCOMPARE(splash->lblCompanyProduct->x(), 168);
-    QVERIFY(qAbs(splash->lblProductName->geometry().center().x() - (168 + 168 + 225) / 2) <= 1);
-    for (QLabel *l : splash->Frame1->findChildren<QLabel *>())
-        QVERIFY2(splash->Frame1->rect().contains(l->geometry()), qPrintable(l->objectName()));
+    QCOMPARE(label("versionLabel")->geometry().right() + 1, 457);
+    QCOMPARE(label("platformLabel")->geometry().right() + 1, 457);
+    QVERIFY(label("versionLabel")->width() > 59);
+    QCOMPARE(label("taglineLabel")->x(), 168);
+    QVERIFY(qAbs(label("productNameLabel")->geometry().center().x() - (168 + 168 + 225) / 2) <= 1);
+    for (QLabel *l : frame->findChildren<QLabel *>())
+        QVERIFY2(frame->rect().contains(l->geometry()), qPrintable(l->objectName()));
 }
 
 void SplashTest::clickStarts_data()
 {
     QTest::addColumn<QString>("control");
-    for (const char *name : {"imgLogo", "lblCompanyProduct", "lblProductName", "lblPlatform", "lblVersion",
-                             "lblNotice", "lblCompany", "lblWarning", "lblTopLine"})
+    for (const char *name : {"logo", "taglineLabel", "productNameLabel", "platformLabel", "versionLabel",
+                             "noticeLabel", "makerLabel", "warningLabel", "topLineLabel"})
         QTest::newRow(name) << QString::fromLatin1(name);
-    QTest::newRow("Frame1") << QStringLiteral("Frame1");
+    QTest::newRow("frame") << QStringLiteral("frame");
 }
 
 void SplashTest::clickStarts()
 {
     QFETCH(QString, control);
-    QWidget *w = splash->findChild<QWidget *>(control);
-    QVERIFY(w);
-    // Frame1 is clicked where none of its labels lies.
-    const QPoint at = control == QLatin1String("Frame1") ? QPoint(5, 5) : centreOf(w);
+    QWidget *w = child<QWidget>(splash, control);
+    // The frame is clicked where none of its labels lies.
+    const QPoint at = control == QLatin1String("frame") ? QPoint(5, 5) : centreOf(w);
     QCOMPARE(splash->childAt(w->mapTo(splash, at)), w);
 
-    QPointer<frmSplash> guard(splash);
+    QSignalSpy handOvers(splash.data(), &SplashScreen::handOver);
     QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    QCOMPARE(handOvers.size(), 1);
     QVERIFY(started());
-    QVERIFY(Notes::existingInstance()->isVisible());
-    QTRY_VERIFY(!guard); // unloaded
+    QVERIFY(routine->bar()->isVisible());
+    QTRY_VERIFY(!splash); // closed and gone
     QVERIFY(messages->messages.isEmpty());
 }
 
@@ -150,10 +160,10 @@ void SplashTest::clickDoesNothing_data()
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QString>("control");
     // The customisation line has no handler; the margin around the frame belongs to no control.
-    QTest::newRow("lblCustomization") << QPoint() << QStringLiteral("lblCustomization");
+    QTest::newRow("editionLabel") << QPoint() << QStringLiteral("editionLabel");
     QTest::newRow("left margin") << QPoint(3 + 5, 100) << QString();
     QTest::newRow("bottom margin") << QPoint(250, 3 + 4 + 270 + 4) << QString();
-    QTest::newRow("right button on a label") << QPoint() << QStringLiteral("lblVersion");
+    QTest::newRow("right button on a label") << QPoint() << QStringLiteral("versionLabel");
 }
 
 void SplashTest::clickDoesNothing()
@@ -163,19 +173,20 @@ void SplashTest::clickDoesNothing()
     QWidget *target = splash;
     Qt::MouseButton button = Qt::LeftButton;
     if (!control.isEmpty()) {
-        target = splash->findChild<QWidget *>(control);
-        QVERIFY(target);
+        target = child<QWidget>(splash, control);
         at = centreOf(target);
         QCOMPARE(splash->childAt(target->mapTo(splash, at)), target);
-        if (control == QLatin1String("lblVersion"))
+        if (control == QLatin1String("versionLabel"))
             button = Qt::RightButton;
     } else {
         QCOMPARE(splash->childAt(at), nullptr);
     }
+    QSignalSpy handOvers(splash.data(), &SplashScreen::handOver);
     QTest::mouseClick(target, button, {}, at);
     QTest::qWait(50);
     QVERIFY(!started());
-    QVERIFY(!splash->hasStarted());
+    QCOMPARE(handOvers.size(), 0);
+    QVERIFY(!splash->hasHandedOver());
     QVERIFY(splash->isVisible());
 }
 
@@ -207,7 +218,7 @@ void SplashTest::timerStartsAfterTwoSeconds()
     QTRY_VERIFY_WITH_TIMEOUT(started(), 6000);
     // Qt's coarse timers may fire up to 5 % early.
     QVERIFY2(shown.elapsed() >= 1900, qPrintable(QString::number(shown.elapsed())));
-    QTRY_VERIFY(!frmSplash::existingInstance());
+    QTRY_VERIFY(!splash);
 }
 
 void SplashTest::anotherCopyRuns_data()
@@ -227,14 +238,19 @@ void SplashTest::anotherCopyRuns()
     QVERIFY(other.isListening());
 
     // Ticks, keys and clicks while the message is up do not start the routine again.
+    QSignalSpy handOvers(splash.data(), &SplashScreen::handOver);
     desktop::setMessageHook([this](const desktop::ShownMessage &m) {
         messages->messages.append(m);
-        splash->Timer1_Timer();
-        splash->Form_KeyPress('x');
-        QTest::mouseClick(splash->lblProductName, Qt::LeftButton);
+        child<QTimer>(splash, QStringLiteral("splashTimer"))->start(0);
+        QTest::qWait(20);
+        QTest::keyClick(splash, Qt::Key_X);
+        QTest::mouseClick(label("productNameLabel"), Qt::LeftButton);
     });
-    QCOMPARE(runUntilEnd([this] { splash->Timer1_Timer(); }), 0);
+    // The two seconds run out.
+    child<QTimer>(splash, QStringLiteral("splashTimer"))->setInterval(0);
+    QCOMPARE(runUntilEnd([] {}), 0);
 
+    QCOMPARE(handOvers.size(), 1);
     QCOMPARE(other.requests(), 1);
     QVERIFY2(!started(), "this copy loaded its bar");
     QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -261,8 +277,8 @@ void SplashTest::barAnswersLaterCopies()
 {
     QFETCH(QString, state);
     QFETCH(desktop::SingleInstance::Outcome, expected);
-    splash->StartProgram();
-    Notes *bar = Notes::existingInstance();
+    QTest::keyClick(splash, Qt::Key_A);
+    BarWindow *bar = routine->bar();
     QVERIFY(bar);
     if (state == QLatin1String("minimised"))
         bar->showMinimized();
@@ -281,7 +297,7 @@ void SplashTest::barAnswersLaterCopies()
     later->wait();
     QCOMPARE(outcome, expected);
     QCOMPARE(bar->isVisible(), state != QLatin1String("hidden"));
-    QVERIFY(!bar->isMinimised());
+    QVERIFY(!bar->isMinimized());
 }
 
 QTEST_MAIN(SplashTest)

@@ -1,5 +1,5 @@
 // The text box keeps a note's text exactly, with CR LF line breaks as the files hold them.
-#include "ui/widgets/Controls.h"
+#include "ui/widgets/NoteTextEdit.h"
 
 #include <QTest>
 
