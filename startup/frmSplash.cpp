@@ -19,6 +19,10 @@ frmSplash *s_instance = nullptr;
 const QString AlreadyRunning = QStringLiteral(
     "Memovane is already running, and is set to auto-hide. To show it, move your mouse pointer over the yellow "
     "note shown in the system tray.");
+// Another copy holds the data folder, but its bar could not be asked to come forward.
+const QString CannotReachOtherCopy = QStringLiteral(
+    "Memovane is already running with these notes, but it does not answer. Find its bar or close it, then start "
+    "Memovane again.");
 
 const QString Tagline = QStringLiteral("Sticky notes on top");
 const QString PlatformLine = QStringLiteral("Windows 95, 98, ME, 2000, XP, and Vista");
@@ -221,7 +225,9 @@ void frmSplash::StartProgram()
         platform::endProgram();
         return;
     }
-    platform::showMessage(this, QStringLiteral("Memovane"), AlreadyRunning, QMessageBox::Information);
+    const bool hidden = outcome == platform::SingleInstance::Outcome::Hidden;
+    platform::showMessage(this, QStringLiteral("Memovane"), hidden ? AlreadyRunning : CannotReachOtherCopy,
+                          hidden ? QMessageBox::Information : QMessageBox::Warning);
     platform::endProgram();
 }
 
