@@ -45,7 +45,7 @@ second_copy_refused() {
     shift 2
     before=$(data_state "$dir")
     E2E_STARTS=$((E2E_STARTS + 1))
-    env MEMOVANE_DATA_DIR="$data" "$@" QT_QPA_PLATFORM=xcb "$MEMOVANE_BIN" >"$E2E_TMP/memovane.$E2E_STARTS.log" 2>&1 &
+    env "$@" MEMOVANE_DATA_DIR="$data" QT_QPA_PLATFORM=xcb "$MEMOVANE_BIN" >"$E2E_TMP/memovane.$E2E_STARTS.log" 2>&1 &
     local pid=$!
     E2E_PIDS+=("$pid")
     notice=$(wait_until 12 "$what: the second copy shows no notice" notice_of "$pid")
@@ -70,10 +70,12 @@ chmod 700 "$deep"
 second_copy_refused "runtime folder too deep" "$dir" XDG_RUNTIME_DIR="$deep" TMPDIR="$deep"
 
 if ((EUID == 0)) && id nobody >/dev/null 2>&1; then
-    squat=$E2E_TMP/tmp4
-    mkdir -m 1777 "$squat"
+    # Outside the test's own folder, which nobody cannot enter.
+    squat=$(mktemp -d "${TMPDIR:-/tmp}/memovane-squat.XXXXXX")
+    chmod 1777 "$squat"
     runuser -u nobody -- mkdir -m 755 "$squat/memovane-$(id -u)"
     second_copy_refused "socket folder squatted by nobody" "$dir" -u XDG_RUNTIME_DIR TMPDIR="$squat"
+    rm -rf "$squat"
 else
     echo "skipped: squatting needs root and the user nobody"
 fi
