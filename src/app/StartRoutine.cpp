@@ -53,10 +53,18 @@ void StartRoutine::start()
         QCoreApplication::exit(0);
         return;
     }
-    desktop::showMessage(m_splash, tr("Memovane"),
-                         tr("Memovane is already running, and is set to auto-hide. To show it, move your mouse "
-                            "pointer over the yellow note shown in the system tray."),
-                         QMessageBox::Information);
+    // Hidden: only its icon brings the other bar back. Otherwise it holds the data folder but
+    // could not be asked to come forward.
+    if (outcome == desktop::SingleInstance::Outcome::Hidden)
+        desktop::showMessage(m_splash, tr("Memovane"),
+                             tr("Memovane is already running, and is set to auto-hide. To show it, move your mouse "
+                                "pointer over the yellow note shown in the system tray."),
+                             QMessageBox::Information);
+    else
+        desktop::showMessage(m_splash, tr("Memovane"),
+                             tr("Memovane is already running with these notes, but it does not answer. Find its bar "
+                                "or close it, then start Memovane again."),
+                             QMessageBox::Warning);
     QCoreApplication::exit(0);
 }
 

@@ -56,6 +56,27 @@ bool writeAll(int fd, const char *data, qsizetype size)
     return true;
 }
 
+// A link is followed only when this user (or root) made it: one that another user planted under a
+// data file's name would lead a save over, or a read into, a file of theirs choosing.
+bool linkIsForeign(const QString &path)
+{
+    QString at = path;
+    for (int depth = 0; depth < 32; ++depth) {
+        struct stat st = {};
+        if (::lstat(QFile::encodeName(at).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return false;
+        if (st.st_uid != ::geteuid() && st.st_uid != 0)
+            return true;
+        const QFileInfo link(at);
+        at = link.symLinkTarget();
+        if (at.isEmpty())
+            return false;
+    }
+    return false;
+}
+
+const QString ForeignLink = QStringLiteral("it is a link that another user made");
+
 // The temporary of a replace has one fixed name per file, so a crash that leaves it behind leaves
 // it to be reused by the next save: such files never pile up, and no other file is mistaken for one.
 QString temporaryFor(const QString &path)
@@ -72,6 +93,8 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
     QString reason;
     if (injectedFailure(path, &reason))
         return saveFailure(path, reason);
+    if (linkIsForeign(path))
+        return saveFailure(path, ForeignLink);
 
     // A symbolic link stays one: the file it points to is replaced.
     QFileInfo info(path);
@@ -88,14 +111,29 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
     if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
         return saveFailure(path, errnoText(errno));
 
+    // Its name is hidden: say so, or the user looks for the fault in the visible file.
+    const auto temporaryInTheWay = [&](int error) {
+        const QString name = shown(QFile::decodeName(temporary));
+        struct stat st = {};
+        if (::lstat(temporary.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return QStringLiteral("the hidden temporary \"%1\" is in the way (%2): %3")
+                .arg(name, S_ISDIR(st.st_mode) ? QStringLiteral("a folder of that name") : QStringLiteral("not a file"),
+                     errnoText(error));
+        return QStringLiteral("the hidden temporary \"%1\" cannot be made: %2").arg(name, errnoText(error));
+    };
+
     bool named = false;
     int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT)) {
         named = true;
         fd = ::open(temporary.constData(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
     }
-    if (fd < 0)
-        return saveFailure(path, errnoText(errno));
+    if (fd < 0) {
+        const int error = errno;
+        if (!named)
+            return saveFailure(path, errnoText(error));
+        return saveFailure(path, temporaryInTheWay(error));
+    }
     const auto abandon = [&](const QString &why) {
         ::close(fd);
         if (named)
@@ -124,11 +162,17 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
     if (::fdatasync(fd) != 0)
         return fail(errno);
     if (!named) {
-        if (::unlink(temporary.constData()) != 0 && errno != ENOENT)
-            return fail(errno);
+        if (::unlink(temporary.constData()) != 0 && errno != ENOENT) {
+            const int error = errno;
+            ::close(fd);
+            return saveFailure(path, temporaryInTheWay(error));
+        }
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) != 0)
-            return fail(errno);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return saveFailure(path, temporaryInTheWay(error));
+        }
         named = true;
     }
     if (::close(fd) != 0) {
@@ -206,6 +250,11 @@ bool fileExists(const QString &path)
 
 bool readWholeFile(const QString &path, QByteArray *content, QString *error)
 {
+    if (linkIsForeign(path)) {
+        if (error)
+            *error = ForeignLink;
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)

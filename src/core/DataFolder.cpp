@@ -28,9 +28,14 @@ const QString &installedDataDirectory()
         DataDirectoryInputs in;
         in.executableDir = QCoreApplication::applicationDirPath();
         in.executableDirWritable = ::access(QFile::encodeName(in.executableDir).constData(), W_OK) == 0;
+        in.executableDirShared = in.executableDirWritable && folderOthersCanWrite(in.executableDir);
         in.xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME");
         in.home = QDir::homePath();
         const DataDirectoryChoice choice = chooseDataDirectory(in);
+        if (choice.sharedFolderPassedOver)
+            std::fprintf(stderr,
+                         "memovane: other users can write to %s, so the notes are kept in %s instead\n",
+                         qPrintable(in.executableDir), qPrintable(choice.path));
         if (choice.userDataFolder) {
             const FileResult made = makePrivateDirectory(choice.path);
             if (!made)
@@ -46,13 +51,22 @@ DataDirectoryChoice chooseDataDirectory(const DataDirectoryInputs &in)
 {
     if (!in.overrideDir.isEmpty())
         return {withoutTrailingSeparator(in.overrideDir), false};
-    if (in.executableDirWritable)
+    if (in.executableDirWritable && !in.executableDirShared)
         return {withoutTrailingSeparator(in.executableDir), false};
     // A relative XDG_DATA_HOME is invalid and is ignored.
     QString base = in.xdgDataHome;
     if (base.isEmpty() || !QDir::isAbsolutePath(base))
         base = in.home + QLatin1String("/.local/share");
-    return {withoutTrailingSeparator(base + QLatin1String("/memovane")), true};
+    return {withoutTrailingSeparator(base + QLatin1String("/memovane")), true,
+            in.executableDirWritable && in.executableDirShared};
+}
+
+bool folderOthersCanWrite(const QString &path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return true; // unknown: not trusted
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (st.st_uid != ::geteuid() && st.st_uid != 0);
 }
 
 FileResult makePrivateDirectory(const QString &path)

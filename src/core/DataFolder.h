@@ -18,14 +18,20 @@ struct DataDirectoryInputs {
     QString overrideDir;     // MEMOVANE_DATA_DIR
     QString executableDir;
     bool executableDirWritable = false;
+    bool executableDirShared = false; // others can write there too (see folderOthersCanWrite)
     QString xdgDataHome;     // XDG_DATA_HOME
     QString home;            // HOME
 };
 struct DataDirectoryChoice {
     QString path;
     bool userDataFolder = false; // the XDG folder, which the program creates when missing
+    bool sharedFolderPassedOver = false; // the executable's folder was writable but not ours alone
 };
 DataDirectoryChoice chooseDataDirectory(const DataDirectoryInputs &in);
+// True when someone other than this user (and root) could add, remove or replace files in the
+// folder: it is group- or world-writable (a sticky /tmp-like folder too) or owned by another user.
+// Such a folder would let them plant a data file, or a link under a data file's name.
+bool folderOthersCanWrite(const QString &path);
 
 // Creates the folder and any missing parents, user-only (0700), as the XDG rules ask.
 FileResult makePrivateDirectory(const QString &path);

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,8 +27,15 @@ namespace {
 const QByteArray Request = "show\n";
 const QByteArray ShownAnswer = "shown\n";
 const QByteArray HiddenAnswer = "hidden\n";
-// A caller that connects and says nothing is dropped after this long.
-constexpr int IdleConnectionMs = 5000;
+// Connections taken in one turn of the event loop, so that a flood cannot hold the loop.
+constexpr int AcceptsPerTurn = 32;
+// With no descriptor left to take a caller, the listener rests this long.
+constexpr int RestWhenOutOfDescriptorsMs = 100;
+
+int openSpare()
+{
+    return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
 
 bool isPrivateDirectory(const QString &dir)
 {
@@ -72,28 +81,37 @@ bool waitFor(int fd, short events, const QDeadlineTimer &deadline)
 // One caller of the first copy: its socket, what it has sent so far, and the watch on it.
 class Caller : public QObject {
 public:
-    Caller(int socket, QObject *parent)
-        : QObject(parent), fd(socket), notifier(new QSocketNotifier(socket, QSocketNotifier::Read))
+    Caller(int socket, int *count, QObject *parent)
+        : QObject(parent), fd(socket), notifier(new QSocketNotifier(socket, QSocketNotifier::Read)), m_count(count)
     {
+        ++*m_count;
     }
     ~Caller() override
     {
         delete notifier;
         ::close(fd);
+        --*m_count;
     }
     void drop()
     {
+        dropped = true;
         notifier->setEnabled(false);
         deleteLater();
     }
     const int fd;
     QSocketNotifier *const notifier;
     QByteArray received;
+    bool dropped = false;
+
+private:
+    int *const m_count;
 };
 } // namespace
 
 SingleInstance::SingleInstance(const QString &dataDirectory, QObject *parent) : QObject(parent)
 {
+    if (!dataDirectory.isEmpty())
+        m_folderLockPath = QDir(dataDirectory).filePath(QLatin1String(FolderLockName));
     const QString dir = userDirectory();
     if (dir.isEmpty())
         return;
@@ -109,6 +127,52 @@ SingleInstance::~SingleInstance()
         ::close(m_listenFd);
         ::unlink(QFile::encodeName(m_serverPath).constData());
     }
+    if (m_spareFd >= 0)
+        ::close(m_spareFd);
+    // Callers first: they count themselves out of this object.
+    qDeleteAll(findChildren<QObject *>(Qt::FindDirectChildrenOnly));
+    releaseFolder();
+}
+
+// The lock file stays when the program ends: removing it would let a copy that opened it just
+// before lock a file that no longer has a name, beside one that creates it afresh.
+SingleInstance::FolderLock SingleInstance::lockFolder()
+{
+    if (m_folderFd >= 0)
+        return FolderLock::Taken;
+    if (m_folderLockPath.isEmpty())
+        return FolderLock::Unavailable;
+    const QByteArray path = QFile::encodeName(m_folderLockPath);
+    // Never through a link, and never inherited by what the program starts (the mail handler
+    // would hold the folder after the program ended).
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); // a read-only folder
+    struct stat st = {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0)
+        return FolderLock::Unavailable;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            m_folderFd = fd;
+            return FolderLock::Taken;
+        }
+        if (errno != EINTR)
+            break;
+    }
+    const int error = errno;
+    ::close(fd);
+    return error == EWOULDBLOCK ? FolderLock::Held : FolderLock::Unavailable;
+}
+
+void SingleInstance::releaseFolder()
+{
+    if (m_folderFd >= 0)
+        ::close(m_folderFd);
+    m_folderFd = -1;
 }
 
 QString SingleInstance::keyFor(const QString &dataDirectory)
@@ -134,7 +198,21 @@ QString SingleInstance::userDirectory()
     return QString();
 }
 
+// A copy serving as many callers as it takes closes the others at once: ask again.
 SingleInstance::Asked SingleInstance::askRunningCopy(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        const Asked asked = askOnce(deadline);
+        if (asked != Asked::Busy)
+            return asked;
+        if (deadline.hasExpired())
+            return Asked::NoAnswer;
+        QThread::msleep(20);
+    }
+}
+
+SingleInstance::Asked SingleInstance::askOnce(const QDeadlineTimer &deadline)
 {
     sockaddr_un addr;
     if (!addressOf(m_serverPath, &addr))
@@ -143,7 +221,6 @@ SingleInstance::Asked SingleInstance::askRunningCopy(int timeoutMs)
     if (fd < 0)
         return Asked::NoAnswer;
     const auto closeSocket = qScopeGuard([fd] { ::close(fd); });
-    QDeadlineTimer deadline(timeoutMs);
     while (::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0) {
         // No socket, or one that nobody listens on any more (its copy was killed).
         if (errno == ENOENT || errno == ECONNREFUSED)
@@ -158,6 +235,8 @@ SingleInstance::Asked SingleInstance::askRunningCopy(int timeoutMs)
         const ssize_t n = ::send(fd, Request.constData() + sent, Request.size() - sent, MSG_NOSIGNAL);
         if (n > 0)
             sent += n;
+        else if (n < 0 && (errno == EPIPE || errno == ECONNRESET))
+            return Asked::Busy;
         else if (n < 0 && errno != EAGAIN && errno != EINTR)
             return Asked::NoAnswer;
         else if (!waitFor(fd, POLLOUT, deadline))
@@ -174,6 +253,8 @@ SingleInstance::Asked SingleInstance::askRunningCopy(int timeoutMs)
             return Asked::NoAnswer;
         char chunk[MaxRequestBytes];
         const ssize_t n = ::recv(fd, chunk, size_t(MaxRequestBytes - answer.size()), 0);
+        if (answer.isEmpty() && (n == 0 || (n < 0 && errno == ECONNRESET)))
+            return Asked::Busy;
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
             return Asked::NoAnswer; // closed, or failed, before a whole answer
         if (n > 0)
@@ -208,11 +289,6 @@ bool SingleInstance::listen()
 
 SingleInstance::Outcome SingleInstance::claim(int timeoutMs)
 {
-    if (m_serverPath.isEmpty()) {
-        std::fprintf(stderr, "memovane: no private folder for the single-instance socket; "
-                             "another copy cannot be found\n");
-        return Outcome::First;
-    }
     auto outcome = [](Asked asked) {
         switch (asked) {
         case Asked::Shown: return Outcome::Shown;
@@ -220,8 +296,33 @@ SingleInstance::Outcome SingleInstance::claim(int timeoutMs)
         default: return Outcome::NoAnswer;
         }
     };
-
     QDeadlineTimer lockDeadline(timeoutMs);
+
+    // The data directory's lock decides; the socket only reaches the copy that holds it.
+    FolderLock folder;
+    while ((folder = lockFolder()) == FolderLock::Held) {
+        // The holder may not listen yet: it took the lock a moment ago.
+        const Asked asked = m_serverPath.isEmpty() ? Asked::Nobody : askRunningCopy(timeoutMs);
+        if (asked != Asked::Nobody)
+            return outcome(asked);
+        if (m_serverPath.isEmpty() || lockDeadline.hasExpired()) {
+            std::fprintf(stderr, "memovane: another copy uses this data folder but cannot be reached\n");
+            return Outcome::NoAnswer;
+        }
+        QThread::msleep(20);
+    }
+    if (folder == FolderLock::Unavailable && !m_folderLockPath.isEmpty())
+        std::fprintf(stderr, "memovane: cannot lock the data folder; only the socket keeps a second copy out\n");
+    auto release = qScopeGuard([this] { releaseFolder(); });
+
+    if (m_serverPath.isEmpty()) {
+        std::fprintf(stderr, "memovane: no private folder for the single-instance socket; "
+                             "a later copy cannot bring this one's bar forward\n");
+        if (folder == FolderLock::Taken)
+            release.dismiss();
+        return Outcome::First;
+    }
+
     for (;;) {
         Asked asked = askRunningCopy(timeoutMs);
         if (asked != Asked::Nobody)
@@ -249,6 +350,7 @@ SingleInstance::Outcome SingleInstance::claim(int timeoutMs)
                 std::fprintf(stderr, "memovane: cannot listen on %s: %s\n", qPrintable(m_serverPath),
                              std::strerror(errno));
         }
+        release.dismiss();
         return Outcome::First;
     }
 }
@@ -272,21 +374,51 @@ void SingleInstance::answerRequests(Handler handler)
 
 void SingleInstance::takeConnections()
 {
-    for (;;) {
+    if (m_spareFd < 0)
+        m_spareFd = openSpare();
+    for (int taken = 0; taken < AcceptsPerTurn; ++taken) {
         const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd >= 0)
-            serve(fd);
-        else if (errno != EINTR && errno != ECONNABORTED)
+        if (fd >= 0) {
+            if (m_callers >= MaxCallers)
+                ::close(fd); // busy: the caller tries again or gives up
+            else
+                serve(fd);
+        } else if (errno == EMFILE || errno == ENFILE) {
+            // The waiting caller would wake the notifier for ever: take it with the spare
+            // descriptor and close it, or rest while none is free.
+            if (!acceptAndCloseOne()) {
+                m_notifier->setEnabled(false);
+                QTimer::singleShot(RestWhenOutOfDescriptorsMs, this, [this] {
+                    if (m_notifier)
+                        m_notifier->setEnabled(true);
+                });
+                return;
+            }
+        } else if (errno != EINTR && errno != ECONNABORTED) {
             return; // EAGAIN: no one else waits
+        }
     }
+}
+
+bool SingleInstance::acceptAndCloseOne()
+{
+    if (m_spareFd < 0)
+        return false;
+    ::close(m_spareFd);
+    const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+    m_spareFd = openSpare();
+    return fd >= 0;
 }
 
 void SingleInstance::serve(int fd)
 {
-    auto *caller = new Caller(fd, this);
-    QTimer::singleShot(IdleConnectionMs, caller, [caller] { caller->drop(); });
+    auto *caller = new Caller(fd, &m_callers, this);
 
     auto readRequest = [this, caller] {
+        if (caller->dropped)
+            return;
         char chunk[MaxRequestBytes];
         const ssize_t n = ::recv(caller->fd, chunk, size_t(MaxRequestBytes - caller->received.size()), 0);
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
@@ -316,6 +448,11 @@ void SingleInstance::serve(int fd)
         caller->drop();
     };
     connect(caller->notifier, &QSocketNotifier::activated, caller, readRequest);
+    // What arrived just before the deadline still counts.
+    QTimer::singleShot(IdleCallerMs, caller, [caller, readRequest] {
+        readRequest();
+        caller->drop();
+    });
     readRequest(); // it may have written before being taken
 }
 

@@ -25,6 +25,9 @@ namespace {
 const QString AlreadyRunning = QStringLiteral(
     "Memovane is already running, and is set to auto-hide. To show it, move your mouse pointer over the yellow "
     "note shown in the system tray.");
+const QString CannotReach = QStringLiteral(
+    "Memovane is already running with these notes, but it does not answer. Find its bar or close it, then start "
+    "Memovane again.");
 
 // Runs the event loop as main() does until the program ends; the status, or -1 when it did not
 // end within `timeoutMs`.
@@ -225,15 +228,20 @@ void SplashTest::anotherCopyRuns_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("message");
-    QTest::newRow("its bar came forward") << QByteArray("shown\n") << false;
-    QTest::newRow("its bar is hidden") << QByteArray("hidden\n") << true;
-    QTest::newRow("it does not answer") << QByteArray() << true;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::newRow("its bar came forward") << QByteArray("shown\n") << false << QString() << QMessageBox::NoIcon;
+    QTest::newRow("its bar is hidden") << QByteArray("hidden\n") << true << AlreadyRunning << QMessageBox::Information;
+    // Not the auto-hide notice: nothing says the bar is hidden.
+    QTest::newRow("it does not answer") << QByteArray() << true << CannotReach << QMessageBox::Warning;
 }
 
 void SplashTest::anotherCopyRuns()
 {
     QFETCH(QByteArray, reply);
     QFETCH(bool, message);
+    QFETCH(QString, text);
+    QFETCH(QMessageBox::Icon, icon);
     testsupport::OtherCopy other(desktop::SingleInstance(dir->path()).serverPath(), reply);
     QVERIFY(other.isListening());
 
@@ -260,8 +268,8 @@ void SplashTest::anotherCopyRuns()
     }
     QCOMPARE(messages->messages.size(), 1);
     QCOMPARE(messages->messages[0].title, QStringLiteral("Memovane"));
-    QCOMPARE(messages->messages[0].text, AlreadyRunning);
-    QCOMPARE(messages->messages[0].icon, QMessageBox::Information);
+    QCOMPARE(messages->messages[0].text, text);
+    QCOMPARE(messages->messages[0].icon, icon);
 }
 
 void SplashTest::barAnswersLaterCopies_data()

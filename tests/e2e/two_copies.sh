@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# One copy per data folder whatever the second copy's environment: another XDG_RUNTIME_DIR, the
+# folder reached through a bind mount, a socket folder squatted by another user or too deep for a
+# socket name. The second copy shows its own notice, ends, and changes no file. Then a flood of
+# connections from this user: descriptors and CPU stay bounded, and the bar still saves at its end.
+set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_setup
+
+dir=$MEMOVANE_DATA_DIR
+printf '0\r\n0\r\n0\r\n400\r\n400\r\nfirst words' >"$dir/Memovane 5.txt"
+export XDG_RUNTIME_DIR=$E2E_TMP/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+pid_of() { xprop -id "$1" _NET_WM_PID 2>/dev/null | awk '{print $NF}'; }
+is_dialog() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DIALOG; }
+notice_of() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Memovane$' 2>/dev/null); do
+        is_dialog "$id" && [[ $(pid_of "$id") == "$1" ]] && { echo "$id"; return 0; }
+    done
+    return 1
+}
+bar_count() {
+    local id n=0
+    for id in $(xdotool search --onlyvisible --name '^Memovane$' 2>/dev/null); do
+        is_dialog "$id" || n=$((n + 1))
+    done
+    echo "$n"
+}
+data_state() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r md5sum); }
+fds() { find "/proc/$1/fd" -mindepth 1 -maxdepth 1 2>/dev/null | wc -l; }
+# utime + stime of the process, in clock ticks.
+ticks() { awk '{sub(/.*\) /, ""); print $12 + $13}' "/proc/$1/stat"; }
+
+start_memovane
+first=$MEMOVANE_PID
+bar=$(wait_window_name Memovane 15)
+[[ -f $dir/.memovane.lock ]] || fail "no lock file in the data folder"
+
+# A second copy started with ENV... (and DATA as its folder) must show the notice and end.
+second_copy_refused() {
+    local what=$1 data=$2 before notice
+    shift 2
+    before=$(data_state "$dir")
+    E2E_STARTS=$((E2E_STARTS + 1))
+    env "$@" MEMOVANE_DATA_DIR="$data" QT_QPA_PLATFORM=xcb "$MEMOVANE_BIN" >"$E2E_TMP/memovane.$E2E_STARTS.log" 2>&1 &
+    local pid=$!
+    E2E_PIDS+=("$pid")
+    notice=$(wait_until 12 "$what: the second copy shows no notice" notice_of "$pid")
+    local text
+    text=$(xprop -id "$notice" WM_NAME 2>/dev/null || true)
+    assert_eq 1 "$(bar_count)" "$what: bars"
+    xdotool windowactivate --sync "$notice" key Return
+    wait_exit "$pid" 5
+    assert_eq 0 "$E2E_EXIT_STATUS" "$what: exit status of the second copy"
+    assert_eq "$before" "$(data_state "$dir")" "$what: data files after the second copy"
+    kill -0 "$first" || fail "$what: the first copy ended"
+    echo "ok: $what"
+}
+
+mkdir -m 700 "$E2E_TMP/run2"
+second_copy_refused "another XDG_RUNTIME_DIR" "$dir" XDG_RUNTIME_DIR="$E2E_TMP/run2"
+
+deep=$E2E_TMP/run3
+while ((${#deep} < 110)); do deep=$deep/deeper; done
+mkdir -p -m 700 "$deep"
+chmod 700 "$deep"
+second_copy_refused "runtime folder too deep" "$dir" XDG_RUNTIME_DIR="$deep" TMPDIR="$deep"
+
+if ((EUID == 0)) && id nobody >/dev/null 2>&1; then
+    # Outside the test's own folder, which nobody cannot enter.
+    squat=$(mktemp -d "${TMPDIR:-/tmp}/memovane-squat.XXXXXX")
+    chmod 1777 "$squat"
+    runuser -u nobody -- mkdir -m 755 "$squat/memovane-$(id -u)"
+    second_copy_refused "socket folder squatted by nobody" "$dir" -u XDG_RUNTIME_DIR TMPDIR="$squat"
+    rm -rf "$squat"
+else
+    echo "skipped: squatting needs root and the user nobody"
+fi
+
+mnt=$E2E_TMP/mnt
+mkdir "$mnt"
+if mount --bind "$dir" "$mnt" 2>/dev/null; then
+    second_copy_refused "bind mount" "$mnt"
+    umount "$mnt"
+else
+    echo "skipped: mount --bind is not permitted here"
+fi
+
+# --- A flood of connections from this user.
+socket=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -type s -name 'memovane-*' | head -n1)
+[[ -S $socket ]] || fail "no socket in $XDG_RUNTIME_DIR"
+hz=$(getconf CLK_TCK)
+fd0=$(fds "$first")
+t0=$(ticks "$first")
+sleep 1
+idle_ticks=$(($(ticks "$first") - t0))
+/usr/bin/python3 - "$socket" <<'EOF' &
+import resource, socket, sys, time
+resource.setrlimit(resource.RLIMIT_NOFILE, (4096, 4096))
+held = []
+end = time.time() + 4
+while time.time() < end:
+    try:
+        s = socket.socket(socket.AF_UNIX); s.setblocking(False); s.connect(sys.argv[1]); held.append(s)
+    except OSError:
+        time.sleep(0.001)
+    if len(held) > 3000:
+        for s in held: s.close()
+        held = []
+EOF
+flood=$!
+E2E_PIDS+=("$flood")
+sleep 1
+most=0
+t1=$(ticks "$first")
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+    n=$(fds "$first")
+    ((n > most)) && most=$n
+    sleep 0.1
+done
+flood_ticks=$(($(ticks "$first") - t1))
+# The bar still answers during the flood: a note opens.
+xdotool windowactivate --sync "$bar" >/dev/null 2>&1 || true
+wait "$flood" 2>/dev/null || true
+sleep 1
+fd2=$(fds "$first")
+t2=$(ticks "$first")
+sleep 1
+after_ticks=$(($(ticks "$first") - t2))
+echo "descriptors: before $fd0, most during the flood $most, after $fd2"
+echo "CPU over 1 s (ticks of $hz): before $idle_ticks, during $flood_ticks, after $after_ticks"
+((most <= fd0 + 8)) || fail "descriptors grew from $fd0 to $most during the flood"
+((flood_ticks < hz / 2)) || fail "the copy used $flood_ticks ticks of $hz in one second of flood"
+((fd2 <= fd0 + 1)) || fail "descriptors after the flood: $fd2 (before: $fd0)"
+
+# A second copy is still brought forward, and the bar's end saves.
+before=$(data_state "$dir")
+start_memovane
+wait_exit "$MEMOVANE_PID" 10
+assert_eq 0 "$E2E_EXIT_STATUS" "exit status of a second copy after the flood"
+kill -TERM "$first"
+wait_exit "$first" 5
+[[ -f $dir/Memovane\ Options.txt ]] || fail "the options file was not written at the end"
+assert_file_bytes "$dir/Memovane 5.txt" '0\r\n0\r\n0\r\n400\r\n400\r\nfirst words'

@@ -1,0 +1,344 @@
+// The data folder under attack and in odd environments: a second copy that cannot find the
+// first one's socket still meets its lock; a flood of callers on the socket; a portable copy in a
+// folder others can write; a link planted under a data file's name.
+#include "core/DataFolder.h"
+#include "core/AtomicFile.h"
+#include "desktop/SingleInstance.h"
+#include "support/OtherCopy.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using desktop::SingleInstance;
+using Outcome = SingleInstance::Outcome;
+
+namespace {
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+double cpuSeconds()
+{
+    rusage use = {};
+    ::getrusage(RUSAGE_SELF, &use);
+    return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+// Another process that connects `count` times and holds every connection, saying nothing, until
+// it is killed. Its own descriptors, not ours.
+pid_t floodFrom(const QString &socketPath, int count)
+{
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(socketPath);
+    memcpy(addr.sun_path, name.constData(), name.size() + 1);
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    rlimit lim = {4096, 4096};
+    ::setrlimit(RLIMIT_NOFILE, &lim);
+    for (;;) {
+        for (int i = 0; i < count; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+                if (fd >= 0)
+                    ::close(fd);
+                ::usleep(1000);
+            }
+        }
+        ::usleep(1000);
+    }
+}
+
+void stop(pid_t pid)
+{
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+Outcome claimElsewhere(const QString &dataDir, int timeoutMs)
+{
+    std::atomic<bool> done{false};
+    Outcome outcome = Outcome::First;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        SingleInstance later(dataDir);
+        outcome = later.claim(timeoutMs);
+        done = true;
+    }));
+    thread->start();
+    QElapsedTimer t;
+    t.start();
+    while (!done && t.elapsed() < 4 * timeoutMs + 5000)
+        QTest::qWait(5);
+    thread->wait();
+    return outcome;
+}
+
+const passwd *nobody()
+{
+    return ::getpwnam("nobody");
+}
+
+} // namespace
+
+class DataFolderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void secondCopyMeetsTheLock_data();
+    void secondCopyMeetsTheLock();
+    void lockFileIsNoDataFile();
+    void floodOfIdleCallers();
+    void floodWithNoDescriptorLeft();
+    void sharedFolderIsNotTheDataFolder_data();
+    void sharedFolderIsNotTheDataFolder();
+    void plantedLinkIsNotFollowed_data();
+    void plantedLinkIsNotFollowed();
+
+private:
+    std::unique_ptr<QTemporaryDir> data;
+    std::unique_ptr<testsupport::RuntimeDir> runtime;
+};
+
+void DataFolderTest::init()
+{
+    data = std::make_unique<QTemporaryDir>();
+    runtime = std::make_unique<testsupport::RuntimeDir>();
+}
+
+void DataFolderTest::cleanup()
+{
+    runtime.reset();
+    data.reset();
+}
+
+void DataFolderTest::secondCopyMeetsTheLock_data()
+{
+    QTest::addColumn<QString>("environment");
+    QTest::newRow("another runtime folder") << QStringLiteral("runtime");
+    QTest::newRow("socket folder taken by another user") << QStringLiteral("squatted");
+    QTest::newRow("runtime folder too deep for a socket") << QStringLiteral("deep");
+}
+
+void DataFolderTest::secondCopyMeetsTheLock()
+{
+    QFETCH(QString, environment);
+    SingleInstance first(data->path());
+    QCOMPARE(first.claim(), Outcome::First);
+    first.answerRequests([] { return true; });
+
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    QTemporaryDir elsewhere;
+    QVERIFY(QFile::setPermissions(elsewhere.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (environment == QLatin1String("runtime")) {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(elsewhere.path()));
+    } else if (environment == QLatin1String("squatted")) {
+        if (!nobody())
+            QSKIP("no user nobody to squat the folder");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(elsewhere.path()));
+        const QString squat = elsewhere.filePath(QStringLiteral("memovane-%1").arg(::geteuid()));
+        QVERIFY(QDir().mkdir(squat));
+        QVERIFY(::chown(QFile::encodeName(squat).constData(), nobody()->pw_uid, nobody()->pw_gid) == 0 ||
+                ::geteuid() != 0);
+        QVERIFY(SingleInstance::userDirectory().isEmpty());
+    } else {
+        QString deep = elsewhere.path();
+        while (deep.size() < 110)
+            deep += QStringLiteral("/deeper");
+        QVERIFY(QDir().mkpath(deep));
+        QVERIFY(QFile::setPermissions(deep, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(deep));
+        qputenv("TMPDIR", QFile::encodeName(deep));
+    }
+    QVERIFY(SingleInstance(data->path()).serverPath() != first.serverPath());
+
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(claimElsewhere(data->path(), 300), Outcome::NoAnswer);
+    QVERIFY2(t.elapsed() < 5000, "gave up late");
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    qputenv("TMPDIR", savedTmp);
+    if (savedTmp.isEmpty())
+        qunsetenv("TMPDIR");
+
+    // The first copy still answers where it listens.
+    QCOMPARE(claimElsewhere(data->path(), 2000), Outcome::Shown);
+}
+
+void DataFolderTest::lockFileIsNoDataFile()
+{
+    const QString name = QLatin1String(SingleInstance::FolderLockName);
+    QVERIFY(name.startsWith(QLatin1Char('.')));
+    QVERIFY(!QDir::match(QStringLiteral("Memovane *.txt"), name));
+    {
+        SingleInstance first(data->path());
+        QCOMPARE(first.claim(), Outcome::First);
+        QCOMPARE(first.folderLockPath(), data->filePath(name));
+        QVERIFY(QFileInfo(first.folderLockPath()).isFile());
+    }
+    // An orderly end frees the folder for the next copy.
+    SingleInstance next(data->path());
+    QCOMPARE(next.claim(), Outcome::First);
+}
+
+void DataFolderTest::floodOfIdleCallers()
+{
+    SingleInstance first(data->path());
+    QCOMPARE(first.claim(), Outcome::First);
+    int calls = 0;
+    first.answerRequests([&] {
+        ++calls;
+        return true;
+    });
+    const int before = openDescriptors();
+    const pid_t flood = floodFrom(first.serverPath(), 200);
+    int most = 0;
+    QElapsedTimer t;
+    t.start();
+    const double cpuBefore = cpuSeconds();
+    while (t.elapsed() < 1500) {
+        QTest::qWait(20);
+        most = qMax(most, first.callers());
+        QVERIFY2(openDescriptors() <= before + SingleInstance::MaxCallers + 4,
+                 qPrintable(QStringLiteral("%1 descriptors open, %2 before").arg(openDescriptors()).arg(before)));
+    }
+    const double cpu = cpuSeconds() - cpuBefore;
+    QVERIFY2(most > 0, "the flood never reached the copy");
+    QVERIFY(most <= SingleInstance::MaxCallers);
+    // Well below a core: the copy waits for its callers instead of spinning.
+    QVERIFY2(cpu < 0.75 * t.elapsed() / 1000.0, qPrintable(QString::number(cpu)));
+
+    // A later copy still gets its answer, during the flood and after it.
+    QCOMPARE(claimElsewhere(data->path(), 2000), Outcome::Shown);
+    stop(flood);
+    QTRY_COMPARE_WITH_TIMEOUT(first.callers(), 0, 1000);
+    QCOMPARE(claimElsewhere(data->path(), 2000), Outcome::Shown);
+    QCOMPARE(calls, 2);
+}
+
+void DataFolderTest::floodWithNoDescriptorLeft()
+{
+    SingleInstance first(data->path());
+    QCOMPARE(first.claim(), Outcome::First);
+    first.answerRequests([] { return true; });
+    QTest::qWait(10);
+
+    rlimit saved = {};
+    QVERIFY(::getrlimit(RLIMIT_NOFILE, &saved) == 0);
+    const pid_t flood = floodFrom(first.serverPath(), 50);
+    QTest::qWait(50);
+    // No room for one more caller: accept fails with EMFILE while callers wait.
+    rlimit tight = saved;
+    tight.rlim_cur = rlim_t(openDescriptors() + 1);
+    QVERIFY(::setrlimit(RLIMIT_NOFILE, &tight) == 0);
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer t;
+    t.start();
+    QTest::qWait(1000);
+    const double cpu = cpuSeconds() - cpuBefore;
+    QVERIFY(::setrlimit(RLIMIT_NOFILE, &saved) == 0);
+    QVERIFY2(cpu < 0.5 * t.elapsed() / 1000.0, qPrintable(QStringLiteral("%1 s of CPU in %2 ms").arg(cpu).arg(t.elapsed())));
+
+    stop(flood);
+    QCOMPARE(claimElsewhere(data->path(), 2000), Outcome::Shown);
+}
+
+void DataFolderTest::sharedFolderIsNotTheDataFolder_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("byNobody");
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("own, 0755") << 0755 << false << false;
+    QTest::newRow("own, 0700") << 0700 << false << false;
+    QTest::newRow("sticky, 1777") << 01777 << false << true;
+    QTest::newRow("world-writable, 0777") << 0777 << false << true;
+    QTest::newRow("group-writable, 0775") << 0775 << false << true;
+    QTest::newRow("another user's, 0755") << 0755 << true << true;
+}
+
+void DataFolderTest::sharedFolderIsNotTheDataFolder()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, byNobody);
+    QFETCH(bool, shared);
+    const QString dir = data->filePath(QStringLiteral("portable"));
+    QVERIFY(QDir().mkdir(dir));
+    QVERIFY(::chmod(QFile::encodeName(dir).constData(), mode_t(mode)) == 0);
+    if (byNobody) {
+        if (::geteuid() != 0 || !nobody())
+            QSKIP("giving a folder to another user needs root and the user nobody");
+        QVERIFY(::chown(QFile::encodeName(dir).constData(), nobody()->pw_uid, nobody()->pw_gid) == 0);
+    }
+    QCOMPARE(core::folderOthersCanWrite(dir), shared);
+
+    core::DataDirectoryInputs in;
+    in.executableDir = dir;
+    in.executableDirWritable = true;
+    in.executableDirShared = core::folderOthersCanWrite(dir);
+    in.home = QStringLiteral("/home/someone");
+    const core::DataDirectoryChoice choice = core::chooseDataDirectory(in);
+    QCOMPARE(choice.path, shared ? QStringLiteral("/home/someone/.local/share/memovane") : dir);
+    QCOMPARE(choice.userDataFolder, shared);
+    QCOMPARE(choice.sharedFolderPassedOver, shared);
+}
+
+void DataFolderTest::plantedLinkIsNotFollowed_data()
+{
+    QTest::addColumn<bool>("foreign");
+    QTest::newRow("link of another user") << true;
+    QTest::newRow("link of this user") << false;
+}
+
+void DataFolderTest::plantedLinkIsNotFollowed()
+{
+    QFETCH(bool, foreign);
+    if (foreign && (::geteuid() != 0 || !nobody()))
+        QSKIP("planting another user's link needs root and the user nobody");
+    QTemporaryDir victimDir;
+    const QString victim = victimDir.filePath(QStringLiteral("precious"));
+    {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("precious\n");
+    }
+    const QString link = data->filePath(QStringLiteral("Memovane Options.txt"));
+    QVERIFY(QFile::link(victim, link));
+    if (foreign)
+        QVERIFY(::lchown(QFile::encodeName(link).constData(), nobody()->pw_uid, nobody()->pw_gid) == 0);
+
+    QByteArray read;
+    QString error;
+    QCOMPARE(core::readWholeFile(link, &read, &error), !foreign);
+    const core::FileResult saved = core::replaceFile(link, "0\r\n0\r\n");
+    QCOMPARE(saved.ok, !foreign);
+    QFile f(victim);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    if (foreign) {
+        QVERIFY2(saved.error.contains(QStringLiteral("another user")), qPrintable(saved.error));
+        QCOMPARE(f.readAll(), QByteArray("precious\n"));
+    } else {
+        // The user's own link stays one, and its file takes the save.
+        QCOMPARE(read, QByteArray("precious\n"));
+        QCOMPARE(f.readAll(), QByteArray("0\r\n0\r\n"));
+        QVERIFY(QFileInfo(link).isSymLink());
+    }
+}
+
+QTEST_GUILESS_MAIN(DataFolderTest)
+#include "tst_datafolder.moc"
