@@ -1,13 +1,14 @@
 // Save latency of a 1 KB note, from the click on an importance colour to the file renamed into
 // place, in a temporary data folder on the disk that holds /tmp (or TMPDIR).
-#include "ui/BarWindow.h"
-#include "ui/NoteWindow.h"
 #include "core/NoteFile.h"
 #include "core/NoteSlots.h"
+#include "ui/BarWindow.h"
+#include "ui/NoteWindow.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,8 +16,6 @@
 
 #include <cstdio>
 #include <memory>
-
-using namespace OnTop;
 
 namespace {
 // 1024 bytes: lines of 62 characters and CR LF, as a typed note holds them.
@@ -31,27 +30,41 @@ QString kilobyteNote()
 
 struct Fixture {
     QTemporaryDir dir;
-    Notes *bar = nullptr;
+    NoteSlots noteSlots;
+    std::unique_ptr<BarWindow> bar;
     Fixture()
     {
         qputenv("MEMOVANE_DATA_DIR", QFile::encodeName(dir.path()));
-        resetNoteTable();
-        bar = new Notes;
-        bar->Form_Load();
+        bar = std::make_unique<BarWindow>(noteSlots, AutoHideRequest{});
+        bar->start();
     }
     ~Fixture()
     {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<Note1 *>(w))
-                delete w;
-        delete bar;
+        bar.reset();
+        qunsetenv("MEMOVANE_DATA_DIR");
     }
-    Note1 *open(int slot, const QString &text)
+    // The slot's record with the importance the next save writes.
+    void setImportance(int slot, qint16 importance)
     {
-        bar->cmdMakeNote_Click(slot);
-        Note1 *w = NoteForm[slot + 1];
-        w->Text1->setText(text);
+        NoteRecord r = noteSlots.record(slot);
+        r.importance = importance;
+        noteSlots.setRecord(slot, r);
+    }
+    // Opened from the bar's button, as the user opens it.
+    NoteWindow *open(int slot, const QString &text)
+    {
+        QTest::mouseClick(button(bar.get(), QStringLiteral("noteButton%1").arg(slot + 1)), Qt::LeftButton);
+        NoteWindow *w = bar->noteWindow(slot);
+        if (w)
+            w->setText(text);
         return w;
+    }
+    static QPushButton *button(QWidget *window, const QString &name)
+    {
+        auto *b = window->findChild<QPushButton *>(name);
+        if (!b)
+            qFatal("no button %s", qPrintable(name));
+        return b;
     }
 };
 
@@ -63,13 +76,14 @@ void checkFile(benchmark::State &state, int noteNumber)
 }
 } // namespace
 
-// The file module alone: record and text to the renamed file.
+// The note slots alone: record and text to the renamed file, the saved text and the LED updated.
 static void BM_SaveNote(benchmark::State &state)
 {
     Fixture fx;
+    fx.setImportance(0, 1);
     const QString text = kilobyteNote();
     for (auto _ : state) {
-        const core::FileResult r = core::saveNote(0, 1, text);
+        const core::FileResult r = fx.noteSlots.save(0, text);
         if (!r) {
             state.SkipWithError(qPrintable(r.error));
             break;
@@ -83,9 +97,14 @@ BENCHMARK(BM_SaveNote)->Unit(benchmark::kMicrosecond);
 static void BM_SaveThisNote(benchmark::State &state)
 {
     Fixture fx;
-    Note1 *w = fx.open(0, kilobyteNote());
+    NoteWindow *w = fx.open(0, kilobyteNote());
+    if (!w) {
+        state.SkipWithError("the note did not open");
+        return;
+    }
+    fx.setImportance(0, 1);
     for (auto _ : state) {
-        const core::FileResult r = w->SaveThisNote(1);
+        const core::FileResult r = w->save();
         if (!r) {
             state.SkipWithError(qPrintable(r.error));
             break;
@@ -103,13 +122,17 @@ static void BM_ClickYellow(benchmark::State &state)
     const QString text = kilobyteNote();
     for (auto _ : state) {
         state.PauseTiming();
-        Note1 *w = fx.open(0, text);
-        w->cmdSave_Click();
-        QWidget *yellow = w->pctLED[1];
+        NoteWindow *w = fx.open(0, text);
+        if (!w) {
+            state.SkipWithError("the note did not open");
+            break;
+        }
+        QTest::mouseClick(Fixture::button(w, QStringLiteral("saveButton")), Qt::LeftButton);
+        QWidget *yellow = Fixture::button(w, QStringLiteral("importanceChoice1"));
         state.ResumeTiming();
         QTest::mouseClick(yellow, Qt::LeftButton);
         state.PauseTiming();
-        if (NoteOpen[0]) {
+        if (fx.bar->isNoteOpen(0)) {
             state.SkipWithError("the click did not save and close the note");
             break;
         }

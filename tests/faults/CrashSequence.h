@@ -1,7 +1,7 @@
 #pragma once
 // The contents that the crash child writes, numbered 1, 2, 3…: the parent rebuilds the expected
 // bytes of any number it finds on disk, so a file that is not exactly one of them is torn.
-#include "core/NoteSlots.h"
+#include "core/NoteRecord.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -45,6 +45,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "fault_child: %s holds no known content\n", qPrintable(path));
         return 2;
     }
+    // The program's own save path: the slot's record and text, written through the note slots.
+    NoteSlots noteSlots;
     std::fputs("go\n", stdout);
     std::fflush(stdout);
     for (;;) {
@@ -52,8 +54,8 @@ int main(int argc, char *argv[])
         core::FileResult result;
         switch (kind) {
         case Kind::Note:
-            OnTop::NoteInfo[0] = noteRecord(k);
-            result = core::saveNote(0, noteRecord(k).importance, noteText(k));
+            noteSlots.setRecord(0, noteRecord(k));
+            result = noteSlots.save(0, noteText(k));
             break;
         case Kind::Options:
             result = core::writeOptions(optionsLeft(k), optionsTop(k));

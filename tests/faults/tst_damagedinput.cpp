@@ -1,21 +1,23 @@
 // Damaged note, options and archive files: the program starts with its bar, every slot holds a
 // record it can use, the archive window steps through whatever it can read, and the bar closes.
 // A hang is caught by the function time-out that ctest sets (QTEST_FUNCTION_TIMEOUT).
-#include "ui/ArchiveWindow.h"
 #include "core/ArchiveFile.h"
+#include "core/NoteFile.h"
+#include "core/TextCodec.h"
+#include "support/BarFixture.h"
+#include "ui/ArchiveWindow.h"
 #include "ui/BarWindow.h"
 #include "ui/NoteWindow.h"
-#include "core/TextCodec.h"
-#include "core/NoteFile.h"
-#include "core/NoteSlots.h"
-#include "support/TestSupport.h"
+#include "ui/Palette.h"
+#include "ui/widgets/LedIndicator.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTest>
 
-using namespace OnTop;
+using testsupport::child;
 
 namespace {
 const QString Note1Name = QStringLiteral("Memovane 1.txt");
@@ -54,22 +56,17 @@ private slots:
     void programStarts();
 
 private:
-    std::unique_ptr<testsupport::DataDir> dir;
-    std::unique_ptr<testsupport::MessageRecorder> messages;
-    Notes *bar = nullptr;
+    std::unique_ptr<testsupport::BarFixture> fixture;
 };
 
 void DamagedInput::init()
 {
-    dir = std::make_unique<testsupport::DataDir>();
-    messages = std::make_unique<testsupport::MessageRecorder>();
+    fixture = std::make_unique<testsupport::BarFixture>();
 }
 
 void DamagedInput::cleanup()
 {
-    testsupport::destroyProgramWindows(bar);
-    messages.reset();
-    dir.reset();
+    fixture.reset();
 }
 
 void DamagedInput::programStarts_data()
@@ -135,13 +132,14 @@ void DamagedInput::programStarts()
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, words);
-    dir->write(name, bytes);
+    fixture->dir.write(name, bytes);
 
-    bar = new Notes;
-    bar->Form_Load();
+    BarWindow *bar = fixture->startBar();
     QVERIFY(bar->isVisible());
-    for (int i = 0; i < NoteCount; ++i)
-        QVERIFY(bar->cmdMakeNote[i] && bar->ledActive[i]);
+    for (int i = 1; i <= NoteCount; ++i) {
+        QVERIFY(bar->findChild<QPushButton *>(QStringLiteral("noteButton%1").arg(i)));
+        QVERIFY(bar->findChild<LedIndicator *>(QStringLiteral("led%1").arg(i)));
+    }
 
     // The bar lies where a window can be put (X keeps positions in 16 bits).
     const QPoint at = bar->pos();
@@ -149,39 +147,40 @@ void DamagedInput::programStarts()
 
     // Every slot's record is one the windows can show, and every note that opened shows it.
     for (int slot = 0; slot < NoteCount; ++slot) {
-        const NoteRecord &r = NoteInfo[slot];
-        if (NoteOpen[slot]) {
-            Note1 *w = NoteForm[slot + 1];
+        const NoteRecord &r = fixture->noteSlots.record(slot);
+        if (bar->isNoteOpen(slot)) {
+            NoteWindow *w = bar->noteWindow(slot);
             QVERIFY(w && w->isVisible());
             if (r.size >= 0 && r.size <= 2)
                 QCOMPARE(w->pos(), QPoint(qRound(r.left / 15.0), qRound(r.top / 15.0)));
             if (r.importance == 1 || r.importance == 2)
-                QCOMPARE(bar->ledColor(slot), LEDPalette[r.importance]);
+                QCOMPARE(fixture->ledColor(slot), palette::importanceColor(r.importance));
         }
         // A slot whose file was read keeps the file's text.
+        const QString saved = fixture->noteSlots.savedText(slot);
         if (!words.isEmpty() && slot == (name == Note1Name ? 0 : 19))
-            QVERIFY2(NoteText[slot].contains(words), qPrintable(NoteText[slot].left(200)));
+            QVERIFY2(saved.contains(words), qPrintable(saved.left(200)));
     }
 
-    // The archive window reads what it can, step by step to the oldest record it reaches.
-    bar->cmdArchive_Click();
-    Archive *a = Archive::existingInstance();
-    QVERIFY(a && a->isVisible());
+    // The archive window reads what it can, step by step to the oldest record it reaches and back.
+    ArchiveWindow *a = fixture->openArchive();
+    auto *older = child<QPushButton>(a, QStringLiteral("olderButton"));
+    auto *newer = child<QPushButton>(a, QStringLiteral("newerButton"));
     int steps = 0;
-    while (a->cmdNext->isEnabled() && steps < 20)
-        a->cmdNext_Click(), ++steps;
-    while (a->cmdPrevious->isEnabled() && steps < 40)
-        a->cmdPrevious_Click(), ++steps;
-    a->cmdExit_Click();
+    while (older->isEnabled() && steps < 40)
+        QTest::mouseClick(older, Qt::LeftButton), ++steps;
+    while (newer->isEnabled() && steps < 80)
+        QTest::mouseClick(newer, Qt::LeftButton), ++steps;
+    QTest::mouseClick(child<QPushButton>(a, QStringLiteral("exitButton")), Qt::LeftButton);
 
     // The user opens the damaged note and closes the bar: its words are still in its file.
     const int slot = name == Note1Name ? 0 : name == Note20Name ? 19 : -1;
-    if (slot >= 0 && !NoteOpen[slot])
-        bar->cmdMakeNote_Click(slot);
-    QVERIFY(bar->Form_Unload(true));
-    QVERIFY2(messages->messages.isEmpty(), qPrintable(messages->messages.value(0).text));
+    if (slot >= 0 && !bar->isNoteOpen(slot))
+        fixture->openNote(slot);
+    QVERIFY(bar->close());
+    QVERIFY2(fixture->messages.messages.isEmpty(), qPrintable(fixture->messages.messages.value(0).text));
     if (!words.isEmpty()) {
-        const QByteArray after = dir->read(name);
+        const QByteArray after = fixture->dir.read(name);
         QVERIFY2(core::decodeText(after).contains(words), qPrintable(QStringLiteral("%1 now holds %2 bytes").arg(name).arg(after.size())));
     }
 }

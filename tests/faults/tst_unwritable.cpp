@@ -3,16 +3,18 @@
 // files. Saving, deleting into the archive and closing the bar must each tell the user and leave
 // every file as it was and every typed word on screen; once the fault is gone the same steps work.
 #include "core/ArchiveFile.h"
-#include "ui/BarWindow.h"
-#include "ui/NoteWindow.h"
 #include "core/AtomicFile.h"
 #include "core/NoteFile.h"
-#include "core/NoteSlots.h"
 #include "core/OptionsFile.h"
-#include "support/TestSupport.h"
+#include "support/BarFixture.h"
+#include "ui/BarWindow.h"
+#include "ui/NoteWindow.h"
+#include "ui/Palette.h"
+#include "ui/widgets/NoteTextEdit.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QTest>
 
 #include <cerrno>
@@ -22,7 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace OnTop;
+using testsupport::child;
 
 namespace {
 enum class Medium { Tmpfs, Injected, ReadOnlyFolder, ReadOnlyNoteFiles };
@@ -58,6 +60,26 @@ bool fill(const QString &dir)
     }
     return true;
 }
+
+NoteTextEdit *textOf(const NoteWindow *note)
+{
+    return child<NoteTextEdit>(note, QStringLiteral("text"));
+}
+
+// A click on a control the user can see; false when it is not shown.
+bool clickShown(const QWidget *window, const char *name)
+{
+    auto *button = child<QPushButton>(window, QLatin1String(name));
+    if (!button->isVisible() || !button->isEnabled())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+QColor buttonFace()
+{
+    return QApplication::palette().color(QPalette::Button);
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Medium)
@@ -65,7 +87,6 @@ Q_DECLARE_METATYPE(Medium)
 class Unwritable : public QObject {
     Q_OBJECT
 private slots:
-    void init();
     void cleanup();
     void everyStepReportsAndKeepsFiles_data();
     void everyStepReportsAndKeepsFiles();
@@ -74,30 +95,28 @@ private slots:
     void closingReportsUnsavedPosition();
 
 private:
-    std::unique_ptr<testsupport::DataDir> dir;
-    std::unique_ptr<testsupport::MessageRecorder> messages;
-    Notes *bar = nullptr;
+    // Made once the row's user is taken on, so that its data folder belongs to that user.
+    std::unique_ptr<testsupport::BarFixture> fixture;
+    BarWindow *bar = nullptr;
     QString mountPoint;
     bool droppedPrivileges = false;
     std::function<void()> heal;
 
-    QString dataPath() const { return mountPoint.isEmpty() ? dir->path() : mountPoint; }
+    QString dataPath() const { return mountPoint.isEmpty() ? fixture->dir.path() : mountPoint; }
     void seedFiles();
     bool prepare(Medium medium, QString *skipReason);
     // Prepares the fault's folder and loads a bar over it; the reason to skip, or nothing.
     QString startBarOn(Medium medium);
-    Note1 *openNote(int slot, const QString &typed);
-    QString lastMessage() const { return messages->messages.isEmpty() ? QString() : messages->messages.last().text; }
+    NoteWindow *openNote(int slot, const QString &typed);
+    const QList<desktop::ShownMessage> &messages() const { return fixture->messages.messages; }
+    QString lastMessage() const { return messages().isEmpty() ? QString() : messages().last().text; }
 };
-
-void Unwritable::init()
-{
-    messages = std::make_unique<testsupport::MessageRecorder>();
-}
 
 void Unwritable::cleanup()
 {
-    testsupport::destroyProgramWindows(bar);
+    bar = nullptr;
+    if (fixture)
+        fixture->bar.reset(); // the windows go before the fault is taken away
     if (heal)
         heal();
     heal = nullptr;
@@ -107,13 +126,12 @@ void Unwritable::cleanup()
         QDir().rmdir(mountPoint);
         mountPoint.clear();
     }
-    dir.reset(); // removed by whoever made it
+    fixture.reset(); // the data folder is removed by whoever made it
     if (droppedPrivileges) {
         if (::seteuid(0) != 0 || ::setegid(0) != 0)
             qFatal("cannot take back root privileges: %s", std::strerror(errno));
         droppedPrivileges = false;
     }
-    messages.reset();
 }
 
 void Unwritable::seedFiles()
@@ -142,9 +160,9 @@ bool Unwritable::prepare(Medium medium, QString *skipReason)
         }
         droppedPrivileges = true;
     }
-    dir = std::make_unique<testsupport::DataDir>();
+    fixture = std::make_unique<testsupport::BarFixture>();
     if (medium == Medium::Tmpfs) {
-        mountPoint = dir->file(QStringLiteral("tmpfs"));
+        mountPoint = fixture->dir.file(QStringLiteral("tmpfs"));
         QDir().mkdir(mountPoint);
         if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0700") != 0) {
             *skipReason = QStringLiteral("mounting a tmpfs is not allowed here (%1); the injected row covers a full disk")
@@ -158,15 +176,14 @@ bool Unwritable::prepare(Medium medium, QString *skipReason)
     return true;
 }
 
-Note1 *Unwritable::openNote(int slot, const QString &typed)
+NoteWindow *Unwritable::openNote(int slot, const QString &typed)
 {
-    if (!NoteOpen[slot])
-        bar->cmdMakeNote_Click(slot);
-    Note1 *w = NoteForm[slot + 1];
-    if (!w || !w->isVisible())
+    NoteWindow *w = bar->isNoteOpen(slot) ? bar->noteWindow(slot) : fixture->openNote(slot);
+    if (!w->isVisible())
         qFatal("note %d did not open", slot + 1);
-    w->Text1->moveCursor(QTextCursor::End);
-    QTest::keyClicks(w->Text1, typed);
+    NoteTextEdit *text = textOf(w);
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, typed);
     return w;
 }
 
@@ -175,8 +192,7 @@ QString Unwritable::startBarOn(Medium medium)
     QString skip;
     if (!prepare(medium, &skip))
         return skip;
-    bar = new Notes;
-    bar->Form_Load();
+    bar = fixture->startBar();
     return QString();
 }
 
@@ -202,7 +218,7 @@ void Unwritable::everyStepReportsAndKeepsFiles()
     QFETCH(QString, reason);
     if (const QString skip = startBarOn(medium); !skip.isEmpty())
         QSKIP(qPrintable(skip));
-    QCOMPARE(bar->ledColor(0), LEDPalette[0]);
+    QCOMPARE(fixture->ledColor(0), palette::importanceColor(0));
     const QMap<QString, QByteArray> before = snapshot(dataPath());
     QCOMPARE(before.size(), 4);
 
@@ -235,29 +251,29 @@ void Unwritable::everyStepReportsAndKeepsFiles()
     }
 
     // Saving: told which file and why; the window stays open with the typed text, the LED and
-    // NoteText claim nothing.
-    Note1 *note1 = openNote(0, QStringLiteral(" and new words"));
-    note1->cmdSave_Click();
-    note1->pctLED_Click(1);
-    QCOMPARE(messages->messages.size(), 1);
+    // the slot's saved text claim nothing.
+    NoteWindow *note1 = openNote(0, QStringLiteral(" and new words"));
+    QVERIFY(clickShown(note1, "saveButton"));
+    QVERIFY(clickShown(note1, "importanceChoice1"));
+    QCOMPARE(messages().size(), 1);
     QVERIFY2(lastMessage().contains(QLatin1String("Memovane 1.txt")) && lastMessage().contains(reason), qPrintable(lastMessage()));
-    QVERIFY(NoteOpen[0]);
+    QVERIFY(bar->isNoteOpen(0));
     QVERIFY(note1->isVisible());
-    QCOMPARE(note1->Text1->text(), QStringLiteral("old text of note 1 and new words"));
-    QCOMPARE(NoteText[0], QStringLiteral("old text of note 1"));
-    QCOMPARE(bar->ledColor(0), LEDPalette[0]);
+    QCOMPARE(textOf(note1)->text(), QStringLiteral("old text of note 1 and new words"));
+    QCOMPARE(fixture->noteSlots.savedText(0), QStringLiteral("old text of note 1"));
+    QCOMPARE(fixture->ledColor(0), palette::importanceColor(0));
     QCOMPARE(snapshot(dataPath()), before);
 
     // Deleting: the archive cannot take it, or the file cannot go; the note stays as it was.
-    Note1 *note2 = openNote(1, QStringLiteral(", edited"));
-    note2->cmdDelete_Click();
-    note2->cmdDeleteVerify_Click();
-    QCOMPARE(messages->messages.size(), 2);
+    NoteWindow *note2 = openNote(1, QStringLiteral(", edited"));
+    QVERIFY(clickShown(note2, "deleteButton"));
+    QVERIFY(clickShown(note2, "confirmDeleteButton"));
+    QCOMPARE(messages().size(), 2);
     QVERIFY2(lastMessage().contains(QLatin1String("Note 2 could not be deleted")) && lastMessage().contains(reason), qPrintable(lastMessage()));
-    QVERIFY(NoteOpen[1]);
+    QVERIFY(bar->isNoteOpen(1));
     QVERIFY(note2->isVisible());
-    QCOMPARE(note2->Text1->text(), QStringLiteral("old text of note 2, edited"));
-    QCOMPARE(bar->ledColor(1), LEDPalette[0]);
+    QCOMPARE(textOf(note2)->text(), QStringLiteral("old text of note 2, edited"));
+    QCOMPARE(fixture->ledColor(1), palette::importanceColor(0));
     if (medium == Medium::ReadOnlyNoteFiles) {
         // The archive took a copy before the protected file refused to go: nothing lost, and
         // the old records are still there behind it.
@@ -275,16 +291,17 @@ void Unwritable::everyStepReportsAndKeepsFiles()
     const QMap<QString, QByteArray> beforeClose = snapshot(dataPath());
 
     // Closing the bar with a new note open as well: told once, and the program stays.
-    Note1 *note3 = openNote(2, QStringLiteral("typed into note 3"));
-    QVERIFY(!bar->Form_Unload(true));
-    QCOMPARE(messages->messages.size(), 3);
+    NoteWindow *note3 = openNote(2, QStringLiteral("typed into note 3"));
+    QVERIFY(!bar->close());
+    QVERIFY(bar->isVisible());
+    QCOMPARE(messages().size(), 3);
     QVERIFY2(lastMessage().contains(QLatin1String("Memovane 1.txt")) && lastMessage().contains(QLatin1String("Memovane 2.txt"))
                  && lastMessage().contains(reason) && lastMessage().contains(QLatin1String("stays open")),
              qPrintable(lastMessage()));
-    for (Note1 *w : {note1, note2})
+    for (NoteWindow *w : {note1, note2})
         QVERIFY(w->isVisible());
-    QCOMPARE(note1->Text1->text(), QStringLiteral("old text of note 1 and new words"));
-    QCOMPARE(note3->Text1->text(), QStringLiteral("typed into note 3"));
+    QCOMPARE(textOf(note1)->text(), QStringLiteral("old text of note 1 and new words"));
+    QCOMPARE(textOf(note3)->text(), QStringLiteral("typed into note 3"));
     // Note 3 had no file: under a read-only note file it is saved, elsewhere nothing changed.
     QMap<QString, QByteArray> afterClose = snapshot(dataPath());
     if (medium == Medium::ReadOnlyNoteFiles)
@@ -294,27 +311,28 @@ void Unwritable::everyStepReportsAndKeepsFiles()
     // The fault is gone: the same steps now work.
     heal();
     heal = nullptr;
-    note1->pctLED_Click(1);
-    QCOMPARE(messages->messages.size(), 3);
-    QVERIFY(!NoteOpen[0]);
+    QVERIFY(clickShown(note1, "importanceChoice1"));
+    QCOMPARE(messages().size(), 3);
+    QVERIFY(!bar->isNoteOpen(0));
     QCOMPARE(QFile(core::noteFilePath(1)).exists(), true);
     QFile saved(core::noteFilePath(1));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QByteArray("0\r\n0\r\n1\r\n400\r\n400\r\nold text of note 1 and new words"));
-    QCOMPARE(bar->ledColor(0), LEDPalette[1]);
+    QCOMPARE(fixture->ledColor(0), palette::importanceColor(1));
 
-    note2->cmdDelete_Click();
-    note2->cmdDeleteVerify_Click();
-    QCOMPARE(messages->messages.size(), 3);
-    QVERIFY(!NoteOpen[1]);
+    QVERIFY(clickShown(note2, "deleteButton"));
+    QVERIFY(clickShown(note2, "confirmDeleteButton"));
+    QCOMPARE(messages().size(), 3);
+    QVERIFY(!bar->isNoteOpen(1));
     QVERIFY(!QFile::exists(core::noteFilePath(2)));
-    QCOMPARE(bar->ledColor(1), ButtonFace);
+    QCOMPARE(fixture->noteSlots.ledImportance(1), std::nullopt);
+    QCOMPARE(fixture->ledColor(1), buttonFace());
     core::ShownNote shown;
     QVERIFY(!core::readArchiveFile(1, &shown).readError);
     QCOMPARE(shown.text.value_or(QString()), QStringLiteral("old text of note 2, edited\r\n"));
 
-    QVERIFY(bar->Form_Unload(true));
-    QCOMPARE(messages->messages.size(), 3);
+    QVERIFY(bar->close());
+    QCOMPARE(messages().size(), 3);
     QFile three(core::noteFilePath(3));
     QVERIFY(three.open(QIODevice::ReadOnly));
     QCOMPARE(three.readAll(), QByteArray("0\r\n0\r\n0\r\n1200\r\n1200\r\ntyped into note 3"));
@@ -331,14 +349,19 @@ void Unwritable::protectedFileSeesNoEmptySave()
     const QString path = core::noteFilePath(1);
     QVERIFY(chmodPath(path, 0400));
     heal = [path] { chmodPath(path, 0600); };
-    Note1 *w = openNote(0, QString());
-    w->Text1->setText(QString());
-    w->pctLED_Click(0);
-    QCOMPARE(messages->messages.size(), 1);
+    // The importance colours are offered while there is text; the user then clears the text
+    // and picks one.
+    NoteWindow *w = openNote(0, QString());
+    QVERIFY(clickShown(w, "saveButton"));
+    QTest::keyClick(textOf(w), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(textOf(w), Qt::Key_Delete);
+    QCOMPARE(textOf(w)->text(), QString());
+    QVERIFY(clickShown(w, "importanceChoice0"));
+    QCOMPARE(messages().size(), 1);
     QVERIFY2(lastMessage().contains(QLatin1String("could not be deleted")), qPrintable(lastMessage()));
     QVERIFY(w->isVisible());
     QVERIFY(QFile::exists(path));
-    QCOMPARE(NoteText[0], QStringLiteral("old text of note 1"));
+    QCOMPARE(fixture->noteSlots.savedText(0), QStringLiteral("old text of note 1"));
 }
 
 void Unwritable::closingReportsUnsavedPosition_data()
@@ -370,8 +393,8 @@ void Unwritable::closingReportsUnsavedPosition()
         QVERIFY(chmodPath(options, 0400));
         heal = [options] { chmodPath(options, 0600); };
     }
-    QVERIFY(bar->Form_Unload(true));
-    QCOMPARE(messages->messages.size(), 1);
+    QVERIFY(bar->close());
+    QCOMPARE(messages().size(), 1);
     QVERIFY2(lastMessage().contains(QLatin1String("Memovane Options.txt")) && lastMessage().contains(reason), qPrintable(lastMessage()));
     QCOMPARE(snapshot(dataPath()), before);
 }
