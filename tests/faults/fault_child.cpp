@@ -52,8 +52,7 @@ int main(int argc, char *argv[])
         core::FileResult result;
         switch (kind) {
         case Kind::Note:
-            OnTop::NoteInfo[0] = noteRecord(k);
-            result = core::saveNote(0, noteRecord(k).importance, noteText(k));
+            result = core::writeNoteFile(1, noteRecord(k), noteText(k));
             break;
         case Kind::Options:
             result = core::writeOptions(optionsLeft(k), optionsTop(k));

@@ -391,9 +391,15 @@ void TestNoteWindow::emptyTextSaveRemovesFile()
     click(importanceChoice(w, 2));
     QVERIFY(!bar->isNoteOpen(6));
     QVERIFY(!dir().exists(fileName(7)));
-    QCOMPARE(f->ledColor(6), palette::importanceColor(2));
+    // No file, no saved note: the LED goes out and the slot is free again.
+    QCOMPARE(f->ledColor(6), unlit());
+    QVERIFY(!f->noteSlots.hasSavedNote(6));
     QVERIFY(f->noteSlots.savedText(6).isEmpty());
     QCOMPARE(f->noteSlots.record(6).importance, 2);
+    // Opened and closed from the bar as any free slot, it forgets its record.
+    w = openNote(6);
+    click(barButton(6));
+    QCOMPARE(f->noteSlots.record(6), NoteRecord::defaultFor(6));
 }
 
 void TestNoteWindow::barCloseDiscardsTyping_data()
@@ -523,13 +529,22 @@ void TestNoteWindow::outOfRangeSizeAndColor()
 {
     QFETCH(int, color);
     QFETCH(int, size);
-    dir().write(fileName(4), header({static_cast<qint16>(color), static_cast<qint16>(size), 0, 1500, 750}) + "odd");
+    const QByteArray file = header({static_cast<qint16>(color), static_cast<qint16>(size), 0, 1500, 750}) + "odd";
+    dir().write(fileName(4), file);
     startBar();
-    // The size keeps what the window's load gave it; the colour keeps the designed colour.
+    // Shown at size S at its place; the colour keeps the designed colour.
     NoteWindow *w = openNote(3);
-    QCOMPARE(w->geometry(), QRect(0, 0, 10, 10));
-    QCOMPARE(textOf(w)->size(), pxSize(3015, 2175));
+    QCOMPARE(w->geometry(), QRect(pxPoint(1500, 750), pxSize(3130, 2335)));
+    QCOMPARE(textOf(w)->size(), pxSize(3030, 1875));
     QCOMPARE(baseColor(w), palette::noteColor(0));
+    // The record keeps its value until a size is picked.
+    QCOMPARE(f->noteSlots.record(3).size, size);
+    QVERIFY(w->save());
+    QCOMPARE(dir().read(fileName(4)), file);
+    click(button(w, "sizeButton"));
+    click(sizeChoice(w, 1));
+    QCOMPARE(f->noteSlots.record(3).size, 1);
+    QCOMPARE(w->size(), pxSize(3130, 4210));
     click(barButton(3));
 }
 
