@@ -11,6 +11,7 @@
 #include "ui/widgets/NoteTextEdit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -220,6 +221,7 @@ void TestArchiveWindow::freeSlots_data()
     QTest::newRow("slots 0 and 3") << QList<int>{0, 3} << QStringList{"1", "4"};
     QTest::newRow("slots 3 and 12") << QList<int>{3, 12} << QStringList{"4", "13"};
     QTest::newRow("none") << QList<int>{} << QStringList{};
+    QTest::newRow("slot 5 unreadable, not offered") << QList<int>{2, 4, 7} << QStringList{"3", "8"};
 }
 
 void TestArchiveWindow::freeSlots()
@@ -231,6 +233,9 @@ void TestArchiveWindow::freeSlots()
     for (int i = 0; i < NoteCount; ++i)
         if (!free.contains(i))
             f->dir.write(testsupport::noteFile(i + 1), core::formatNoteFile(NoteRecord::defaultFor(i), "kept"));
+    // A folder by a note's name cannot be read: that slot is taken, although its LED is dark.
+    if (free.contains(4))
+        QVERIFY(QDir(f->dir.path()).mkdir(testsupport::noteFile(5)));
     f->startBar();
     ArchiveWindow *a = f->openArchive();
     click(a, "recoverButton");

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -191,6 +193,7 @@ private slots:
     void failedSaveKeepsWindow_data();
     void failedSaveKeepsWindow();
     void unloadSavesOpenNotes();
+    void unreadableNoteFile();
     void interactiveUnloadWarnsOnce();
 
 private:
@@ -811,6 +814,44 @@ void TestNoteWindow::failedSaveKeepsWindow()
     QVERIFY(!bar->isNoteOpen(2));
     QCOMPARE(f->noteSlots.savedText(2), shown);
     QCOMPARE(dir().exists(fileName(3)), !shown.isEmpty());
+}
+
+// A folder by a note's name cannot be read, even by root.
+void TestNoteWindow::unreadableNoteFile()
+{
+    QVERIFY(QDir(dir().path()).mkdir(fileName(5)));
+    QVERIFY(QDir(dir().path()).mkdir(fileName(9)));
+    startBar();
+    // One message at start names both.
+    QCOMPARE(messages().size(), 1);
+    QVERIFY2(messages()[0].text.contains(fileName(5)) && messages()[0].text.contains(fileName(9)),
+             qPrintable(messages()[0].text));
+    QCOMPARE(f->ledColor(4), unlit());
+
+    // Its number opens an empty note that cannot be saved or deleted.
+    NoteWindow *w = openNote(4);
+    QVERIFY(textOf(w)->text().isEmpty());
+    type(textOf(w), QStringLiteral("typed"));
+    click(saveButton(w));
+    click(saveButton(w));
+    QCOMPARE(messages().size(), 2);
+    QVERIFY2(messages()[1].text.contains(fileName(5)), qPrintable(messages()[1].text));
+    QVERIFY(bar->isNoteOpen(4));
+    click(button(w, "deleteButton"));
+    click(button(w, "confirmDeleteButton"));
+    QCOMPARE(messages().size(), 3);
+    QVERIFY2(messages()[2].text.contains(fileName(5)), qPrintable(messages()[2].text));
+    QVERIFY(bar->isNoteOpen(4));
+    QVERIFY(!dir().exists(QStringLiteral("Memovane Archive.txt")));
+    QVERIFY(QFileInfo(dir().file(fileName(5))).isDir());
+    click(barButton(4));
+
+    // The end of the program has nothing to say of an empty window over it, and leaves it alone.
+    openNote(8);
+    QVERIFY(bar->shutdown(BarWindow::Ending::Interactive));
+    QCOMPARE(messages().size(), 3);
+    QVERIFY(QFileInfo(dir().file(fileName(9))).isDir());
+    closeAllNotes();
 }
 
 void TestNoteWindow::unloadSavesOpenNotes()
