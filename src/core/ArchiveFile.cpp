@@ -5,6 +5,7 @@
 #include "core/TextCodec.h"
 #include "core/NoteFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace core {
@@ -30,6 +31,42 @@ bool isEndLine(QByteArrayView line)
 bool isEndLine(QStringView line)
 {
     return line.size() == 1 && line[0] == QLatin1Char(RecordMark);
+}
+
+// A text line of record marks alone is written with one mark more, so that none ends a record.
+bool isMarksAlone(QStringView line)
+{
+    if (line.isEmpty())
+        return false;
+    for (QChar c : line)
+        if (c != QLatin1Char(RecordMark))
+            return false;
+    return true;
+}
+
+// Splits as the reader does: at CR LF, at a lone CR, and at the end.
+QString escapedText(const QString &text)
+{
+    if (!text.contains(QLatin1Char(RecordMark)))
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    qsizetype from = 0;
+    while (from <= text.size()) {
+        qsizetype end = text.indexOf(u'\r', from);
+        if (end < 0)
+            end = text.size();
+        if (isMarksAlone(QStringView(text).sliced(from, end - from)))
+            out += QLatin1Char(RecordMark);
+        qsizetype next = end + 1;
+        if (end < text.size() && next < text.size() && text.at(next) == u'\n')
+            ++next;
+        out += QStringView(text).sliced(from, std::min(next, text.size()) - from);
+        if (end >= text.size())
+            break;
+        from = next;
+    }
+    return out;
 }
 
 // A line ends at CR LF, at a CR without LF, or at the end; a bare LF belongs to the line.
@@ -95,7 +132,7 @@ QString textOf(QStringView record)
     QString text;
     text.reserve(record.size() - lines.pos() + 2);
     while (lines.next(&line) && !isEndLine(line)) {
-        text += line;
+        text += isMarksAlone(line) ? line.sliced(1) : line;
         text += u"\r\n";
     }
     return text;
@@ -135,7 +172,7 @@ QByteArray formatRecord(const QString &deletionLine, const NoteRecord &record, c
 {
     // The header lines are ASCII, so encoding them with the rest changes none of their bytes.
     const QLatin1StringView lineEnd("\r\n");
-    const QString all = deletionLine + lineEnd + QLatin1StringView(core::formatRecordLines(record)) + text + lineEnd
+    const QString all = deletionLine + lineEnd + QLatin1StringView(core::formatRecordLines(record)) + escapedText(text) + lineEnd
         + QLatin1Char(RecordMark) + lineEnd;
     return core::encodeText(all);
 }

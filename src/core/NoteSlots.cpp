@@ -4,6 +4,8 @@
 #include "core/NoteFile.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 NoteSlots::NoteSlots(QObject *parent) : QObject(parent)
 {
@@ -30,12 +32,19 @@ QList<int> NoteSlots::load()
     for (int slot = 0; slot < NoteCount; ++slot) {
         QByteArray bytes;
         const QString path = core::noteFilePath(slot + 1);
-        if (!core::fileExists(path) || !core::readWholeFile(path, &bytes)) {
+        QString reason;
+        // Anything by the note's name that cannot be read (a folder, no read permission, an I/O
+        // error) is kept apart from a missing file: the slot is not free, whatever it holds.
+        if (!QFileInfo::exists(path) || !core::readWholeFile(path, &bytes, &reason)) {
             m_slots[slot].record = NoteRecord::defaultFor(slot);
+            if (QFileInfo::exists(path))
+                m_slots[slot].readError =
+                    QStringLiteral("\"%1\" cannot be read: %2").arg(QDir::toNativeSeparators(path), reason);
             continue;
         }
         const core::NoteFileContent content = core::parseNoteFile(bytes);
         m_slots[slot].record = content.record;
+        m_slots[slot].savedRecord = content.record;
         m_slots[slot].savedText = content.text;
         const int importance = content.record.importance;
         if (isImportance(importance))
@@ -46,23 +55,42 @@ QList<int> NoteSlots::load()
     return opening;
 }
 
+core::FileResult NoteSlots::refusedIfUnreadable(int slot) const
+{
+    if (!isUnreadable(slot))
+        return {};
+    return core::FileResult::failure(
+        QStringLiteral("%1\n\nMemovane leaves that file as it is.").arg(m_slots.at(slot).readError));
+}
+
 core::FileResult NoteSlots::save(int slot, const QString &text)
 {
+    if (core::FileResult refused = refusedIfUnreadable(slot); !refused)
+        return refused;
     const NoteRecord &record = m_slots.at(slot).record;
     core::FileResult result = core::writeNoteFile(slot + 1, record, text);
     if (!result)
         return result;
     m_slots[slot].savedText = text;
-    if (isImportance(record.importance))
+    m_slots[slot].savedRecord = record;
+    if (text.isEmpty())
+        setLed(slot, std::nullopt);
+    else if (isImportance(record.importance))
         setLed(slot, record.importance);
     return result;
 }
 
 core::FileResult NoteSlots::deleteNote(int slot, const QString &shownText)
 {
-    if (!shownText.isEmpty()) {
+    if (core::FileResult refused = refusedIfUnreadable(slot); !refused)
+        return refused;
+    const Slot &s = m_slots.at(slot);
+    // An emptied box is no reason to lose what was saved: the file's own note goes to the archive.
+    const bool shown = !shownText.isEmpty();
+    const QString &text = shown ? shownText : s.savedText;
+    if (!text.isEmpty()) {
         const core::FileResult archived =
-            core::putInFront(m_slots.at(slot).record, shownText, QDateTime::currentDateTime());
+            core::putInFront(shown ? s.record : s.savedRecord, text, QDateTime::currentDateTime());
         if (!archived)
             return archived;
     }
@@ -73,6 +101,7 @@ core::FileResult NoteSlots::deleteNote(int slot, const QString &shownText)
         return removed;
     m_slots[slot].savedText.clear();
     m_slots[slot].record = NoteRecord::defaultFor(slot);
+    m_slots[slot].savedRecord = m_slots[slot].record;
     setLed(slot, std::nullopt);
     return removed;
 }

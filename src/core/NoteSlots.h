@@ -26,16 +26,25 @@ public:
     std::optional<int> ledImportance(int slot) const { return m_slots.at(slot).led; }
     bool hasSavedNote(int slot) const { return ledImportance(slot).has_value(); }
 
-    // Reads every note file at start. A file that cannot be read leaves its slot at the defaults.
-    // Returns the slots whose notes open by themselves (yellow and red).
+    // Reads every note file at start. A file that exists but cannot be read leaves its slot at the
+    // defaults and marks it unreadable. Returns the slots whose notes open by themselves (yellow and red).
     QList<int> load();
 
+    // A slot whose file is there but could not be read at start: it holds no note that can be
+    // shown, and its file is never written or removed, so that whatever it holds survives.
+    bool isUnreadable(int slot) const { return !m_slots.at(slot).readError.isEmpty(); }
+    // Names the file and the reason; empty for a readable slot.
+    QString readError(int slot) const { return m_slots.at(slot).readError; }
+
     // Writes the slot's record and `text`; only once it is on disk do the saved text and the LED
-    // say so (an importance outside 0..3 leaves the LED as it is). An empty text removes the file.
+    // say so (an importance outside 0..3 leaves the LED as it is). An empty text removes the file,
+    // and the LED goes out.
     core::FileResult save(int slot, const QString &text);
 
-    // Puts `shownText` (when there is any) into the archive with the slot's record, then removes
-    // the note's file; the slot goes back to its defaults. On failure the slot is untouched.
+    // Puts the note into the archive, then removes its file; the slot goes back to its defaults.
+    // The archived text is `shownText` with the slot's record; when the box was emptied, the saved
+    // text with the record it was saved with, so that a saved note is never deleted unrecoverably.
+    // Nothing shown and nothing saved leaves no record. On failure the slot is untouched.
     core::FileResult deleteNote(int slot, const QString &shownText);
 
     // Writes a note taken from the archive into the slot with its own record.
@@ -48,8 +57,11 @@ private:
     struct Slot {
         NoteRecord record;
         QString savedText; // lines ended by CR LF
+        NoteRecord savedRecord; // the record in the file, beside savedText
         std::optional<int> led;
+        QString readError;
     };
     void setLed(int slot, std::optional<int> importance);
+    core::FileResult refusedIfUnreadable(int slot) const;
     std::array<Slot, NoteCount> m_slots;
 };

@@ -157,7 +157,7 @@ void ArchiveWindow::onNewerClicked()
 
 bool ArchiveWindow::isFree(int slot) const
 {
-    return !m_slots.hasSavedNote(slot) && !(m_isNoteOpen && m_isNoteOpen(slot));
+    return !m_slots.hasSavedNote(slot) && !m_slots.isUnreadable(slot) && !(m_isNoteOpen && m_isNoteOpen(slot));
 }
 
 void ArchiveWindow::onRecoverClicked()

@@ -162,6 +162,17 @@ void BarWindow::start()
     for (int slot : m_slots.load())
         if (!isNoteOpen(slot))
             openNote(slot);
+
+    QStringList unreadable;
+    for (int slot = 0; slot < NoteCount; ++slot)
+        if (m_slots.isUnreadable(slot))
+            unreadable << m_slots.readError(slot);
+    if (!unreadable.isEmpty())
+        desktop::showFailure(this, tr("These note files could not be read:\n\n%1\n\n"
+                                      "Memovane leaves them as they are: their notes cannot be opened, saved, "
+                                      "deleted or recovered into until the files can be read and Memovane "
+                                      "is started again.")
+                                       .arg(unreadable.join(QLatin1String("\n"))));
 }
 
 void BarWindow::showTrayIcon()
@@ -219,7 +230,8 @@ QStringList BarWindow::saveOpenNotes()
 {
     QStringList failures;
     for (NoteWindow *note : m_notes) {
-        if (!note)
+        // An unreadable slot's empty window holds nothing to keep; its file is left alone.
+        if (!note || (m_slots.isUnreadable(note->slot()) && note->text().isEmpty()))
             continue;
         const core::FileResult result = note->save();
         if (!result)

@@ -213,7 +213,11 @@ void NoteWindow::applyRecord()
 
 void NoteWindow::applyGeometry()
 {
-    const std::optional<NoteGeometry> g = noteGeometry(m_slots.record(m_slot));
+    // A size beyond the three is shown as the small one; the record keeps it until one is chosen.
+    NoteRecord shown = m_slots.record(m_slot);
+    if (!noteGeometry(shown))
+        shown.size = 0;
+    const std::optional<NoteGeometry> g = noteGeometry(shown);
     if (!g)
         return;
     m_text->resize(g->text);

@@ -64,8 +64,8 @@ private slots:
 
 private:
     void place(QWidget *control, double left, double top, double width, double height);
-    // The record's size, place and colour on screen; a size or colour outside the palettes
-    // leaves that part as it is.
+    // The record's size, place and colour on screen; a size outside the three shows as the small
+    // one, a colour outside the palette leaves the colour as it is.
     void applyRecord();
     void applyGeometry();
     void applyColor();

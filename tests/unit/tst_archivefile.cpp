@@ -53,6 +53,8 @@ private slots:
     void failedWriteLeavesTheFile();
     void readBack_data();
     void readBack();
+    void marksInTheText_data();
+    void marksInTheText();
     void mixedEncodings_data();
     void mixedEncodings();
     void deletionLineFormat_data();
@@ -143,8 +145,11 @@ void tst_ArchiveFile::readBack_data()
         << record("D1", {"3", "1", "2", "800", "-60"}, "A\r\n") << 1 << false << true << "D1" << HelloValues
         << "A\r\n\r\n";
     QTest::newRow("mark among other characters")
-        << record("D1", {"3", "1", "2", "800", "-60"}, "1\r\nx\x01\r\n\x01\x01\r\n\x01 ") << 1 << false << true << "D1"
-        << HelloValues << "1\r\nx\x01\r\n\x01\x01\r\n\x01 \r\n";
+        << record("D1", {"3", "1", "2", "800", "-60"}, "1\r\nx\x01\r\n\x01 ") << 1 << false << true << "D1"
+        << HelloValues << "1\r\nx\x01\r\n\x01 \r\n";
+    QTest::newRow("a line of marks alone reads with one mark less")
+        << record("D1", {"3", "1", "2", "800", "-60"}, "\x01\x01\r\n\x01\x01\x01\r\n\x01\x01\n") << 1 << false << true
+        << "D1" << HelloValues << "\x01\r\n\x01\x01\r\n\x01\x01\n\r\n";
     QTest::newRow("mark alone ends the record early")
         << endsEarly << 1 << false << false << "D1" << HelloValues << "A\r\n";
     QTest::newRow("rest of the text read as the next record")
@@ -206,6 +211,47 @@ void tst_ArchiveFile::readBack()
     QTEST(note.deletionLine.value_or(Kept), "line");
     QTEST(values(note.record), "values");
     QTEST(note.text.value_or(Kept), "text");
+}
+
+void tst_ArchiveFile::marksInTheText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("written"); // the text's lines as they stand in the record
+    QTest::addColumn<QString>("readText");
+    QTest::newRow("the mark alone") << "\x01" << QByteArray("\x01\x01") << "\x01\r\n";
+    QTest::newRow("a mark line inside") << "A\r\n\x01\r\nB" << QByteArray("A\r\n\x01\x01\r\nB") << "A\r\n\x01\r\nB\r\n";
+    QTest::newRow("first and last line, text ending in a break")
+        << "\x01\r\nmid\r\n\x01\r\n" << QByteArray("\x01\x01\r\nmid\r\n\x01\x01\r\n") << "\x01\r\nmid\r\n\x01\r\n\r\n";
+    QTest::newRow("marks alone, one more each")
+        << "\x01\x01\r\n\x01\x01\x01" << QByteArray("\x01\x01\x01\r\n\x01\x01\x01\x01") << "\x01\x01\r\n\x01\x01\x01\r\n";
+    QTest::newRow("after a lone CR") << "a\r\x01\rb" << QByteArray("a\r\x01\x01\rb") << "a\r\n\x01\r\nb\r\n";
+    // Lines with anything beside the marks are written as they are.
+    QTest::newRow("other lines byte for byte")
+        << "\x01 \r\nx\x01\r\n\x01\n\r\n \x01" << QByteArray("\x01 \r\nx\x01\r\n\x01\n\r\n \x01")
+        << "\x01 \r\nx\x01\r\n\x01\n\r\n \x01\r\n";
+}
+
+// A note's text can never end its record early: the record reads back whole, and so does the
+// one after it.
+void tst_ArchiveFile::marksInTheText()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, readText);
+    const NoteRecord r{3, 1, 2, 800, -60};
+    const QByteArray first = core::formatRecord(QStringLiteral("D1"), r, text);
+    QCOMPARE(first, QByteArray("D1\r\n3\r\n1\r\n2\r\n800\r\n-60\r\n") + written + "\r\n\x01\r\n");
+    const QByteArray file = first + Bye;
+
+    ShownNote note = freshNote();
+    core::ReadOutcome outcome = core::readRecords(file, 1, &note);
+    QVERIFY(!outcome.readError && !outcome.atEnd);
+    QCOMPARE(note.text.value_or(Kept), readText);
+    note = freshNote();
+    outcome = core::readRecords(file, 2, &note);
+    QVERIFY(!outcome.readError && outcome.atEnd);
+    QCOMPARE(note.deletionLine.value_or(Kept), QStringLiteral("D2"));
+    QCOMPARE(note.text.value_or(Kept), QStringLiteral("Bye\r\n"));
 }
 
 void tst_ArchiveFile::mixedEncodings_data()

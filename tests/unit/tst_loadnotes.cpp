@@ -4,8 +4,14 @@
 #include "core/NoteSlots.h"
 #include "support/DataDir.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 QByteArray noteFile(int color, int size, int led, int left, int top, const QByteArray &text)
@@ -21,6 +27,8 @@ private slots:
     void importance_data();
     void importance();
     void opensInSlotOrder();
+    void unreadableFileIsLeftAlone_data();
+    void unreadableFileIsLeftAlone();
 };
 
 void LoadNotes::importance_data()
@@ -81,6 +89,72 @@ void LoadNotes::opensInSlotOrder()
     QCOMPARE(noteSlots.ledImportance(19), std::optional<int>(1));
     QCOMPARE(noteSlots.ledImportance(0), std::nullopt);
     QCOMPARE(noteSlots.record(3), (NoteRecord{0, 0, 0, 1600, 1600}));
+}
+
+void LoadNotes::unreadableFileIsLeftAlone_data()
+{
+    QTest::addColumn<bool>("folder"); // else a file without read permission
+    QTest::newRow("a folder by the note's name") << true;
+    QTest::newRow("no read permission") << false;
+}
+
+void LoadNotes::unreadableFileIsLeftAlone()
+{
+    QFETCH(bool, folder);
+    testsupport::DataDir dir;
+    const QString name = QStringLiteral("Memovane 5.txt");
+    const QByteArray red = noteFile(2, 1, 2, 800, 800, "secret");
+    dir.write(QStringLiteral("Memovane 6.txt"), noteFile(0, 0, 0, 0, 0, "readable"));
+    if (folder) {
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    } else {
+        dir.write(name, red);
+        QVERIFY(QFile::setPermissions(dir.file(name), {}));
+    }
+    NoteSlots noteSlots;
+    QList<int> opening;
+    // Root reads through any permission: the load runs as nobody, who may enter the folder.
+    const bool asNobody = !folder && ::geteuid() == 0;
+    if (asNobody) {
+        const passwd *nobody = ::getpwnam("nobody");
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ExeOwner | QFileDevice::ExeOther));
+        if (!nobody || ::setegid(nobody->pw_gid) != 0 || ::seteuid(nobody->pw_uid) != 0) {
+            ::setegid(0);
+            QSKIP("running as root, and the user nobody cannot be taken on");
+        }
+        opening = noteSlots.load();
+        QVERIFY(::seteuid(0) == 0 && ::setegid(0) == 0);
+    } else {
+        opening = noteSlots.load();
+    }
+
+    QVERIFY(opening.isEmpty());
+    QVERIFY(noteSlots.isUnreadable(4));
+    QVERIFY2(noteSlots.readError(4).contains(name), qPrintable(noteSlots.readError(4)));
+    QCOMPARE(noteSlots.ledImportance(4), std::nullopt);
+    QCOMPARE(noteSlots.savedText(4), QString());
+    QVERIFY(!noteSlots.isUnreadable(5));
+    QCOMPARE(noteSlots.savedText(5), QStringLiteral("readable"));
+    QVERIFY(!noteSlots.isUnreadable(3));
+
+    // Every way of writing the slot is refused, naming the file; the file stays as it was.
+    const core::FileResult results[] = {noteSlots.save(4, QStringLiteral("typed over it")), noteSlots.save(4, QString()),
+                                        noteSlots.deleteNote(4, QStringLiteral("typed")),
+                                        noteSlots.recover(4, NoteRecord{1, 1, 1, 0, 0}, QStringLiteral("recovered"))};
+    for (const core::FileResult &result : results) {
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains(name), qPrintable(result.error));
+    }
+    QCOMPARE(noteSlots.ledImportance(4), std::nullopt);
+    QCOMPARE(noteSlots.record(4), NoteRecord::defaultFor(4));
+    QVERIFY(!dir.exists(QStringLiteral("Memovane Archive.txt")));
+    if (folder) {
+        QVERIFY(QFileInfo(dir.file(name)).isDir());
+    } else {
+        QVERIFY(QFile::setPermissions(dir.file(name), QFileDevice::ReadOwner));
+        QCOMPARE(dir.read(name), red);
+    }
 }
 
 QTEST_GUILESS_MAIN(LoadNotes)

@@ -11,6 +11,7 @@
 #include "ui/widgets/NoteTextEdit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -103,6 +104,8 @@ private slots:
     void emptying();
     void deleteSavedNote();
     void deleteUnsavedNoteKeepsTypedText();
+    void deleteEmptiedNote_data();
+    void deleteEmptiedNote();
     void deleteRefusedWhenArchiveCannotBeWritten();
 
 private:
@@ -218,6 +221,7 @@ void TestArchiveWindow::freeSlots_data()
     QTest::newRow("slots 0 and 3") << QList<int>{0, 3} << QStringList{"1", "4"};
     QTest::newRow("slots 3 and 12") << QList<int>{3, 12} << QStringList{"4", "13"};
     QTest::newRow("none") << QList<int>{} << QStringList{};
+    QTest::newRow("slot 5 unreadable, not offered") << QList<int>{2, 4, 7} << QStringList{"3", "8"};
 }
 
 void TestArchiveWindow::freeSlots()
@@ -229,6 +233,9 @@ void TestArchiveWindow::freeSlots()
     for (int i = 0; i < NoteCount; ++i)
         if (!free.contains(i))
             f->dir.write(testsupport::noteFile(i + 1), core::formatNoteFile(NoteRecord::defaultFor(i), "kept"));
+    // A folder by a note's name cannot be read: that slot is taken, although its LED is dark.
+    if (free.contains(4))
+        QVERIFY(QDir(f->dir.path()).mkdir(testsupport::noteFile(5)));
     f->startBar();
     ArchiveWindow *a = f->openArchive();
     click(a, "recoverButton");
@@ -402,6 +409,48 @@ void TestArchiveWindow::deleteUnsavedNoteKeepsTypedText()
     const QByteArray archived = f->dir.read(ArchiveName);
     QVERIFY(archived.contains("\r\n4\r\n0\r\n0\r\n800\r\n800\r\nB typed\r\n\x01\r\n"));
     QVERIFY(!archived.contains("\r\nA\r\n"));
+}
+
+void TestArchiveWindow::deleteEmptiedNote_data()
+{
+    QTest::addColumn<QByteArray>("file"); // none when empty
+    QTest::addColumn<QByteArray>("archived"); // the record after its deletion line; none when empty
+    QTest::newRow("saved, box emptied: the saved note as on disk")
+        << QByteArray("3\r\n1\r\n0\r\n800\r\n-60\r\nHello\r\nagain")
+        << QByteArray("3\r\n1\r\n0\r\n800\r\n-60\r\nHello\r\nagain\r\n\x01\r\n");
+    QTest::newRow("nothing saved, nothing typed: no record") << QByteArray() << QByteArray();
+}
+
+void TestArchiveWindow::deleteEmptiedNote()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, archived);
+    if (!file.isEmpty())
+        f->dir.write(QStringLiteral("Memovane 4.txt"), file);
+    f->startBar();
+    NoteWindow *w = f->openNote(3);
+    child<NoteTextEdit>(w, "text")->setText(QString());
+    click(w, "colorButton");
+    click(w, "colorChoice6"); // chosen, not saved: the archive keeps the saved record
+    click(w, "deleteButton");
+    click(w, "confirmDeleteButton");
+    QVERIFY(f->messages.messages.isEmpty());
+    QVERIFY(!f->bar->isNoteOpen(3));
+    QVERIFY(!f->dir.exists(QStringLiteral("Memovane 4.txt")));
+    QCOMPARE(f->ledColor(3), buttonFace());
+    if (archived.isEmpty()) {
+        QVERIFY(!f->dir.exists(ArchiveName));
+        return;
+    }
+    const QByteArray bytes = f->dir.read(ArchiveName);
+    QCOMPARE(bytes.mid(bytes.indexOf("\r\n") + 2), archived);
+    // And it comes back from there.
+    ArchiveWindow *a = f->openArchive();
+    QCOMPARE(shownText(a), QStringLiteral("Hello\r\nagain\r\n"));
+    click(a, "recoverButton");
+    click(a, "slotChoice4");
+    QCOMPARE(f->noteSlots.savedText(3), QStringLiteral("Hello\r\nagain\r\n"));
+    QCOMPARE(f->noteSlots.record(3), (NoteRecord{3, 1, 0, 800, -60}));
 }
 
 void TestArchiveWindow::deleteRefusedWhenArchiveCannotBeWritten()

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -191,6 +193,7 @@ private slots:
     void failedSaveKeepsWindow_data();
     void failedSaveKeepsWindow();
     void unloadSavesOpenNotes();
+    void unreadableNoteFile();
     void interactiveUnloadWarnsOnce();
 
 private:
@@ -391,9 +394,15 @@ void TestNoteWindow::emptyTextSaveRemovesFile()
     click(importanceChoice(w, 2));
     QVERIFY(!bar->isNoteOpen(6));
     QVERIFY(!dir().exists(fileName(7)));
-    QCOMPARE(f->ledColor(6), palette::importanceColor(2));
+    // No file, no saved note: the LED goes out and the slot is free again.
+    QCOMPARE(f->ledColor(6), unlit());
+    QVERIFY(!f->noteSlots.hasSavedNote(6));
     QVERIFY(f->noteSlots.savedText(6).isEmpty());
     QCOMPARE(f->noteSlots.record(6).importance, 2);
+    // Opened and closed from the bar as any free slot, it forgets its record.
+    w = openNote(6);
+    click(barButton(6));
+    QCOMPARE(f->noteSlots.record(6), NoteRecord::defaultFor(6));
 }
 
 void TestNoteWindow::barCloseDiscardsTyping_data()
@@ -523,13 +532,22 @@ void TestNoteWindow::outOfRangeSizeAndColor()
 {
     QFETCH(int, color);
     QFETCH(int, size);
-    dir().write(fileName(4), header({static_cast<qint16>(color), static_cast<qint16>(size), 0, 1500, 750}) + "odd");
+    const QByteArray file = header({static_cast<qint16>(color), static_cast<qint16>(size), 0, 1500, 750}) + "odd";
+    dir().write(fileName(4), file);
     startBar();
-    // The size keeps what the window's load gave it; the colour keeps the designed colour.
+    // Shown at size S at its place; the colour keeps the designed colour.
     NoteWindow *w = openNote(3);
-    QCOMPARE(w->geometry(), QRect(0, 0, 10, 10));
-    QCOMPARE(textOf(w)->size(), pxSize(3015, 2175));
+    QCOMPARE(w->geometry(), QRect(pxPoint(1500, 750), pxSize(3130, 2335)));
+    QCOMPARE(textOf(w)->size(), pxSize(3030, 1875));
     QCOMPARE(baseColor(w), palette::noteColor(0));
+    // The record keeps its value until a size is picked.
+    QCOMPARE(f->noteSlots.record(3).size, size);
+    QVERIFY(w->save());
+    QCOMPARE(dir().read(fileName(4)), file);
+    click(button(w, "sizeButton"));
+    click(sizeChoice(w, 1));
+    QCOMPARE(f->noteSlots.record(3).size, 1);
+    QCOMPARE(w->size(), pxSize(3130, 4210));
     click(barButton(3));
 }
 
@@ -796,6 +814,44 @@ void TestNoteWindow::failedSaveKeepsWindow()
     QVERIFY(!bar->isNoteOpen(2));
     QCOMPARE(f->noteSlots.savedText(2), shown);
     QCOMPARE(dir().exists(fileName(3)), !shown.isEmpty());
+}
+
+// A folder by a note's name cannot be read, even by root.
+void TestNoteWindow::unreadableNoteFile()
+{
+    QVERIFY(QDir(dir().path()).mkdir(fileName(5)));
+    QVERIFY(QDir(dir().path()).mkdir(fileName(9)));
+    startBar();
+    // One message at start names both.
+    QCOMPARE(messages().size(), 1);
+    QVERIFY2(messages()[0].text.contains(fileName(5)) && messages()[0].text.contains(fileName(9)),
+             qPrintable(messages()[0].text));
+    QCOMPARE(f->ledColor(4), unlit());
+
+    // Its number opens an empty note that cannot be saved or deleted.
+    NoteWindow *w = openNote(4);
+    QVERIFY(textOf(w)->text().isEmpty());
+    type(textOf(w), QStringLiteral("typed"));
+    click(saveButton(w));
+    click(saveButton(w));
+    QCOMPARE(messages().size(), 2);
+    QVERIFY2(messages()[1].text.contains(fileName(5)), qPrintable(messages()[1].text));
+    QVERIFY(bar->isNoteOpen(4));
+    click(button(w, "deleteButton"));
+    click(button(w, "confirmDeleteButton"));
+    QCOMPARE(messages().size(), 3);
+    QVERIFY2(messages()[2].text.contains(fileName(5)), qPrintable(messages()[2].text));
+    QVERIFY(bar->isNoteOpen(4));
+    QVERIFY(!dir().exists(QStringLiteral("Memovane Archive.txt")));
+    QVERIFY(QFileInfo(dir().file(fileName(5))).isDir());
+    click(barButton(4));
+
+    // The end of the program has nothing to say of an empty window over it, and leaves it alone.
+    openNote(8);
+    QVERIFY(bar->shutdown(BarWindow::Ending::Interactive));
+    QCOMPARE(messages().size(), 3);
+    QVERIFY(QFileInfo(dir().file(fileName(9))).isDir());
+    closeAllNotes();
 }
 
 void TestNoteWindow::unloadSavesOpenNotes()
