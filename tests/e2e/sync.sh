@@ -55,7 +55,11 @@ echo "note 3 saved in A was in B's folder after $ms ms"
 
 # Syncthing leaves only its own bookkeeping beside the notes; none of A's temporaries arrived.
 shopt -s nullglob
-leftovers=("$SYNC_DIR_B"/.Memovane* "$SYNC_DIR_B"/.memovane* "$SYNC_DIR_B"/*sync-conflict*)
+# B's lock is B's own: each copy locks its folder.
+leftovers=("$SYNC_DIR_B"/.Memovane* "$SYNC_DIR_B"/*sync-conflict*)
+for f in "$SYNC_DIR_B"/.memovane*; do
+    [[ $f == "$SYNC_DIR_B/.memovane.lock" ]] || leftovers+=("$f")
+done
 ((${#leftovers[@]} == 0)) || fail "unexpected files in B's folder: ${leftovers[*]}"
 shopt -u nullglob
 
