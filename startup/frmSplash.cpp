@@ -12,6 +12,9 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 namespace {
 frmSplash *s_instance = nullptr;
@@ -42,6 +45,15 @@ void sizeToText(QLabel *label)
         r.setLeft(r.center().x() - size.width() / 2);
     r.setSize(size);
     label->setGeometry(r);
+}
+
+// Sends the requests made so far (the map among them) to the X server now, not when the event
+// loop next waits.
+void flushToServer()
+{
+    if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        if (xcb_connection_t *c = x11->connection())
+            xcb_flush(c);
 }
 } // namespace
 
@@ -77,7 +89,6 @@ frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Framele
     s_instance = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
-    setWindowIcon(QIcon(QStringLiteral(":/icons/memovane.svg")));
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(platform::px(7380) + 2 * Border, platform::px(4245) + 2 * Border);
 
@@ -103,7 +114,6 @@ frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Framele
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(platform::pxRect(720, 840, 960, 960));
     imgLogo->setScaledContents(true);
-    imgLogo->setPixmap(QIcon(QStringLiteral(":/icons/logo.svg")).pixmap(imgLogo->size(), devicePixelRatioF()));
 
     const auto left = Qt::AlignLeft, centre = Qt::AlignHCenter, right = Qt::AlignRight;
     lblCompanyProduct = label("lblCompanyProduct", 2520, 720, 3375, 495, Tagline, left, 18, true);
@@ -116,8 +126,6 @@ frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Framele
     lblCustomization = label("lblCustomization", 4680, 3600, 2160, 300, CustomisationLine, right, 8.25, false);
     lblTopLine = label("lblTopLine", 120, 240, 6855, 255, QString(), right, 8.25, false);
 
-    for (QLabel *l : {lblCompanyProduct, lblProductName, lblPlatform, lblVersion})
-        sizeToText(l);
     for (QLabel *l : {lblNotice, lblCompany, lblWarning, lblCustomization, lblTopLine})
         l->setWordWrap(true);
 
@@ -154,7 +162,8 @@ void frmSplash::Form_Load()
                             .arg(platform::versionMajor())
                             .arg(platform::versionMinor())
                             .arg(platform::versionRevision()));
-    sizeToText(lblVersion);
+    if (m_prepared)
+        sizeToText(lblVersion);
     lblNotice->setText(NoticeWord + QLatin1Char(' ') + NoticeYears);
 }
 
@@ -166,6 +175,22 @@ void frmSplash::showCentred()
     show();
     activateWindow(); // keys typed now are for the splash
     platform::setSkipTaskbar(this);
+    // Mapped first, then measured and drawn: the texts' sizes need the font database (most of the
+    // time to the first frame), which is loaded while the server and window manager map the
+    // window. Nothing is painted before the event loop runs again, so the first frame is complete.
+    flushToServer();
+    prepareFirstFrame();
+}
+
+void frmSplash::prepareFirstFrame()
+{
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    for (QLabel *l : {lblCompanyProduct, lblProductName, lblPlatform, lblVersion})
+        sizeToText(l);
+    imgLogo->setPixmap(QIcon(QStringLiteral(":/icons/logo.svg")).pixmap(imgLogo->size(), devicePixelRatioF()));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/memovane.svg")));
 }
 
 void frmSplash::keyPressEvent(QKeyEvent *event)

@@ -79,7 +79,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The texts sized, the logo and icon drawn: done once the window is on its way to the screen.
+    void prepareFirstFrame();
+
     bool m_loaded = false;
+    bool m_prepared = false;
     bool m_started = false;
 };
 
