@@ -41,7 +41,7 @@ Note1::Note1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
     setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 8.25)); // the controls' designed font
-    setWindowIcon(platform::picture("note"));
+    setWindowIcon(platform::windowPicture("note"));
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     resize(platform::px(3015) + 2 * Border, platform::px(2535) + 2 * Border);

@@ -4,6 +4,7 @@
 #include "platform/AppServices.h"
 #include "platform/Controls.h"
 #include "platform/Messages.h"
+#include "platform/Pictures.h"
 #include "platform/SingleInstance.h"
 #include "platform/Units.h"
 #include "platform/Windows.h"
@@ -190,7 +191,7 @@ void frmSplash::prepareFirstFrame()
     for (QLabel *l : {lblCompanyProduct, lblProductName, lblPlatform, lblVersion})
         sizeToText(l);
     imgLogo->setPixmap(QIcon(QStringLiteral(":/icons/logo.svg")).pixmap(imgLogo->size(), devicePixelRatioF()));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/memovane.svg")));
+    setWindowIcon(platform::windowPicture("memovane"));
 }
 
 void frmSplash::keyPressEvent(QKeyEvent *event)
