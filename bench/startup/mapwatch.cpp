@@ -10,6 +10,7 @@
 // the moment each counted window became viewable goes to stderr. With MAPWATCH_CLICK=TITLE, the
 // program's first window of that title is clicked in its middle as soon as it is viewable (a
 // splash that a click sends on), and is not counted; clicked_ms is when it became viewable (-1 without).
+// MAPWATCH_MARK=TITLE does the same without the click: the window is timed and left alone.
 //
 // The X server reports every window created on the root, every reparenting and every map as an
 // event, so the times are those of the events, and watching puts no load on the server under
@@ -109,6 +110,9 @@ int main(int argc, char **argv)
     const int want = atoi(argv[4]);
     const int settleMs = atoi(argv[5]);
     const char *clickTitle = getenv("MAPWATCH_CLICK");
+    const bool clickIt = clickTitle != nullptr;
+    if (!clickTitle)
+        clickTitle = getenv("MAPWATCH_MARK");
     bool clickDone = false;
 
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
@@ -207,7 +211,8 @@ int main(int argc, char **argv)
                 if (ours && clickTitle && !clickDone && name == clickTitle) {
                     clickDone = w.clicked = true;
                     clickedAt = t - t0;
-                    click(c, root, id);
+                    if (clickIt)
+                        click(c, root, id);
                     continue;
                 }
                 w.first = ours && (firstTitle == "*" || name == firstTitle);

@@ -7,6 +7,7 @@
 #
 #   bash bench/startup/run.sh            # 15 runs of each program
 #   RUNS=30 bash bench/startup/run.sh
+#   MEMOVANE_BEFORE=/path/to/older/memovane bash bench/startup/run.sh   # that build too, in the same rounds
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -138,12 +139,14 @@ measure() {
     rm -rf "$home" "$work/data"
     mkdir -p "$home"
     case $kind in
-    memovane | memovane-splash)
+    memovane | memovane-splash | before)
         # The splash hands over to the bar after 2 s or at the first click: "memovane" clicks it as
         # soon as it is mapped, "memovane-splash" leaves it its 2 s.
         cp -a "$mseed" "$work/data"
-        [[ $kind == memovane ]] && export MAPWATCH_CLICK=memovane
-        watch=(memovane Memovane memovane 20 -- env QT_QPA_PLATFORM=xcb MEMOVANE_DATA_DIR="$work/data" HOME="$home" "$memovane") ;;
+        if [[ $kind != memovane-splash ]]; then export MAPWATCH_CLICK=memovane; else export MAPWATCH_MARK=memovane; fi
+        local program=$memovane
+        [[ $kind == before ]] && program=$MEMOVANE_BEFORE
+        watch=(memovane Memovane memovane 20 -- env QT_QPA_PLATFORM=xcb MEMOVANE_DATA_DIR="$work/data" HOME="$home" "$program") ;;
     bare)
         watch=(bench_bare_qt "Bare Qt" "Bare Qt" 1 -- env QT_QPA_PLATFORM=xcb HOME="$home" "$bare") ;;
     bare-notes)
@@ -160,11 +163,16 @@ measure() {
         cat "$log" >&2
         exit 1
     }
-    unset MAPWATCH_CLICK
+    unset MAPWATCH_CLICK MAPWATCH_MARK
+    # A seventh column, the span the hand-over target compares: for Memovane clicked at once, from
+    # the click (the hand-over) to the last of the bar and its notes; for the floors, from their
+    # first window to their last.
+    line=$(awk '{s = ($5 >= 0) ? (($1 > $2) ? $1 : $2) - $5 : $2 - $1; printf "%s %.1f", $0, s}' <<<"$line")
     [[ ${2:-} == warm ]] || echo "$kind $line" >>"$results"
 }
 
 kinds=(bare memovane xpad memovane-splash bare-notes bare-xcb)
+[[ -n ${MEMOVANE_BEFORE:-} ]] && kinds+=(before)
 echo "run.sh: Xvfb on $DISPLAY with openbox; $runs runs of each of ${#kinds[@]} programs, interleaved, after one warm-up each"
 for kind in "${kinds[@]}"; do measure "$kind" warm; done
 for _ in $(seq 1 "$runs"); do
@@ -188,6 +196,14 @@ verdict() { awk -v r="$1" -v t="$2" 'BEGIN {print (r <= t) ? "met" : "MISSED"}';
 bar_ratio=$(ratio "$(median memovane 2)" "$(median bare 2)")
 notes_ratio=$(ratio "$(median memovane 3)" "$(median xpad 3)")
 peak_ratio=$(ratio "$(median memovane 4)" "$(median xpad 4)")
+# The floor targets: the splash against the bare window (both starts of Memovane map it), the
+# hand-over to the last note against the bare note windows' first-to-last, peak memory against them.
+splash_all() { awk '($1 == "memovane" || $1 == "memovane-splash") {print $6}' "$results" | sort -g | awk '
+    {v[NR] = $1} END {m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print m, v[1], v[NR]}'; }
+read -r splash_m splash_lo splash_hi <<<"$(splash_all)"
+splash_ratio=$(ratio "$splash_m" "$(median bare 2)")
+handover_ratio=$(ratio "$(median memovane 7)" "$(median bare-notes 7)")
+floor_peak_ratio=$(ratio "$(median memovane 4)" "$(median bare-notes 4)")
 
 out=$here/results.md
 {
@@ -201,6 +217,8 @@ out=$here/results.md
     echo "| xpad $(dpkg-query -W -f='${Version}' xpad 2>/dev/null), 20 pads | $(cell_ms xpad 2) | $(cell_ms xpad 3) | $(cell_mb xpad 4) | $(cell_mb xpad 5) |"
     echo "| floor: 20 bare Qt note windows | $(cell_ms bare-notes 2) | $(cell_ms bare-notes 3) | $(cell_mb bare-notes 4) | $(cell_mb bare-notes 5) |"
     echo "| floor: 20 plain X windows (xcb) | $(cell_ms bare-xcb 2) | $(cell_ms bare-xcb 3) | $(cell_mb bare-xcb 4) | $(cell_mb bare-xcb 5) |"
+    [[ -n ${MEMOVANE_BEFORE:-} ]] &&
+        echo "| before: $MEMOVANE_BEFORE, splash clicked at once | $(cell_ms before 2) | $(cell_ms before 3) | $(cell_mb before 4) | $(cell_mb before 5) |"
     echo
     echo "Medians with min–max, from the exec. First window: Memovane's bar, xpad's first pad, a floor's first window."
     echo "The targets are taken against Memovane with its splash clicked away as soon as it shows;"
@@ -212,6 +230,22 @@ out=$here/results.md
     echo "| 20 notes mapped ≤ 0.4 × xpad's 20 pads | $notes_ratio | $(verdict "$notes_ratio" 0.4) |"
     echo "| peak RSS ≤ 0.8 × xpad's | $peak_ratio | $(verdict "$peak_ratio" 0.8) |"
     echo
+    echo "Against the Qt floor: the splash (both starts of Memovane) was mapped at $(printf '%.1f (%.1f–%.1f)' "$splash_m" "$splash_lo" "$splash_hi") ms;"
+    echo "from the hand-over (the click) to the bar and 20 notes all mapped took $(cell_ms memovane 7) ms,"
+    echo "the 20 bare Qt note windows $(cell_ms bare-notes 7) ms from their first map to their last."
+    echo
+    echo "| target | ratio of medians | |"
+    echo "|---|---|---|"
+    echo "| splash mapped ≤ 1.3 × bare Qt window | $splash_ratio | $(verdict "$splash_ratio" 1.3) |"
+    echo "| hand-over to bar + 20 notes mapped ≤ 1.1 × 20 bare Qt note windows' first-to-last | $handover_ratio | $(verdict "$handover_ratio" 1.1) |"
+    echo "| peak RSS ≤ 1.05 × 20 bare Qt note windows' | $floor_peak_ratio | $(verdict "$floor_peak_ratio" 1.05) |"
+    echo
+    if [[ -n ${MEMOVANE_BEFORE:-} ]]; then
+        echo "Before, in the same rounds: splash mapped at $(cell_ms before 6) ms ($(ratio "$(median before 6)" "$(median bare 2)") × the bare window),"
+        echo "hand-over to the last note $(cell_ms before 7) ms ($(ratio "$(median before 7)" "$(median bare-notes 7)") ×), bar mapped at $(cell_ms before 2) ms,"
+        echo "peak RSS $(ratio "$(median before 4)" "$(median bare-notes 4)") × the 20 bare note windows'."
+        echo
+    fi
     echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores; $(uname -sr); Qt $(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null); Xvfb 1280x1024x24 with openbox."
 } >"$out"
 
@@ -228,7 +262,12 @@ out=$here/results.md
         while read -r name values; do
             read -r m lo hi <<<"$(tr ' ' '\n' <<<"$values" | sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, v[1], v[NR]}')"
             printf '| %s | %.0f | %.0f–%.0f |\n' "$name" "$m" "$lo" "$hi"
-        done
+        done | tee "$work/save.md"
+    click_ms=$(awk -F'|' '$2 ~ /BM_ClickYellow/ {printf "%.3f", $3 / 1000}' "$work/save.md")
+    echo
+    echo "| target | median (ms) | |"
+    echo "|---|---|---|"
+    echo "| BM_ClickYellow ≤ 1.0 ms, the flush included | $click_ms | $(verdict "${click_ms:-99}" 1.0) |"
     echo
     echo "Data folder: $(df -T "$work" | awk 'NR == 2 {print $2}') on $(df "$work" | awk 'NR == 2 {print $1}')."
 } >>"$out"

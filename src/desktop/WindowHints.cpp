@@ -152,6 +152,12 @@ void WindowDrag::finish(bool dropped)
 }
 } // namespace
 
+void flushToServer()
+{
+    if (xcb_connection_t *c = connection())
+        xcb_flush(c);
+}
+
 bool isX11()
 {
     return connection() != nullptr;

@@ -12,6 +12,10 @@ namespace desktop {
 // forgets it when the window is hidden.
 void setSkipTaskbar(QWidget *window);
 
+// Sends the requests made so far (a map among them) to the X server now, not when the event loop
+// next waits.
+void flushToServer();
+
 // Shows the window above every ordinary window without activating it.
 void showTopmostWithoutFocus(QWidget *window);
 

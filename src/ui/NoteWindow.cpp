@@ -38,7 +38,7 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     setObjectName(QStringLiteral("note%1").arg(slot + 1));
     setWindowTitle(QString());
     setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 8.25)); // the controls' designed font
-    setWindowIcon(desktop::picture("note"));
+    setWindowIcon(desktop::windowPicture("note"));
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     // Topmost and shown without activation; the window is mapped by showOnTop once it has been

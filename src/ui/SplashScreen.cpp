@@ -1,6 +1,7 @@
 #include "ui/SplashScreen.h"
 
 #include "core/Version.h"
+#include "desktop/Pictures.h"
 #include "desktop/Units.h"
 #include "desktop/WindowHints.h"
 #include "ui/widgets/ClickableLabel.h"
@@ -48,7 +49,6 @@ SplashScreen::SplashScreen(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("splash"));
     setWindowTitle(QString());
-    setWindowIcon(QIcon(QStringLiteral(":/icons/memovane.svg")));
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(desktop::px(7380) + 2 * Border, desktop::px(4245) + 2 * Border);
 
@@ -76,17 +76,16 @@ SplashScreen::SplashScreen(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
         return l;
     };
 
-    auto *logo = new ClickableLabel(frame);
-    logo->setObjectName(QStringLiteral("logo"));
-    logo->setGeometry(desktop::pxRect(720, 840, 960, 960));
-    logo->setScaledContents(true);
-    logo->setPixmap(QIcon(QStringLiteral(":/icons/logo.svg")).pixmap(logo->size(), devicePixelRatioF()));
-    logo->setAccessibleName(tr("Memovane"));
-    connect(logo, &ClickableLabel::clicked, this, &SplashScreen::onFinished);
+    m_logo = new ClickableLabel(frame);
+    m_logo->setObjectName(QStringLiteral("logo"));
+    m_logo->setGeometry(desktop::pxRect(720, 840, 960, 960));
+    m_logo->setScaledContents(true);
+    m_logo->setAccessibleName(tr("Memovane"));
+    connect(m_logo, &ClickableLabel::clicked, this, &SplashScreen::onFinished);
 
     const auto left = Qt::AlignLeft, centre = Qt::AlignHCenter, right = Qt::AlignRight;
     const QString version = tr("Version %1.%2.%3").arg(core::VersionMajor).arg(core::VersionMinor).arg(core::VersionRevision);
-    QLabel *sized[] = {
+    m_sizedLabels = {
         label("taglineLabel", 2520, 720, 3375, 495, tr("Sticky notes on top"), left, 18, true),
         label("productNameLabel", 2520, 1200, 3375, 855, tr("Memovane"), centre, 32.25, true),
         label("platformLabel", 765, 2340, 6090, 360, tr("Windows 95, 98, ME, 2000, XP, and Vista"), right, 15.75, true),
@@ -99,8 +98,6 @@ SplashScreen::SplashScreen(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
         label("editionLabel", 4680, 3600, 2160, 300, tr("Standard edition"), right, 8.25, false, false),
         label("topLineLabel", 120, 240, 6855, 255, QString(), right, 8.25, false),
     };
-    for (QLabel *l : sized)
-        sizeToText(l);
     for (QLabel *l : wrapped)
         l->setWordWrap(true);
 
@@ -120,6 +117,22 @@ void SplashScreen::showCentred()
     show();
     activateWindow(); // keys typed now are for the splash
     desktop::setSkipTaskbar(this);
+    // Mapped first, then measured and drawn: the texts' sizes need the font database (most of the
+    // time to the first frame), which is loaded while the server and window manager map the
+    // window. Nothing is painted before the event loop runs again, so the first frame is complete.
+    desktop::flushToServer();
+    prepareFirstFrame();
+}
+
+void SplashScreen::prepareFirstFrame()
+{
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    for (QLabel *l : m_sizedLabels)
+        sizeToText(l);
+    m_logo->setPixmap(QIcon(QStringLiteral(":/icons/logo.svg")).pixmap(m_logo->size(), devicePixelRatioF()));
+    setWindowIcon(desktop::windowPicture("memovane"));
 }
 
 void SplashScreen::keyPressEvent(QKeyEvent *event)

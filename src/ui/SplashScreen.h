@@ -2,9 +2,11 @@
 // The first window: the product's name and version for two seconds, or until a key or a click.
 // Then it asks, once, for the program to start; whoever starts it closes the splash.
 #include <QFrame>
+#include <QList>
 #include <QWidget>
 
 class ClickableLabel;
+class QLabel;
 class QTimer;
 
 // A frame that reports a click on its own surface.
@@ -48,6 +50,12 @@ private slots:
     void onFinished();
 
 private:
+    // The texts sized, the logo and icon drawn: done once the window is on its way to the screen.
+    void prepareFirstFrame();
+
     QTimer *m_timer = nullptr;
+    ClickableLabel *m_logo = nullptr;
+    QList<QLabel *> m_sizedLabels;
+    bool m_prepared = false;
     bool m_handedOver = false;
 };

@@ -20,12 +20,17 @@ QString NoteTextEdit::text() const
     const QString raw = document()->toRawText();
     QString t;
     t.reserve(raw.size() + raw.size() / 16);
-    for (QChar c : raw) {
-        if (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+    // Copied a line at a time: appending character by character was most of a save's CPU time.
+    const QChar *begin = raw.constData(), *end = begin + raw.size(), *run = begin;
+    for (const QChar *p = begin; p != end; ++p) {
+        const QChar c = *p;
+        if (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            t.append(run, p - run);
             t += QLatin1String("\r\n");
-        else
-            t += c;
+            run = p + 1;
+        }
     }
+    t.append(run, end - run);
     return t;
 }
 

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Instruction counts of one start of Memovane with its 20 notes, cut at the moments that matter:
+#   part 1: from the exec to the end of the splash's first paint
+#   part 2: the splash shown, until the hand-over (its 2 s, or a click)
+#   part 3: from the hand-over until the bar is told to end (the bar, the 20 notes, the settle time)
+#   part 4: the end
+# Runs under valgrind's callgrind on an Xvfb + openbox of its own, with the same notes as run.sh.
+# The counts repeat from run to run, unlike times; wall time under callgrind is ~50x slower.
+#
+#   bash bench/startup/profile.sh            # summaries go to bench/startup/profile/
+#   CLICK=1 bash bench/startup/profile.sh    # the splash clicked as soon as it shows
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${BUILD:-$root/build-bench}
+out=$here/profile
+command -v valgrind callgrind_annotate >/dev/null || {
+    echo "profile.sh: needs valgrind (apt-get install valgrind)" >&2
+    exit 1
+}
+[[ -f $build/CMakeCache.txt ]] ||
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEMOVANE_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" -j 4 --target memovane bench_mapwatch >/dev/null
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/memovane-profile.XXXXXX")
+pgroups=()
+cleanup() {
+    set +e
+    for pg in "${pgroups[@]}"; do kill -TERM -- "-$pg"; done
+    sleep 0.2
+    for pg in "${pgroups[@]}"; do kill -KILL -- "-$pg"; done
+    rm -rf "$work"
+} 2>/dev/null
+trap cleanup EXIT
+start_helper() {
+    local log=$1
+    shift
+    setsid "$@" >"$log" 2>&1 </dev/null &
+    helper_pid=$!
+    pgroups+=("$helper_pid")
+}
+display=
+for n in $(seq 201 300); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+    start_helper "$work/xvfb.log" Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp
+    for _ in {1..100}; do
+        [[ $(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock") == "$helper_pid" ]] && { display=$n; break; }
+        kill -0 "$helper_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    [[ -n $display ]] && break
+done
+[[ -n $display ]] || { echo "profile.sh: no free display" >&2; exit 1; }
+export DISPLAY=:$display
+until xwininfo -root >/dev/null 2>&1; do sleep 0.05; done
+start_helper "$work/openbox.log" openbox --sm-disable
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.05; done
+export DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1 XDG_RUNTIME_DIR=$work/runtime
+unset SESSION_MANAGER XDG_CONFIG_HOME XDG_DATA_HOME MEMOVANE_DATA_DIR QT_QPA_PLATFORM
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+mkdir -p "$work/data" "$work/home"
+text=("Shopping: milk, bread, eggs" "Call the plumber about the kitchen tap" "Book the dentist for Thursday")
+for i in $(seq 0 19); do
+    x=$((10 + (i % 5) * 220)) y=$((10 + (i / 5) * 167))
+    { printf '%d\r\n0\r\n%d\r\n%d\r\n%d\r\n' $((i % 8)) $((1 + i % 2)) $((x * 15)) $((y * 15))
+      printf '%s\r\n' "${text[@]}"; } >"$work/data/Memovane $((i + 1)).txt"
+done
+
+[[ -n ${CLICK:-} ]] && export MAPWATCH_CLICK=memovane
+rm -rf "$out"
+mkdir -p "$out"
+"$build/bench/startup/bench_mapwatch" memovane Memovane memovane 20 1000 -- \
+    env QT_QPA_PLATFORM=xcb MEMOVANE_DATA_DIR="$work/data" HOME="$work/home" \
+    valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" \
+    --dump-after='frmSplash::paintEvent*' --dump-before='frmSplash::StartProgram*' \
+    --dump-before='Notes::Form_Unload*' "$build/startup/memovane" >"$work/times" 2>"$work/valgrind.log" || {
+    cat "$work/valgrind.log" >&2
+    exit 1
+}
+echo "profile.sh: under callgrind: first/all/peak/steady/clicked = $(cat "$work/times")"
+# The dumps in order: the first splash paint ends the first; later paints of the splash (each
+# dumps again) belong to the second part.
+mapfile -t dumps < <(ls "$work"/cg.out* | sort -t. -k3 -g)
+for f in "${dumps[@]}"; do
+    printf '%s %s %s\n' "$f" "$(sed -n 's/^summary: //p;s/^totals: //p' "$f" | head -1)" "$(sed -n 's/^cmd: //p;s/^desc: Trigger: //p' "$f" | tail -1)"
+done | tee "$out/dumps.txt"
+for f in "${dumps[@]}"; do
+    n=$(basename "$f")
+    callgrind_annotate --inclusive=yes "$f" 2>/dev/null | head -120 >"$out/$n.inclusive.txt" || true
+    callgrind_annotate "$f" 2>/dev/null | head -60 >"$out/$n.self.txt" || true
+    cp "$f" "$out/$n.raw"
+done
+echo "profile.sh: summaries in $out"
