@@ -8,7 +8,7 @@
 NoteSlots::NoteSlots(QObject *parent) : QObject(parent)
 {
     for (int slot = 0; slot < NoteCount; ++slot)
-        m_slots[slot].record = NoteRecord::defaultFor(slot);
+        m_slots[slot].record = m_slots[slot].diskRecord = NoteRecord::defaultFor(slot);
 }
 
 void NoteSlots::setRecord(int slot, const NoteRecord &record)
@@ -31,11 +31,11 @@ QList<int> NoteSlots::load()
         QByteArray bytes;
         const QString path = core::noteFilePath(slot + 1);
         if (!core::fileExists(path) || !core::readWholeFile(path, &bytes)) {
-            m_slots[slot].record = NoteRecord::defaultFor(slot);
+            m_slots[slot].record = m_slots[slot].diskRecord = NoteRecord::defaultFor(slot);
             continue;
         }
         const core::NoteFileContent content = core::parseNoteFile(bytes);
-        m_slots[slot].record = content.record;
+        m_slots[slot].record = m_slots[slot].diskRecord = content.record;
         m_slots[slot].savedText = content.text;
         const int importance = content.record.importance;
         if (isImportance(importance))
@@ -53,6 +53,7 @@ core::FileResult NoteSlots::save(int slot, const QString &text)
     if (!result)
         return result;
     m_slots[slot].savedText = text;
+    m_slots[slot].diskRecord = record;
     if (isImportance(record.importance))
         setLed(slot, record.importance);
     return result;
@@ -72,7 +73,7 @@ core::FileResult NoteSlots::deleteNote(int slot, const QString &shownText)
     if (!removed)
         return removed;
     m_slots[slot].savedText.clear();
-    m_slots[slot].record = NoteRecord::defaultFor(slot);
+    m_slots[slot].record = m_slots[slot].diskRecord = NoteRecord::defaultFor(slot);
     setLed(slot, std::nullopt);
     return removed;
 }

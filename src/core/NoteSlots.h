@@ -21,6 +21,8 @@ public:
     void resetRecord(int slot) { setRecord(slot, NoteRecord::defaultFor(slot)); }
 
     QString savedText(int slot) const { return m_slots.at(slot).savedText; }
+    // The record as the slot's file holds it (the defaults while there is none).
+    const NoteRecord &diskRecord(int slot) const { return m_slots.at(slot).diskRecord; }
 
     // The importance the slot's LED shows; none while the slot holds no saved note.
     std::optional<int> ledImportance(int slot) const { return m_slots.at(slot).led; }
@@ -48,6 +50,7 @@ private:
     struct Slot {
         NoteRecord record;
         QString savedText; // lines ended by CR LF
+        NoteRecord diskRecord;
         std::optional<int> led;
     };
     void setLed(int slot, std::optional<int> importance);
