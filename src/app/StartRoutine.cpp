@@ -1,9 +1,11 @@
 #include "app/StartRoutine.h"
 
 #include "core/DataFolder.h"
+#include "core/NoteJournal.h"
 #include "desktop/Messages.h"
 #include "desktop/SingleInstance.h"
 #include "ui/BarWindow.h"
+#include "ui/JournalRestore.h"
 #include "ui/SplashScreen.h"
 
 #include <QCoreApplication>
@@ -40,11 +42,19 @@ void StartRoutine::start()
     m_guard = std::make_unique<desktop::SingleInstance>(core::programDirectory());
     const desktop::SingleInstance::Outcome outcome = m_guard->claim();
     if (outcome == desktop::SingleInstance::Outcome::First) {
+        const QString folder = core::programDirectory();
+        m_journal = std::make_unique<NoteJournal>(folder);
+        // Typing goes on whatever the journal meets; the failure is told once, where nobody
+        // needs to answer it.
+        connect(m_journal.get(), &NoteJournal::writeFailed, this,
+                [](const QString &error) { desktop::printFailures({error}); });
         m_bar = std::make_unique<BarWindow>(m_slots, m_autoHide);
+        m_bar->setJournal(m_journal.get());
         m_bar->start();
         m_guard->answerRequests([this] { return bringBarForward(); });
         if (m_splash)
             m_splash->close();
+        ui::restoreUnsavedTyping(*m_bar, m_slots, *m_journal, folder);
         return;
     }
     m_guard.reset();

@@ -9,6 +9,7 @@
 #include <memory>
 
 class BarWindow;
+class NoteJournal;
 class SplashScreen;
 namespace desktop {
 class SingleInstance;
@@ -38,6 +39,7 @@ private:
     NoteSlots m_slots;
     QPointer<SplashScreen> m_splash;
     std::unique_ptr<desktop::SingleInstance> m_guard;
+    std::unique_ptr<NoteJournal> m_journal; // outlives the bar and its note windows
     std::unique_ptr<BarWindow> m_bar;
     bool m_started = false;
 };

@@ -112,7 +112,7 @@ QString NoteJournal::fileName(int slot)
 
 void NoteJournal::update(int slot, const NoteRecord &record, const QString &text)
 {
-    if (!validSlot(slot))
+    if (!validSlot(slot) || m_refused[slot])
         return;
     m_pending[slot] = {record, text}; // the text is shared, not copied
     m_touched[slot] = true;
@@ -142,9 +142,20 @@ void NoteJournal::removeFiles(int slot)
     unlinkTemporary(m_folder, slot);
 }
 
-void NoteJournal::discard(int slot)
+void NoteJournal::refuse(int slot)
 {
     if (!validSlot(slot))
+        return;
+    m_refused[slot] = true;
+    m_pending.erase(slot);
+    std::lock_guard lock(m_mutex);
+    m_queue.erase(slot);
+    ++m_generation[slot]; // a write in flight is dropped, not renamed over the file
+}
+
+void NoteJournal::discard(int slot)
+{
+    if (!validSlot(slot) || m_refused[slot])
         return;
     m_pending.erase(slot);
     {
@@ -171,7 +182,7 @@ void NoteJournal::discardAll()
         m_queue.clear();
         for (int slot = 0; slot < NoteCount; ++slot) {
             ++m_generation[slot];
-            if (m_touched[slot])
+            if (m_touched[slot] && !m_refused[slot])
                 removeFiles(slot);
         }
     }

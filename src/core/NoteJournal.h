@@ -41,6 +41,9 @@ public:
     // and the folder is flushed before it returns. A journal it never touched stays (a damaged
     // one that the start reported).
     void discardAll();
+    // The slot's journal file is one this object must never replace nor remove (a damaged one that
+    // could not be set aside): the note keeps no journal from now on.
+    void refuse(int slot);
     // Blocks until everything handed in is written and flushed to the disk.
     void flushNow();
 
@@ -93,6 +96,7 @@ private:
     std::map<int, Pending> m_queue;
     unsigned m_generation[NoteCount] = {};
     bool m_touched[NoteCount] = {};
+    bool m_refused[NoteCount] = {}; // caller's thread only
     bool m_syncDue = false;       // renames or removals not yet flushed
     std::chrono::steady_clock::time_point m_syncAt;
     quint64 m_flushWanted = 0;

@@ -10,7 +10,7 @@
 NoteSlots::NoteSlots(QObject *parent) : QObject(parent)
 {
     for (int slot = 0; slot < NoteCount; ++slot)
-        m_slots[slot].record = NoteRecord::defaultFor(slot);
+        m_slots[slot].record = m_slots[slot].savedRecord = NoteRecord::defaultFor(slot);
 }
 
 void NoteSlots::setRecord(int slot, const NoteRecord &record)

@@ -21,6 +21,8 @@ public:
     void resetRecord(int slot) { setRecord(slot, NoteRecord::defaultFor(slot)); }
 
     QString savedText(int slot) const { return m_slots.at(slot).savedText; }
+    // The record as the slot's file holds it (the defaults while there is none).
+    const NoteRecord &savedRecord(int slot) const { return m_slots.at(slot).savedRecord; }
 
     // The importance the slot's LED shows; none while the slot holds no saved note.
     std::optional<int> ledImportance(int slot) const { return m_slots.at(slot).led; }

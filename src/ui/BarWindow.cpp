@@ -1,5 +1,6 @@
 #include "ui/BarWindow.h"
 
+#include "core/NoteJournal.h"
 #include "core/NoteSlots.h"
 #include "core/NumberText.h"
 #include "core/OptionsFile.h"
@@ -65,6 +66,16 @@ BarWindow::~BarWindow()
     for (QPointer<NoteWindow> &note : m_notes)
         delete note.data();
     delete m_archive.data();
+}
+
+void BarWindow::setJournal(NoteJournal *journal)
+{
+    m_journal = journal;
+}
+
+NoteJournal *BarWindow::journal() const
+{
+    return m_journal;
 }
 
 NoteWindow *BarWindow::noteWindow(int slot) const
@@ -210,6 +221,14 @@ bool BarWindow::shutdown(Ending ending)
         desktop::printFailures(failures);
     }
     m_ending = true;
+    // Every note is on disk now, and nothing needs bringing back; a note that could not be saved
+    // keeps its journal for the next start.
+    if (m_journal) {
+        if (failures.isEmpty())
+            m_journal->discardAll();
+        else
+            m_journal->flushNow();
+    }
 
     setWindowState(windowState() & ~Qt::WindowMinimized);
     setVisible(true);
@@ -267,6 +286,7 @@ void BarWindow::closeEvent(QCloseEvent *event)
 void BarWindow::openNote(int slot)
 {
     auto *note = new NoteWindow(m_slots, slot);
+    note->setJournal(m_journal);
     connect(note, &NoteWindow::closedItself, this, &BarWindow::onNoteClosedItself);
     connect(note, &NoteWindow::numberDragStarted, this, &BarWindow::onNoteDragStarted);
     connect(note, &NoteWindow::numberDragEnded, this, &BarWindow::onNoteDragEnded);
@@ -284,6 +304,7 @@ void BarWindow::toggleNote(int slot)
     if (!m_slots.hasSavedNote(slot))
         m_slots.resetRecord(slot);
     NoteWindow *note = m_notes[slot];
+    note->discardJournal();
     m_notes[slot].clear();
     note->close();
 }

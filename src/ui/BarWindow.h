@@ -11,6 +11,7 @@
 class ArchiveWindow;
 class HoverButton;
 class LedIndicator;
+class NoteJournal;
 class NoteSlots;
 class NoteWindow;
 class QTimer;
@@ -23,6 +24,10 @@ class BarWindow : public QWidget {
 public:
     BarWindow(NoteSlots &noteSlots, const AutoHideRequest &autoHide, QWidget *parent = nullptr);
     ~BarWindow() override;
+
+    // The journal the note windows keep their unsaved changes in; set before start. Null keeps none.
+    void setJournal(NoteJournal *journal);
+    NoteJournal *journal() const;
 
     // Places and shows the bar (or hides it behind its icon in auto-hide mode), reads the notes
     // and opens the yellow and red ones.
@@ -77,6 +82,7 @@ private:
     void removeTrayIcon();
 
     NoteSlots &m_slots;
+    QPointer<NoteJournal> m_journal;
     bool m_autoHide = false;
     QTimer *m_autoHideTimer = nullptr;
     std::array<HoverButton *, 20> m_noteButtons = {};

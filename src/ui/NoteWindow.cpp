@@ -1,5 +1,6 @@
 #include "ui/NoteWindow.h"
 
+#include "core/NoteJournal.h"
 #include "core/NoteSlots.h"
 #include "core/NumberText.h"
 #include "desktop/MailLink.h"
@@ -248,7 +249,61 @@ void NoteWindow::hidePopups(bool keepingSave)
 
 core::FileResult NoteWindow::save()
 {
-    return m_slots.save(m_slot, m_text->text());
+    const core::FileResult result = m_slots.save(m_slot, m_text->text());
+    // A failed save keeps the journal: it still holds the only copy of the typing.
+    if (result)
+        discardJournal();
+    return result;
+}
+
+void NoteWindow::setJournal(NoteJournal *journal)
+{
+    m_journal = journal;
+    journalChange();
+}
+
+void NoteWindow::restore(const NoteRecord &record, const QString &text)
+{
+    m_slots.setRecord(m_slot, record);
+    applyRecord();
+    m_text->setText(text);
+    // The cursor at the end, where the typing stopped.
+    m_text->moveCursor(QTextCursor::End);
+    journalChange();
+}
+
+bool NoteWindow::holdsUnsavedChange() const
+{
+    return differsFromDisk(m_text->text());
+}
+
+bool NoteWindow::differsFromDisk(const QString &text) const
+{
+    return text != m_slots.savedText(m_slot) || !(m_slots.record(m_slot) == m_slots.savedRecord(m_slot));
+}
+
+void NoteWindow::discardJournal()
+{
+    if (m_journal)
+        m_journal->discard(m_slot);
+    m_journaled = false;
+}
+
+void NoteWindow::journalChange()
+{
+    journalChange(m_text->text());
+}
+
+void NoteWindow::journalChange(const QString &text)
+{
+    if (!m_journal)
+        return;
+    if (differsFromDisk(text)) {
+        m_journal->update(m_slot, m_slots.record(m_slot), text);
+        m_journaled = true;
+    } else if (m_journaled) {
+        discardJournal();
+    }
 }
 
 void NoteWindow::saveAndClose()
@@ -267,7 +322,9 @@ void NoteWindow::saveAndClose()
 
 void NoteWindow::onTextChanged()
 {
-    m_saveButton->setEnabled(!m_text->text().isEmpty());
+    const QString text = m_text->text();
+    m_saveButton->setEnabled(!text.isEmpty());
+    journalChange(text);
 }
 
 void NoteWindow::onColorClicked()
@@ -282,6 +339,7 @@ void NoteWindow::onColorChosen(int index)
     NoteRecord r = m_slots.record(m_slot);
     r.color = static_cast<qint16>(index);
     m_slots.setRecord(m_slot, r);
+    journalChange();
     applyColor();
     for (auto *b : m_colorChoices)
         b->hide();
@@ -301,6 +359,7 @@ void NoteWindow::onSizeChosen(int index)
     NoteRecord r = m_slots.record(m_slot);
     r.size = static_cast<qint16>(index);
     m_slots.setRecord(m_slot, r);
+    journalChange();
     hidePopups();
     applyGeometry();
 }
@@ -324,6 +383,7 @@ void NoteWindow::onImportanceChosen(int index)
     NoteRecord r = m_slots.record(m_slot);
     r.importance = static_cast<qint16>(index);
     m_slots.setRecord(m_slot, r);
+    journalChange();
     saveAndClose();
 }
 
@@ -342,6 +402,7 @@ void NoteWindow::onDeleteConfirmed()
                                        .arg(result.error));
         return;
     }
+    discardJournal();
     emit closedItself(m_slot);
     close();
 }
@@ -368,7 +429,10 @@ void NoteWindow::storePosition()
     const QPoint p = pos();
     r.left = core::clampToInt16(p.x() * desktop::TwipsPerPixel);
     r.top = core::clampToInt16(p.y() * desktop::TwipsPerPixel);
+    if (r == m_slots.record(m_slot))
+        return; // a pointer passing over the note moves nothing
     m_slots.setRecord(m_slot, r);
+    journalChange();
 }
 
 void NoteWindow::onSurfaceMouseMoved(Qt::MouseButtons buttons)

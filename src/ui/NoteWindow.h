@@ -3,10 +3,13 @@
 #include "core/AtomicFile.h"
 #include "ui/widgets/ClickTracker.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
 class ClickableLabel;
+class NoteJournal;
+struct NoteRecord;
 class ColorButton;
 class HoverButton;
 class NoteSlots;
@@ -32,6 +35,15 @@ public:
     // Writes the slot's record and the text on screen; the window stays as it is. On failure
     // nothing claims a save and the result says why.
     core::FileResult save();
+
+    // While the window holds a change that is not on disk, the journal keeps it; null keeps none.
+    void setJournal(NoteJournal *journal);
+    // Takes a journaled text and record, unsaved: the file and the LED stay as they are.
+    void restore(const NoteRecord &record, const QString &text);
+    // The text or the record differs from what the note's file holds.
+    bool holdsUnsavedChange() const;
+    // The journal of this note goes (saved, deleted, or closed with its typing let go).
+    void discardJournal();
 
 signals:
     // The note was saved or deleted from its own window and the window closes.
@@ -74,10 +86,17 @@ private:
     void storePosition();
     // A save asked for by the user: on failure the window stays open and the user is told.
     void saveAndClose();
+    // Hands the current text and record to the journal, or lets the journal go once they are back
+    // to what is on disk.
+    void journalChange();
+    void journalChange(const QString &text);
+    bool differsFromDisk(const QString &text) const;
 
     NoteSlots &m_slots;
     const int m_slot;
     bool m_savePending = false;
+    QPointer<NoteJournal> m_journal;
+    bool m_journaled = false;
     ClickTracker m_click;
 
     HoverButton *m_colorButton = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // What the journal crash child types, keystroke by keystroke: the parent rebuilds the text and the
-// record after any keystroke, so a journal is matched to the exact keystroke it holds.
+// record after any keystroke, so a journal is matched to the keystroke it holds.
 #include "core/NoteRecord.h"
 
 #include <QString>
@@ -26,10 +26,18 @@ inline QString textAfter(int n)
     return text;
 }
 
-// The record as the window would hand it: it moves with the keystrokes.
+// Every tenth keystroke also picks the next colour in the window's colour column.
+inline int colorAfter(int n)
+{
+    return (n / 10) % 8;
+}
+
+// The record as note 1's window holds it after n keystrokes.
 inline NoteRecord recordAfter(int n)
 {
-    return {qint16(n % 8), 0, 0, qint16(n % 30000), 400};
+    NoteRecord r = NoteRecord::defaultFor(0);
+    r.color = qint16(colorAfter(n));
+    return r;
 }
 
 } // namespace typing

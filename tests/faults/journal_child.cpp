@@ -1,17 +1,21 @@
-// Types into note 1 at a steady pace, through the journal as a note window feeds it, until it is
-// killed. journal_child FOLDER INTERVAL_MS: prints "go" once typing starts, then after every
-// keystroke "n t" (n keystrokes so far, t the CLOCK_MONOTONIC time in ns, taken after the journal
-// was told).
+// Types into note 1's window at a steady pace, with key events to its text box and clicks on its
+// colour column, the window keeping its journal as in the program, until it is killed.
+// journal_child FOLDER INTERVAL_MS: prints "go" once typing starts, then after every keystroke
+// "n t" (n keystrokes so far, t the CLOCK_MONOTONIC time in ns, taken after the window handled it).
 #include "TypingSequence.h"
 
 #include "core/NoteJournal.h"
+#include "core/NoteSlots.h"
+#include "ui/NoteWindow.h"
+#include "ui/widgets/NoteTextEdit.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
 #include <ctime>
-#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -36,38 +40,67 @@ qint64 monotonicNs()
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-// One keystroke every interval; `type` gets the keystroke's number and the text after it. Driving
-// a real note window instead means a `type` that sends the key to it.
-void typeSteadily(int intervalMs, std::function<void(int n, const QString &text)> type)
+void press(QWidget *target, int key, const QString &text)
 {
-    auto *timer = new QTimer(QCoreApplication::instance());
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setInterval(intervalMs);
-    auto n = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        ++*n;
-        type(*n, typing::textAfter(*n));
-        say(QByteArray::number(*n) + ' ' + QByteArray::number(monotonicNs()) + '\n');
-    });
-    timer->start();
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &down);
+    QApplication::sendEvent(target, &up);
+}
+
+// The key that turns the text after n - 1 keystrokes into the text after n.
+void typeKeystroke(QWidget *text, int n)
+{
+    const QString before = typing::textAfter(n - 1);
+    const QString after = typing::textAfter(n);
+    if (after.size() < before.size())
+        press(text, Qt::Key_Backspace, QString());
+    else if (after.endsWith(QLatin1String("\r\n")))
+        press(text, Qt::Key_Return, QStringLiteral("\r"));
+    else
+        press(text, Qt::Key_unknown, after.mid(before.size()));
 }
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: journal_child FOLDER INTERVAL_MS\n");
         return 2;
     }
+    // Nothing is saved here; should anything be, it stays in the trial's folder.
+    qputenv("MEMOVANE_DATA_DIR", argv[1]);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     NoteJournal journal(QString::fromLocal8Bit(argv[1]));
     QObject::connect(&journal, &NoteJournal::writeFailed, [](const QString &error) {
         std::fprintf(stderr, "journal_child: %s\n", qPrintable(error));
         QCoreApplication::exit(1);
     });
-    typeSteadily(std::atoi(argv[2]), [&](int n, const QString &text) {
-        journal.update(0, typing::recordAfter(n), text);
+    NoteSlots noteSlots;
+    auto *window = new NoteWindow(noteSlots, 0);
+    window->setJournal(&journal);
+    window->showOnTop();
+    auto *text = window->findChild<NoteTextEdit *>(QStringLiteral("text"));
+    if (!text) {
+        std::fprintf(stderr, "journal_child: the note has no text box\n");
+        return 2;
+    }
+    text->setFocus();
+
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(std::atoi(argv[2]));
+    int n = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++n;
+        typeKeystroke(text, n);
+        if (typing::colorAfter(n) != typing::colorAfter(n - 1))
+            window->findChild<QPushButton *>(QStringLiteral("colorChoice%1").arg(typing::colorAfter(n)))->click();
+        say(QByteArray::number(n) + ' ' + QByteArray::number(monotonicNs()) + '\n');
     });
+    timer.start();
     say("go\n");
     return app.exec();
 }

@@ -1,5 +1,5 @@
-// A child types into note 1 through the journal and is killed with SIGKILL at a random moment;
-// after every kill the journal must hold exactly the text and record of one keystroke, no older
+// A child types into note 1's window, which keeps its journal, and is killed with SIGKILL at a
+// random moment; after every kill the journal must hold the text and record of one keystroke, no older
 // than the last keystroke made HandOffLimit before the kill, and never be torn. Trials run in
 // parallel, each in its own folder.
 #include "TypingSequence.h"

@@ -1,0 +1,99 @@
+#include "ui/JournalRestore.h"
+
+#include "core/AtomicFile.h"
+#include "core/NoteJournal.h"
+#include "core/NoteSlots.h"
+#include "desktop/Messages.h"
+#include "ui/BarWindow.h"
+#include "ui/NoteWindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace ui {
+namespace {
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("JournalRestore", text);
+}
+
+// The note whose next journal would replace a file of that name; -1 for none.
+int replacedBy(const QString &fileName)
+{
+    for (int slot = 0; slot < NoteCount; ++slot)
+        if (NoteJournal::fileName(slot) == fileName)
+            return slot;
+    return -1;
+}
+} // namespace
+
+QString damagedName(const QString &dataFolder, const QString &fileName)
+{
+    const QDir dir(dataFolder);
+    QString name = fileName + QLatin1String(".damaged");
+    for (int n = 2; dir.exists(name) || QFileInfo(dir.filePath(name)).isSymLink(); ++n)
+        name = fileName + QStringLiteral(".damaged %1").arg(n);
+    return name;
+}
+
+void restoreUnsavedTyping(BarWindow &bar, NoteSlots &noteSlots, NoteJournal &journal, const QString &dataFolder)
+{
+    const NoteJournal::Scan scan = NoteJournal::scan(dataFolder);
+    QStringList restored;
+    for (const NoteJournal::Entry &entry : scan.entries) {
+        // Killed between a save and the journal's removal: the file holds it all already.
+        if (entry.text == noteSlots.savedText(entry.slot) && entry.record == noteSlots.savedRecord(entry.slot)) {
+            journal.discard(entry.slot);
+            continue;
+        }
+        if (!bar.isNoteOpen(entry.slot))
+            bar.toggleNote(entry.slot);
+        NoteWindow *note = bar.noteWindow(entry.slot);
+        if (!note)
+            continue;
+        note->restore(entry.record, entry.text);
+        note->showOnTop();
+        restored << QString::number(entry.slot + 1);
+    }
+
+    QStringList damaged;
+    bool renamed = false;
+    const QDir dir(dataFolder);
+    for (const NoteJournal::Damaged &d : scan.damaged) {
+        QString shownName = d.fileName;
+        if (const int slot = replacedBy(d.fileName); slot >= 0) {
+            const QString aside = damagedName(dataFolder, d.fileName);
+            if (QFile::rename(dir.filePath(d.fileName), dir.filePath(aside))) {
+                shownName = aside;
+                renamed = true;
+            } else {
+                // Left where it is, the note's next journal would replace it: that note keeps none.
+                journal.refuse(slot);
+            }
+        }
+        damaged << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(dir.filePath(shownName)), d.reason);
+    }
+    if (renamed)
+        core::syncFolder(dataFolder);
+
+    if (restored.isEmpty() && damaged.isEmpty())
+        return;
+    QString text;
+    if (!restored.isEmpty())
+        text = tr("Memovane did not close properly last time. These notes were brought back with what you had "
+                  "typed, but they are not saved yet: %1.")
+                   .arg(restored.join(QLatin1String(", ")));
+    else
+        text = tr("Memovane did not close properly last time.");
+    if (!damaged.isEmpty())
+        text += QLatin1String("\n\n") +
+                tr("These journals of unsaved typing could not be read, and were kept as they are:\n\n%1")
+                    .arg(damaged.join(QLatin1Char('\n')));
+    // Hidden in auto-hide mode, the bar cannot carry the message; the restored notes show anyway.
+    QWidget *parent = bar.isVisible() ? &bar : nullptr;
+    desktop::showMessage(parent, tr("Memovane"), text,
+                         restored.isEmpty() ? QMessageBox::Warning : QMessageBox::Information);
+}
+
+} // namespace ui

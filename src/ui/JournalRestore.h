@@ -1,0 +1,20 @@
+#pragma once
+// At start, the journals a run that did not end in order left behind: their notes open with what
+// was typed, unsaved, and the user is told once.
+#include <QString>
+
+class BarWindow;
+class NoteJournal;
+class NoteSlots;
+
+namespace ui {
+
+// Opens (or fills, when it is open already) the note of every readable journal in the folder and
+// shows one message naming them. A damaged journal is renamed aside unread-over, so that later
+// typing in its note cannot replace it, and named in the message. Nothing else on disk changes.
+void restoreUnsavedTyping(BarWindow &bar, NoteSlots &noteSlots, NoteJournal &journal, const QString &dataFolder);
+
+// ".Memovane 3.journal.damaged", or with a number after it when that name is taken.
+QString damagedName(const QString &dataFolder, const QString &fileName);
+
+} // namespace ui

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Typing survives a kill -9: text typed into note 1 and left unsaved comes back at the next start,
+# in the note's window and named in one message, while the note's file stays as it was. Closing
+# the bar afterwards saves the open note as always, and no journal is left.
+set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_setup
+
+dir=$MEMOVANE_DATA_DIR
+note1=$dir/"Memovane 1.txt"
+journal1=$dir/".Memovane 1.journal"
+text="typed, never saved"
+
+pid_of() { xprop -id "$1" _NET_WM_PID 2>/dev/null | awk '{print $NF}'; }
+is_dialog() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DIALOG; }
+
+# The bar of PID: titled Memovane, and no message box.
+bar_of() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Memovane$' 2>/dev/null); do
+        ! is_dialog "$id" && [[ $(pid_of "$id") == "$1" ]] && { echo "$id"; return 0; }
+    done
+    return 1
+}
+
+# The message box "Memovane" of PID.
+notice_of() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Memovane$' 2>/dev/null); do
+        is_dialog "$id" && [[ $(pid_of "$id") == "$1" ]] && { echo "$id"; return 0; }
+    done
+    return 1
+}
+
+# The visible note window of PID: as wide as a note, and neither the bar nor the notice (both
+# titled Memovane; the icon is far narrower).
+note_of() {
+    local id w
+    for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+        [[ $(xdotool getwindowname "$id" 2>/dev/null) != Memovane ]] || continue
+        read -r _ _ w _ <<<"$(window_geometry "$id")"
+        ((w >= 100)) || continue
+        echo "$id"
+        return 0
+    done
+    return 1
+}
+
+# The text of the note window's text box, which has the keyboard: copied to the clipboard.
+copied_text() {
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    sleep 0.2
+    xclip -o -selection clipboard 2>/dev/null || true
+}
+
+# --- A run that types and is killed.
+start_memovane
+pid=$MEMOVANE_PID
+bar=$(wait_until 15 "no bar" bar_of "$pid")
+read -r cx cy _ <<<"$(window_geometry "$bar")"
+xdotool mousemove $((cx + 8 + 12)) $((cy + 16 + 12)) click 1
+note=$(wait_until 5 "note 1 did not open" note_of "$pid")
+read -r nx ny _ <<<"$(window_geometry "$note")"
+placed="$nx $ny"
+xdotool mousemove $((nx + 60)) $((ny + 80)) click 1
+sleep 0.2
+xdotool type --delay 20 "$text"
+sleep 2
+[[ ! -e $note1 ]] || fail "note 1 was saved while typing"
+[[ -f $journal1 ]] || fail "no journal 2 s after typing"
+kill -KILL "$pid"
+wait_exit "$pid" 5
+
+# --- The next start brings the typing back, unsaved.
+start_memovane
+pid=$MEMOVANE_PID
+notice=$(wait_until 15 "no message about the notes brought back" notice_of "$pid")
+sleep 0.3
+screenshot "$E2E_TMP/journal-restored.png"
+keep_screenshot "$E2E_TMP/journal-restored.png"
+# Its words are checked by the widget test (tst_journal): a message box offers no text to X.
+xdotool windowactivate --sync "$notice" key Return
+wait_until 5 "the message stays" bash -c "! xwininfo -id $notice 2>/dev/null | grep -q IsViewable"
+[[ -z $(notice_of "$pid") ]] || fail "a second message"
+
+note=$(wait_until 5 "note 1 is not shown" note_of "$pid")
+read -r nx ny _ <<<"$(window_geometry "$note")"
+assert_eq "$placed" "$nx $ny" "note 1's place"
+xdotool mousemove $((nx + 60)) $((ny + 80)) click 1
+sleep 0.2
+shown=$(copied_text)
+assert_eq "$text" "$shown" "note 1's text"
+[[ ! -e $note1 ]] || fail "restoring wrote note 1's file"
+[[ -f $journal1 ]] || fail "the journal went before the note was saved"
+
+# --- Closing the bar without saving saves the open note, as always; the journal goes.
+bar=$(bar_of "$pid")
+wm_close "$bar"
+wait_exit "$pid" 5
+assert_eq 0 "$E2E_EXIT_STATUS" "exit status after closing the bar"
+assert_file_bytes "$note1" "0\\r\\n0\\r\\n0\\r\\n400\\r\\n400\\r\\n$text"
+leftover=$(find "$dir" -name '.Memovane *.journal*')
+[[ -z $leftover ]] || fail "journal files left after an orderly end: $leftover"
+echo "journal: restored after kill -9, saved at the bar's close"

@@ -1,0 +1,422 @@
+// The journal as the windows keep it: written while a note holds a change that is not on disk,
+// gone once it does not, and read back at a start after a run that did not end in order.
+#include "core/AtomicFile.h"
+#include "core/NoteJournal.h"
+#include "core/NoteSlots.h"
+#include "support/BarFixture.h"
+#include "ui/BarWindow.h"
+#include "ui/JournalRestore.h"
+#include "ui/NoteWindow.h"
+#include "ui/Palette.h"
+#include "ui/widgets/NoteTextEdit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
+
+using testsupport::child;
+
+namespace {
+// Well above the journal's hand-off (the 0.2 s bound is the crash test's), below QTRY's default.
+constexpr int JournalWaitMs = 2000;
+
+QString noteName(int number)
+{
+    return QStringLiteral("Memovane %1.txt").arg(number);
+}
+
+QByteArray header(const NoteRecord &r)
+{
+    return QByteArray::number(r.color) + "\r\n" + QByteArray::number(r.size) + "\r\n" + QByteArray::number(r.importance) +
+           "\r\n" + QByteArray::number(r.left) + "\r\n" + QByteArray::number(r.top) + "\r\n";
+}
+
+void type(QWidget *target, const QString &text)
+{
+    for (QChar c : text) {
+        const bool enter = c == QLatin1Char('\n');
+        const int key = enter ? Qt::Key_Return : Qt::Key_unknown;
+        const QString t = enter ? QStringLiteral("\r") : QString(c);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, t);
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+NoteTextEdit *textOf(NoteWindow *w)
+{
+    return child<NoteTextEdit>(w, QStringLiteral("text"));
+}
+
+void click(NoteWindow *w, const QString &name)
+{
+    QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton);
+}
+
+void endOfText(NoteWindow *w)
+{
+    QTest::keyClick(textOf(w), Qt::Key_End, Qt::ControlModifier);
+}
+} // namespace
+
+class TestJournal : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void typingIsJournaledUntilLetGo_data();
+    void typingIsJournaledUntilLetGo();
+    void recordChangeAloneIsJournaled_data();
+    void recordChangeAloneIsJournaled();
+    void backToTheSavedTextLetsGo();
+    void orderlyEndsLeaveNoJournal_data();
+    void orderlyEndsLeaveNoJournal();
+    void failedSaveKeepsItsJournal();
+
+    void startBringsTypingBack_data();
+    void startBringsTypingBack();
+    void journalEqualToTheFileGoesQuietly();
+    void damagedJournalIsReportedAndKept_data();
+    void damagedJournalIsReportedAndKept();
+
+private:
+    testsupport::DataDir &dir() { return f->dir; }
+    BarWindow *startBar(const AutoHideRequest &autoHide = {});
+    // Starts the bar as the program does after a run that did not end in order.
+    BarWindow *startAndRestore(const AutoHideRequest &autoHide = {});
+    bool journalExists(int slot) { return dir().exists(NoteJournal::fileName(slot)); }
+    std::optional<NoteJournal::Entry> journalOf(int slot);
+    void writeJournal(int slot, const NoteRecord &record, const QString &text);
+
+    std::unique_ptr<NoteJournal> journal;
+    std::unique_ptr<testsupport::BarFixture> f;
+};
+
+void TestJournal::init()
+{
+    f = std::make_unique<testsupport::BarFixture>();
+    journal = std::make_unique<NoteJournal>(f->dir.path());
+}
+
+void TestJournal::cleanup()
+{
+    f->bar.reset();
+    journal.reset();
+    f.reset();
+}
+
+BarWindow *TestJournal::startBar(const AutoHideRequest &autoHide)
+{
+    f->bar = std::make_unique<BarWindow>(f->noteSlots, autoHide);
+    f->bar->setJournal(journal.get());
+    f->bar->start();
+    return f->bar.get();
+}
+
+BarWindow *TestJournal::startAndRestore(const AutoHideRequest &autoHide)
+{
+    startBar(autoHide);
+    ui::restoreUnsavedTyping(*f->bar, f->noteSlots, *journal, dir().path());
+    return f->bar.get();
+}
+
+std::optional<NoteJournal::Entry> TestJournal::journalOf(int slot)
+{
+    if (!journalExists(slot))
+        return std::nullopt;
+    return NoteJournal::decode(slot, dir().read(NoteJournal::fileName(slot)), nullptr);
+}
+
+void TestJournal::writeJournal(int slot, const NoteRecord &record, const QString &text)
+{
+    QVERIFY(NoteJournal::writeJournal(dir().path(), slot, NoteJournal::encode(slot, record, text)));
+}
+
+void TestJournal::typingIsJournaledUntilLetGo_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("saved") << "save";
+    QTest::newRow("deleted") << "delete";
+    QTest::newRow("closed from the bar") << "bar";
+}
+
+// Typing reaches the journal by itself; each way of letting the note go takes the journal along.
+void TestJournal::typingIsJournaledUntilLetGo()
+{
+    QFETCH(QString, end);
+    dir().write(noteName(3), header({2, 0, 0, 1000, 1000}) + "first");
+    startBar();
+    NoteWindow *w = f->openNote(2);
+    endOfText(w);
+    type(textOf(w), QStringLiteral(" and\nmore"));
+    QVERIFY(!journalExists(2));
+    QTRY_VERIFY_WITH_TIMEOUT(journalExists(2), JournalWaitMs);
+    const std::optional<NoteJournal::Entry> entry = journalOf(2);
+    QVERIFY(entry);
+    QCOMPARE(entry->text, QStringLiteral("first and\r\nmore"));
+    QCOMPARE(entry->record, (NoteRecord{2, 0, 0, 1000, 1000}));
+    QCOMPARE(dir().read(noteName(3)), header({2, 0, 0, 1000, 1000}) + "first"); // the file waits for a save
+
+    if (end == QLatin1String("save")) {
+        click(w, QStringLiteral("saveButton"));
+        click(w, QStringLiteral("saveButton"));
+        QCOMPARE(dir().read(noteName(3)), header({2, 0, 0, 1000, 1000}) + "first and\r\nmore");
+    } else if (end == QLatin1String("delete")) {
+        click(w, QStringLiteral("deleteButton"));
+        click(w, QStringLiteral("confirmDeleteButton"));
+        QVERIFY(!dir().exists(noteName(3)));
+    } else {
+        QTest::mouseClick(f->noteButton(2), Qt::LeftButton);
+        QCOMPARE(dir().read(noteName(3)), header({2, 0, 0, 1000, 1000}) + "first");
+    }
+    QVERIFY(!f->bar->isNoteOpen(2));
+    QVERIFY(!journalExists(2));
+    // Nothing the worker still held comes back afterwards.
+    journal->flushNow();
+    QTest::qWait(3 * NoteJournal::HandOffMs);
+    QVERIFY(!journalExists(2));
+    QCOMPARE(f->messages.messages.size(), 0);
+}
+
+void TestJournal::recordChangeAloneIsJournaled_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<NoteRecord>("changed");
+    QTest::newRow("colour") << "colorChoice5" << NoteRecord{5, 0, 0, 1500, 1500};
+    QTest::newRow("size") << "sizeChoice2" << NoteRecord{1, 2, 0, 1500, 1500};
+}
+
+// A colour or size is unsaved work as text is; choosing the one on disk again lets the journal go.
+void TestJournal::recordChangeAloneIsJournaled()
+{
+    QFETCH(QString, choice);
+    QFETCH(NoteRecord, changed);
+    dir().write(noteName(1), header({1, 0, 0, 1500, 1500}) + "kept");
+    startBar();
+    NoteWindow *w = f->openNote(0);
+    const QString opener = choice.startsWith(QLatin1String("color")) ? QStringLiteral("colorButton")
+                                                                      : QStringLiteral("sizeButton");
+    click(w, opener);
+    click(w, choice);
+    QTRY_VERIFY_WITH_TIMEOUT(journalExists(0), JournalWaitMs);
+    QCOMPARE(journalOf(0)->record, changed);
+    QCOMPARE(journalOf(0)->text, QStringLiteral("kept"));
+
+    click(w, opener);
+    click(w, opener == QLatin1String("colorButton") ? QStringLiteral("colorChoice1") : QStringLiteral("sizeChoice0"));
+    QVERIFY(!journalExists(0));
+    QVERIFY(!w->holdsUnsavedChange());
+}
+
+void TestJournal::backToTheSavedTextLetsGo()
+{
+    dir().write(noteName(4), header({0, 0, 0, 900, 900}) + "abc");
+    startBar();
+    NoteWindow *w = f->openNote(3);
+    endOfText(w);
+    type(textOf(w), QStringLiteral("d"));
+    QTRY_VERIFY_WITH_TIMEOUT(journalExists(3), JournalWaitMs);
+    QTest::keyClick(textOf(w), Qt::Key_Backspace);
+    QVERIFY(!journalExists(3));
+    QTest::qWait(3 * NoteJournal::HandOffMs);
+    QVERIFY(!journalExists(3));
+
+    // Typed again after that, the journal comes back.
+    type(textOf(w), QStringLiteral("e"));
+    QTRY_VERIFY_WITH_TIMEOUT(journalExists(3), JournalWaitMs);
+    QCOMPARE(journalOf(3)->text, QStringLiteral("abce"));
+}
+
+void TestJournal::orderlyEndsLeaveNoJournal_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("interactive") << "interactive";
+    QTest::newRow("silent (a signal)") << "silent";
+    QTest::newRow("the session's save") << "session";
+}
+
+// The open notes are saved first, then their journals go; at a session's save the program goes on
+// and journals again what is typed after it.
+void TestJournal::orderlyEndsLeaveNoJournal()
+{
+    QFETCH(QString, end);
+    dir().write(noteName(7), header({2, 1, 1, 2800, 2800}) + "yellow");
+    startBar();
+    QVERIFY(f->bar->isNoteOpen(6));
+    NoteWindow *yellow = f->bar->noteWindow(6);
+    endOfText(yellow);
+    type(textOf(yellow), QStringLiteral(" and more"));
+    NoteWindow *fresh = f->openNote(1);
+    type(textOf(fresh), QStringLiteral("never saved"));
+    QTRY_VERIFY_WITH_TIMEOUT(journalExists(6) && journalExists(1), JournalWaitMs);
+
+    if (end == QLatin1String("session"))
+        f->bar->saveForSession();
+    else
+        QVERIFY(f->bar->shutdown(end == QLatin1String("silent") ? BarWindow::Ending::Silent
+                                                                  : BarWindow::Ending::Interactive));
+    QCOMPARE(dir().read(noteName(7)), header({2, 1, 1, 2800, 2800}) + "yellow and more");
+    QCOMPARE(dir().read(noteName(2)), QByteArray("0\r\n0\r\n0\r\n800\r\n800\r\nnever saved"));
+    QVERIFY(!journalExists(6));
+    QVERIFY(!journalExists(1));
+    QTest::qWait(3 * NoteJournal::HandOffMs);
+    QVERIFY(!journalExists(6));
+    QVERIFY(!journalExists(1));
+
+    if (end == QLatin1String("session")) {
+        type(textOf(fresh), QStringLiteral("!"));
+        QTRY_VERIFY_WITH_TIMEOUT(journalExists(1), JournalWaitMs);
+        QCOMPARE(journalOf(1)->text, QStringLiteral("never saved!"));
+    }
+    QCOMPARE(f->messages.messages.size(), 0);
+}
+
+// A note that cannot be saved at the end keeps its journal, flushed, for the next start.
+void TestJournal::failedSaveKeepsItsJournal()
+{
+    startBar();
+    type(textOf(f->openNote(0)), QStringLiteral("rescue me"));
+    type(textOf(f->openNote(1)), QStringLiteral("fine"));
+    core::setWriteFaultHook([](const QString &path, QString *reason) {
+        if (!path.endsWith(noteName(1)))
+            return true;
+        *reason = QStringLiteral("No space left on device");
+        return false;
+    });
+    QVERIFY(f->bar->shutdown(BarWindow::Ending::Silent));
+    QVERIFY(!dir().exists(noteName(1)));
+    QCOMPARE(dir().read(noteName(2)), QByteArray("0\r\n0\r\n0\r\n800\r\n800\r\nfine"));
+    QVERIFY(!journalExists(1));
+    QVERIFY(journalExists(0)); // shutdown flushed it: no wait here
+    QCOMPARE(journalOf(0)->text, QStringLiteral("rescue me"));
+}
+
+void TestJournal::startBringsTypingBack_data()
+{
+    QTest::addColumn<bool>("autoHide");
+    QTest::newRow("bar shown") << false;
+    QTest::newRow("auto-hide") << true;
+}
+
+// Each journal's note opens with its text and record, unsaved: the files and LEDs stay as on disk,
+// one message names them, and the journals stay until the user lets them go.
+void TestJournal::startBringsTypingBack()
+{
+    QFETCH(bool, autoHide);
+    const QByteArray green = header({1, 0, 0, 1000, 1000}) + "saved green";
+    const QByteArray yellow = header({0, 0, 1, 2000, 2000}) + "saved yellow";
+    dir().write(noteName(2), green);
+    dir().write(noteName(7), yellow);
+    writeJournal(1, {3, 1, 0, 1200, 1100}, QStringLiteral("saved green\r\ntyped"));
+    writeJournal(4, {6, 0, 0, 500, 500}, QStringLiteral("never saved"));
+    writeJournal(6, {0, 0, 1, 2000, 2000}, QStringLiteral("saved yellow, edited"));
+
+    startAndRestore({autoHide, 4000});
+    for (int slot : {1, 4, 6}) {
+        QVERIFY2(f->bar->isNoteOpen(slot), qPrintable(QString::number(slot + 1)));
+        QVERIFY(f->bar->noteWindow(slot)->isVisible());
+        QVERIFY(f->bar->noteWindow(slot)->holdsUnsavedChange());
+    }
+    // Hidden behind its icon, or minimised where there is no notification area.
+    QCOMPARE(f->bar->isVisible() && !f->bar->isMinimized(), !autoHide);
+    QCOMPARE(textOf(f->bar->noteWindow(1))->text(), QStringLiteral("saved green\r\ntyped"));
+    QCOMPARE(textOf(f->bar->noteWindow(4))->text(), QStringLiteral("never saved"));
+    QCOMPARE(textOf(f->bar->noteWindow(6))->text(), QStringLiteral("saved yellow, edited"));
+    QCOMPARE(f->noteSlots.record(1), (NoteRecord{3, 1, 0, 1200, 1100}));
+    QCOMPARE(textOf(f->bar->noteWindow(1))->palette().color(QPalette::Base), palette::noteColor(3));
+    QCOMPARE(textOf(f->bar->noteWindow(4))->palette().color(QPalette::Base), palette::noteColor(6));
+
+    // Nothing on disk changed; the LEDs show the files.
+    QCOMPARE(dir().read(noteName(2)), green);
+    QCOMPARE(dir().read(noteName(7)), yellow);
+    QVERIFY(!dir().exists(noteName(5)));
+    QCOMPARE(f->ledColor(1), palette::importanceColor(0));
+    QCOMPARE(f->ledColor(6), palette::importanceColor(1));
+    QCOMPARE(f->noteSlots.ledImportance(4), std::nullopt);
+    for (int slot : {1, 4, 6})
+        QVERIFY(journalExists(slot));
+
+    QCOMPARE(f->messages.messages.size(), 1);
+    const desktop::ShownMessage &m = f->messages.messages.first();
+    QCOMPARE(m.title, QStringLiteral("Memovane"));
+    QCOMPARE(m.icon, QMessageBox::Information);
+    QVERIFY2(m.text.contains(QLatin1String("not saved yet: 2, 5, 7.")), qPrintable(m.text));
+
+    // The user goes on as usual: a save writes the journaled record and text, a close from the bar
+    // lets the typing go, and the journals follow.
+    click(f->bar->noteWindow(1), QStringLiteral("saveButton"));
+    click(f->bar->noteWindow(1), QStringLiteral("saveButton"));
+    QCOMPARE(dir().read(noteName(2)), header({3, 1, 0, 1200, 1100}) + "saved green\r\ntyped");
+    QVERIFY(!journalExists(1));
+    QTest::mouseClick(f->noteButton(4), Qt::LeftButton);
+    QVERIFY(!journalExists(4));
+    QVERIFY(!dir().exists(noteName(5)));
+    QVERIFY(f->bar->shutdown(BarWindow::Ending::Silent));
+    QCOMPARE(dir().read(noteName(7)), header({0, 0, 1, 2000, 2000}) + "saved yellow, edited");
+    QVERIFY(!journalExists(6));
+    QCOMPARE(f->messages.messages.size(), 1);
+}
+
+// Killed between a save and the journal's removal: there is nothing to bring back or to tell.
+void TestJournal::journalEqualToTheFileGoesQuietly()
+{
+    dir().write(noteName(3), header({2, 0, 0, 1000, 1000}) + "same");
+    writeJournal(2, {2, 0, 0, 1000, 1000}, QStringLiteral("same"));
+    startAndRestore();
+    QVERIFY(!f->bar->isNoteOpen(2));
+    QVERIFY(!journalExists(2));
+    QCOMPARE(f->messages.messages.size(), 0);
+}
+
+void TestJournal::damagedJournalIsReportedAndKept_data()
+{
+    QTest::addColumn<bool>("withGoodOne");
+    QTest::newRow("damaged alone") << false;
+    QTest::newRow("beside a good one") << true;
+}
+
+// A damaged journal is named and set aside unchanged, so that typing in its note later cannot
+// replace it; a good one beside it is brought back as usual, in the same message.
+void TestJournal::damagedJournalIsReportedAndKept()
+{
+    QFETCH(bool, withGoodOne);
+    QByteArray torn = NoteJournal::encode(2, {0, 0, 0, 100, 100}, QStringLiteral("a long text that was cut"));
+    torn.chop(5);
+    dir().write(NoteJournal::fileName(2), torn);
+    dir().write(QStringLiteral(".Memovane 42.journal"), "stray");
+    if (withGoodOne)
+        writeJournal(0, {0, 0, 0, 200, 200}, QStringLiteral("good"));
+
+    startAndRestore();
+    QVERIFY(!journalExists(2));
+    const QString aside = NoteJournal::fileName(2) + QLatin1String(".damaged");
+    QCOMPARE(dir().read(aside), torn);
+    QCOMPARE(dir().read(QStringLiteral(".Memovane 42.journal")), QByteArray("stray"));
+    QVERIFY(!f->bar->isNoteOpen(2));
+    QCOMPARE(f->bar->isNoteOpen(0), withGoodOne);
+
+    QCOMPARE(f->messages.messages.size(), 1);
+    const desktop::ShownMessage &m = f->messages.messages.first();
+    QCOMPARE(m.title, QStringLiteral("Memovane"));
+    QCOMPARE(m.icon, withGoodOne ? QMessageBox::Information : QMessageBox::Warning);
+    QVERIFY2(m.text.contains(aside + QLatin1String(" (cut short)")), qPrintable(m.text));
+    QVERIFY2(m.text.contains(QLatin1String(".Memovane 42.journal")), qPrintable(m.text));
+    QCOMPARE(m.text.contains(QLatin1String("not saved yet: 1.")), withGoodOne);
+
+    // The note's own journal now starts afresh beside the damaged one, and goes without it.
+    type(textOf(f->openNote(2)), QStringLiteral("new"));
+    QTRY_VERIFY_WITH_TIMEOUT(journalExists(2), JournalWaitMs);
+    QVERIFY(f->bar->shutdown(BarWindow::Ending::Silent));
+    QVERIFY(!journalExists(2));
+    QCOMPARE(dir().read(aside), torn);
+
+    // A second start sets a second damaged one aside under another name.
+    dir().write(NoteJournal::fileName(2), "garbage");
+    QCOMPARE(ui::damagedName(dir().path(), NoteJournal::fileName(2)), aside + QLatin1String(" 2"));
+}
+
+QTEST_MAIN(TestJournal)
+#include "tst_journal.moc"
