@@ -1,6 +1,7 @@
 #include "app/StartRoutine.h"
 
 #include "core/DataFolder.h"
+#include "core/FolderWatcher.h"
 #include "desktop/Messages.h"
 #include "desktop/SingleInstance.h"
 #include "ui/BarWindow.h"
@@ -40,6 +41,12 @@ void StartRoutine::start()
     m_guard = std::make_unique<desktop::SingleInstance>(core::programDirectory());
     const desktop::SingleInstance::Outcome outcome = m_guard->claim();
     if (outcome == desktop::SingleInstance::Outcome::First) {
+        // Made before the notes are read, so nothing that arrives in between is missed.
+        // MEMOVANE_NO_FOLDER_WATCH=1 only serves to measure what the watch costs.
+        if (qEnvironmentVariableIntValue("MEMOVANE_NO_FOLDER_WATCH") != 1) {
+            m_watcher = std::make_unique<core::FolderWatcher>(core::programDirectory());
+            m_slots.setWatcher(m_watcher.get());
+        }
         m_bar = std::make_unique<BarWindow>(m_slots, m_autoHide);
         m_bar->start();
         m_guard->answerRequests([this] { return bringBarForward(); });

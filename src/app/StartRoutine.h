@@ -10,6 +10,9 @@
 
 class BarWindow;
 class SplashScreen;
+namespace core {
+class FolderWatcher;
+}
 namespace desktop {
 class SingleInstance;
 }
@@ -38,6 +41,7 @@ private:
     NoteSlots m_slots;
     QPointer<SplashScreen> m_splash;
     std::unique_ptr<desktop::SingleInstance> m_guard;
+    std::unique_ptr<core::FolderWatcher> m_watcher;
     std::unique_ptr<BarWindow> m_bar;
     bool m_started = false;
 };

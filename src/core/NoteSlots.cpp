@@ -1,6 +1,7 @@
 #include "core/NoteSlots.h"
 
 #include "core/ArchiveFile.h"
+#include "core/FolderWatcher.h"
 #include "core/NoteFile.h"
 
 #include <QDateTime>
@@ -30,10 +31,16 @@ QList<int> NoteSlots::load()
     for (int slot = 0; slot < NoteCount; ++slot) {
         QByteArray bytes;
         const QString path = core::noteFilePath(slot + 1);
-        if (!core::fileExists(path) || !core::readWholeFile(path, &bytes)) {
+        if (!core::fileExists(path)) {
+            m_slots[slot].record = NoteRecord::defaultFor(slot);
+            tellWritten(slot, std::nullopt);
+            continue;
+        }
+        if (!core::readWholeFile(path, &bytes)) {
             m_slots[slot].record = NoteRecord::defaultFor(slot);
             continue;
         }
+        tellWritten(slot, bytes);
         const core::NoteFileContent content = core::parseNoteFile(bytes);
         m_slots[slot].record = content.record;
         m_slots[slot].savedText = content.text;
@@ -48,10 +55,13 @@ QList<int> NoteSlots::load()
 
 core::FileResult NoteSlots::save(int slot, const QString &text)
 {
+    if (const core::FileResult archived = archiveOutsideVersion(slot); !archived)
+        return archived;
     const NoteRecord &record = m_slots.at(slot).record;
     core::FileResult result = core::writeNoteFile(slot + 1, record, text);
     if (!result)
         return result;
+    tellWritten(slot, text.isEmpty() ? std::nullopt : std::optional(core::formatNoteFile(record, text)));
     m_slots[slot].savedText = text;
     if (isImportance(record.importance))
         setLed(slot, record.importance);
@@ -60,6 +70,8 @@ core::FileResult NoteSlots::save(int slot, const QString &text)
 
 core::FileResult NoteSlots::deleteNote(int slot, const QString &shownText)
 {
+    if (const core::FileResult archived = archiveOutsideVersion(slot); !archived)
+        return archived;
     if (!shownText.isEmpty()) {
         const core::FileResult archived =
             core::putInFront(m_slots.at(slot).record, shownText, QDateTime::currentDateTime());
@@ -71,6 +83,7 @@ core::FileResult NoteSlots::deleteNote(int slot, const QString &shownText)
     const core::FileResult removed = core::removeFileIfExists(core::noteFilePath(slot + 1));
     if (!removed)
         return removed;
+    tellWritten(slot, std::nullopt);
     m_slots[slot].savedText.clear();
     m_slots[slot].record = NoteRecord::defaultFor(slot);
     setLed(slot, std::nullopt);
@@ -79,10 +92,117 @@ core::FileResult NoteSlots::deleteNote(int slot, const QString &shownText)
 
 core::FileResult NoteSlots::recover(int slot, const NoteRecord &record, const QString &text)
 {
+    // A note that has just come in from outside is not written over.
+    const std::optional<QByteArray> known = m_slots.at(slot).ownBytes;
+    if (m_watcher)
+        m_watcher->checkNow();
+    if (m_slots[slot].ownBytes != known && m_slots[slot].ownBytes)
+        return core::FileResult::failure(
+            tr("Note %1 has just been saved on another machine, so the deleted note was not put there.").arg(slot + 1));
     const NoteRecord before = m_slots.at(slot).record;
     m_slots[slot].record = record;
     const core::FileResult result = save(slot, text);
     if (!result)
         m_slots[slot].record = before;
     return result;
+}
+
+void NoteSlots::setWatcher(core::FolderWatcher *watcher)
+{
+    if (m_watcher)
+        disconnect(m_watcher, nullptr, this, nullptr);
+    m_watcher = watcher;
+    if (watcher)
+        connect(watcher, &core::FolderWatcher::noteChangedOutside, this, &NoteSlots::onChangedOutside);
+}
+
+void NoteSlots::setWindowOpen(int slot, bool open)
+{
+    Slot &s = m_slots.at(slot);
+    s.windowOpen = open;
+    if (!open && s.outside) {
+        const std::optional<QByteArray> bytes = *s.outside;
+        takeFile(slot, bytes);
+    }
+}
+
+void NoteSlots::tellWritten(int slot, const std::optional<QByteArray> &bytes)
+{
+    m_slots[slot].ownBytes = bytes;
+    if (m_watcher)
+        m_watcher->noteRead(slot + 1, bytes);
+}
+
+void NoteSlots::showLedOf(int slot, const std::optional<QByteArray> &bytes)
+{
+    if (!bytes) {
+        setLed(slot, std::nullopt);
+        return;
+    }
+    const int importance = core::parseNoteFile(*bytes).record.importance;
+    if (isImportance(importance))
+        setLed(slot, importance);
+}
+
+void NoteSlots::takeFile(int slot, const std::optional<QByteArray> &bytes)
+{
+    Slot &s = m_slots[slot];
+    s.ownBytes = bytes;
+    s.outside.reset();
+    if (!bytes) {
+        s.savedText.clear();
+        s.record = NoteRecord::defaultFor(slot);
+        setLed(slot, std::nullopt);
+        return;
+    }
+    const core::NoteFileContent content = core::parseNoteFile(*bytes);
+    s.record = content.record;
+    s.savedText = content.text;
+    showLedOf(slot, bytes);
+}
+
+void NoteSlots::onChangedOutside(int number, const std::optional<QByteArray> &bytes)
+{
+    const int slot = number - 1;
+    if (slot < 0 || slot >= NoteCount)
+        return;
+    Slot &s = m_slots[slot];
+    if (!s.windowOpen) {
+        takeFile(slot, bytes);
+        return;
+    }
+    // The window keeps what is on screen; the LED tells what is on disk.
+    if (bytes == s.ownBytes)
+        s.outside.reset();
+    else
+        s.outside = bytes;
+    showLedOf(slot, bytes);
+}
+
+core::FileResult NoteSlots::archiveOutsideVersion(int slot)
+{
+    if (m_watcher)
+        m_watcher->checkNow();
+    Slot &s = m_slots.at(slot);
+    if (!s.outside)
+        return {};
+    bool archived = false;
+    if (*s.outside) {
+        const core::NoteFileContent content = core::parseNoteFile(**s.outside);
+        if (!content.text.isEmpty()) {
+            const core::FileResult result =
+                core::putInFront(content.record, content.text, QDateTime::currentDateTime());
+            if (!result)
+                return core::FileResult::failure(
+                    tr("Note %1 was changed on another machine, and that version could not be put into the "
+                       "archive, so nothing was written.\n\n%2")
+                        .arg(slot + 1)
+                        .arg(result.error));
+            archived = true;
+        }
+    }
+    s.outside.reset();
+    if (archived)
+        emit outsideVersionArchived(slot);
+    return {};
 }

@@ -74,10 +74,13 @@ private:
     void storePosition();
     // A save asked for by the user: on failure the window stays open and the user is told.
     void saveAndClose();
+    // Once a save or delete put the version changed elsewhere into the archive: says where it is.
+    void tellOutsideVersionArchived(bool deleted);
 
     NoteSlots &m_slots;
     const int m_slot;
     bool m_savePending = false;
+    bool m_outsideArchived = false;
     ClickTracker m_click;
 
     HoverButton *m_colorButton = nullptr;
