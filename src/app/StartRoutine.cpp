@@ -2,6 +2,7 @@
 
 #include "core/DataFolder.h"
 #include "core/NoteJournal.h"
+#include "core/FolderWatcher.h"
 #include "desktop/Messages.h"
 #include "desktop/SingleInstance.h"
 #include "ui/BarWindow.h"
@@ -48,6 +49,12 @@ void StartRoutine::start()
         // needs to answer it.
         connect(m_journal.get(), &NoteJournal::writeFailed, this,
                 [](const QString &error) { desktop::printFailures({error}); });
+        // Made before the notes are read, so nothing that arrives in between is missed.
+        // MEMOVANE_NO_FOLDER_WATCH=1 only serves to measure what the watch costs.
+        if (qEnvironmentVariableIntValue("MEMOVANE_NO_FOLDER_WATCH") != 1) {
+            m_watcher = std::make_unique<core::FolderWatcher>(core::programDirectory());
+            m_slots.setWatcher(m_watcher.get());
+        }
         m_bar = std::make_unique<BarWindow>(m_slots, m_autoHide);
         m_bar->setJournal(m_journal.get());
         m_bar->start();

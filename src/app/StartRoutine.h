@@ -11,6 +11,9 @@
 class BarWindow;
 class NoteJournal;
 class SplashScreen;
+namespace core {
+class FolderWatcher;
+}
 namespace desktop {
 class SingleInstance;
 }
@@ -40,6 +43,7 @@ private:
     QPointer<SplashScreen> m_splash;
     std::unique_ptr<desktop::SingleInstance> m_guard;
     std::unique_ptr<NoteJournal> m_journal; // outlives the bar and its note windows
+    std::unique_ptr<core::FolderWatcher> m_watcher;
     std::unique_ptr<BarWindow> m_bar;
     bool m_started = false;
 };

@@ -4,11 +4,16 @@
 #include "core/AtomicFile.h"
 #include "core/NoteRecord.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <array>
 #include <optional>
+
+namespace core {
+class FolderWatcher;
+}
 
 class NoteSlots : public QObject {
     Q_OBJECT
@@ -52,8 +57,21 @@ public:
     // Writes a note taken from the archive into the slot with its own record.
     core::FileResult recover(int slot, const NoteRecord &record, const QString &text);
 
+    // The watch on the data folder (none in tests that need none): every write and removal is
+    // told to it, and what it reports from outside updates the slots. Set before load().
+    void setWatcher(core::FolderWatcher *watcher);
+    // Whether the slot's note is open in a window. An open note keeps what is on screen when its
+    // file changes outside; that version waits, and goes into the archive before the next save or
+    // delete. A window closed without saving lets the slot take it.
+    void setWindowOpen(int slot, bool open);
+    // The note's file as it is now on disk, changed outside since the open window read it; nullopt
+    // while nothing waits. The inner nullopt: the file was removed.
+    std::optional<std::optional<QByteArray>> outsideVersion(int slot) const { return m_slots.at(slot).outside; }
+
 signals:
     void ledChanged(int slot);
+    // A save or delete put the version changed outside into the archive first.
+    void outsideVersionArchived(int slot);
 
 private:
     struct Slot {
@@ -62,8 +80,19 @@ private:
         NoteRecord savedRecord; // the record in the file, beside savedText
         std::optional<int> led;
         QString readError;
+        std::optional<QByteArray> ownBytes; // the file as the program last read or wrote it
+        std::optional<std::optional<QByteArray>> outside;
+        bool windowOpen = false;
     };
     void setLed(int slot, std::optional<int> importance);
     core::FileResult refusedIfUnreadable(int slot) const;
+    void onChangedOutside(int number, const std::optional<QByteArray> &bytes);
+    // The slot takes the file's state: record, saved text and LED.
+    void takeFile(int slot, const std::optional<QByteArray> &bytes);
+    void showLedOf(int slot, const std::optional<QByteArray> &bytes);
+    // Catches a change still on its way, then archives the version waiting from outside.
+    core::FileResult archiveOutsideVersion(int slot);
+    void tellWritten(int slot, const std::optional<QByteArray> &bytes);
     std::array<Slot, NoteCount> m_slots;
+    core::FolderWatcher *m_watcher = nullptr;
 };

@@ -291,6 +291,7 @@ void BarWindow::openNote(int slot)
     connect(note, &NoteWindow::numberDragStarted, this, &BarWindow::onNoteDragStarted);
     connect(note, &NoteWindow::numberDragEnded, this, &BarWindow::onNoteDragEnded);
     m_notes[slot] = note;
+    m_slots.setWindowOpen(slot, true);
     note->showOnTop();
 }
 
@@ -307,11 +308,13 @@ void BarWindow::toggleNote(int slot)
     note->discardJournal();
     m_notes[slot].clear();
     note->close();
+    m_slots.setWindowOpen(slot, false);
 }
 
 void BarWindow::onNoteClosedItself(int slot)
 {
     m_notes.at(slot).clear();
+    m_slots.setWindowOpen(slot, false);
 }
 
 void BarWindow::toggleArchive()

@@ -163,6 +163,10 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     }
 
     connect(m_text, &QPlainTextEdit::textChanged, this, &NoteWindow::onTextChanged);
+    connect(&m_slots, &NoteSlots::outsideVersionArchived, this, [this](int archivedSlot) {
+        if (archivedSlot == m_slot)
+            m_outsideArchived = true;
+    });
     connect(m_text, &NoteTextEdit::clicked, this, [this] { hidePopups(); });
     connect(m_numberLabel, &ClickableLabel::clicked, this, [this] { hidePopups(); });
     connect(m_numberLabel, &ClickableLabel::mouseMoved, this, &NoteWindow::onNumberMouseMoved);
@@ -316,8 +320,24 @@ void NoteWindow::saveAndClose()
                                        .arg(result.error));
         return;
     }
+    tellOutsideVersionArchived(false);
     emit closedItself(m_slot);
     close();
+}
+
+void NoteWindow::tellOutsideVersionArchived(bool deleted)
+{
+    if (!m_outsideArchived)
+        return;
+    m_outsideArchived = false;
+    const QString text =
+        deleted ? tr("Note %1 was changed on another machine since you opened it. That version is in the archive "
+                     "of deleted notes (the bar's archive button), so nothing is lost.")
+                : tr("Note %1 was changed on another machine since you opened it. That version is in the archive "
+                     "of deleted notes (the bar's archive button), so nothing is lost; this note now holds what "
+                     "you saved.");
+    desktop::showMessage(this, tr("Memovane"), text.arg(m_slot + 1),
+                         QMessageBox::Information);
 }
 
 void NoteWindow::onTextChanged()
@@ -403,6 +423,7 @@ void NoteWindow::onDeleteConfirmed()
         return;
     }
     discardJournal();
+    tellOutsideVersionArchived(true);
     emit closedItself(m_slot);
     close();
 }

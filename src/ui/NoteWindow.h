@@ -91,12 +91,15 @@ private:
     void journalChange();
     void journalChange(const QString &text);
     bool differsFromDisk(const QString &text) const;
+    // Once a save or delete put the version changed elsewhere into the archive: says where it is.
+    void tellOutsideVersionArchived(bool deleted);
 
     NoteSlots &m_slots;
     const int m_slot;
     bool m_savePending = false;
     QPointer<NoteJournal> m_journal;
     bool m_journaled = false;
+    bool m_outsideArchived = false;
     ClickTracker m_click;
 
     HoverButton *m_colorButton = nullptr;
