@@ -100,6 +100,8 @@ private slots:
     void initTestCase();
     void windowsAreNamed_data();
     void windowsAreNamed();
+    void captionsFit_data();
+    void captionsFit();
     void cleanup();
 };
 
@@ -226,6 +228,62 @@ void AccessibilityTest::windowsAreNamed()
     QVERIFY(!find(shown, QStringLiteral("logo")).name.isEmpty());
     QCOMPARE(find(shown, QStringLiteral("productNameLabel")).name, QStringLiteral("Memovane"));
     delete splash;
+}
+
+void AccessibilityTest::captionsFit_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "";
+    QTest::newRow("German") << "de";
+    QTest::newRow("French") << "fr";
+}
+
+// The designed sizes stay as they are in every language: a translated caption must fit them.
+void AccessibilityTest::captionsFit()
+{
+    QFETCH(QString, language);
+    auto *translator = new QTranslator(qApp);
+    if (!language.isEmpty()) {
+        QVERIFY(desktop::loadTranslation(*translator, language));
+        QVERIFY(QCoreApplication::installTranslator(translator));
+    }
+    const auto fits = [](QWidget *w, const QString &text, int margin) {
+        const int needed = w->fontMetrics().horizontalAdvance(text) + margin;
+        QVERIFY2(needed <= w->width(), qPrintable(QStringLiteral("'%1' needs %2 px, %3 has %4")
+                                                      .arg(text).arg(needed).arg(w->objectName()).arg(w->width())));
+    };
+    testsupport::BarFixture f;
+    f.startBar();
+    NoteWindow *note = f.openNote(0);
+    for (int i = 0; i < 3; ++i) {
+        auto *b = child<QPushButton>(note, QStringLiteral("sizeChoice%1").arg(i));
+        fits(b, b->text(), 4);
+    }
+    auto *confirm = child<QPushButton>(note, QStringLiteral("confirmDeleteButton"));
+    fits(confirm, confirm->text(), 4);
+
+    ArchiveWindow *archive = f.openArchive();
+    auto *all = child<QPushButton>(archive, QStringLiteral("confirmEmptyButton"));
+    fits(all, all->text(), 4);
+    auto *deletedOn = child<QLabel>(archive, QStringLiteral("deletedOnLabel"));
+    fits(deletedOn, deletedOn->text(), 0); // no archive: the notice that there is none
+    // A long deletion line as the language's own locale writes it.
+    const QLocale locale(language.isEmpty() ? QStringLiteral("en_US") : language);
+    const QString line = core::deletionLine(QDateTime(QDate(2026, 12, 31), QTime(22, 59, 59)), locale);
+    fits(deletedOn, ArchiveWindow::tr("This note was deleted on %1").arg(line), 0);
+
+    // The splash's lines that take their text's width stay inside its frame.
+    SplashScreen splash;
+    auto *frame = child<QWidget>(&splash, QStringLiteral("frame"));
+    for (const char *name : {"taglineLabel", "productNameLabel", "platformLabel", "versionLabel"}) {
+        auto *l = child<QLabel>(&splash, QLatin1String(name));
+        QVERIFY2(frame->contentsRect().contains(l->geometry()), name);
+        fits(l, l->text(), 0);
+    }
+    for (const char *name : {"noticeLabel", "makerLabel", "warningLabel", "editionLabel"}) {
+        auto *l = child<QLabel>(&splash, QLatin1String(name)); // one line each at the designed height
+        fits(l, l->text(), 0);
+    }
 }
 
 void AccessibilityTest::cleanup()
