@@ -2,6 +2,155 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>ArchiveWindow</name>
+    <message>
+        <source>Notes from the Past</source>
+        <translation>Notizen von früher</translation>
+    </message>
+    <message>
+        <source>Empty the deleted note archive</source>
+        <translation>Archiv der gelöschten Notizen leeren</translation>
+    </message>
+    <message>
+        <source>Look for notes deleted further back in time</source>
+        <translation>Früher gelöschte Notizen ansehen</translation>
+    </message>
+    <message>
+        <source>Look for more recently deleted notes</source>
+        <translation>Später gelöschte Notizen ansehen</translation>
+    </message>
+    <message>
+        <source>Recover this deleted note</source>
+        <translation>Diese gelöschte Notiz wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Exit the note recovery window</source>
+        <translation>Fenster zum Wiederherstellen schließen</translation>
+    </message>
+    <message>
+        <source>There is no record of any deleted notes</source>
+        <translation>Es gibt keine gelöschten Notizen</translation>
+    </message>
+    <message>
+        <source>Deleted on</source>
+        <translation>Gelöscht am</translation>
+    </message>
+    <message>
+        <source>Deleted note</source>
+        <translation>Gelöschte Notiz</translation>
+    </message>
+    <message>
+        <source>Select the note number in which to place the recovered note</source>
+        <translation>Nummer wählen, unter der die Notiz wiederhergestellt wird</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>This note was deleted on %1</source>
+        <translation>Gelöscht am %1</translation>
+    </message>
+    <message>
+        <source>Note %1 is in use now, so the deleted note was not put there. Choose another number.</source>
+        <translation>Notiz %1 ist gerade belegt, deshalb wurde die gelöschte Notiz dort nicht abgelegt. Wählen Sie eine andere Nummer.</translation>
+    </message>
+    <message>
+        <source>The note could not be recovered into note %1.
+
+%2</source>
+        <translation>Die Notiz konnte nicht als Notiz %1 wiederhergestellt werden.
+
+%2</translation>
+    </message>
+    <message>
+        <source>The archive could not be emptied.
+
+%1</source>
+        <translation>Das Archiv konnte nicht geleert werden.
+
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>AtomicFile</name>
+    <message>
+        <source>&quot;%1&quot; could not be saved: %2</source>
+        <translation>„%1“ konnte nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>it is a link that another user made</source>
+        <translation>es ist ein Link, den ein anderer Benutzer angelegt hat</translation>
+    </message>
+    <message>
+        <source>the hidden temporary &quot;%1&quot; is in the way (%2): %3</source>
+        <translation>die versteckte Zwischendatei „%1“ ist im Weg (%2): %3</translation>
+    </message>
+    <message>
+        <source>a folder of that name</source>
+        <translation>ein gleichnamiger Ordner</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>keine Datei</translation>
+    </message>
+    <message>
+        <source>the hidden temporary &quot;%1&quot; cannot be made: %2</source>
+        <translation>die versteckte Zwischendatei „%1“ lässt sich nicht anlegen: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be deleted: %2</source>
+        <translation>„%1“ konnte nicht gelöscht werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>BarWindow</name>
+    <message>
+        <source>Memovane</source>
+        <translation>Memovane</translation>
+    </message>
+    <message>
+        <source>Recover deleted notes</source>
+        <translation>Gelöschte Notizen wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Open or close notes</source>
+        <translation>Notizen öffnen oder schließen</translation>
+    </message>
+    <message>
+        <source>Note %1</source>
+        <translation>Notiz %1</translation>
+    </message>
+    <message>
+        <source>Shows if there is a note, and what the importance is.</source>
+        <translation>Zeigt, ob es die Notiz gibt und wie wichtig sie ist.</translation>
+    </message>
+    <message>
+        <source>Note %1 light</source>
+        <translation>Anzeige für Notiz %1</translation>
+    </message>
+    <message>
+        <source>These notes could not be saved:
+
+%1
+
+Memovane stays open so that their text is not lost. Copy it elsewhere or make room on the disk, then close Memovane again.</source>
+        <translation>Diese Notizen konnten nicht gespeichert werden:
+
+%1
+
+Memovane bleibt geöffnet, damit ihr Text nicht verloren geht. Kopieren Sie ihn an einen anderen Ort oder schaffen Sie Platz auf dem Datenträger und beenden Sie Memovane dann noch einmal.</translation>
+    </message>
+    <message>
+        <source>The bar&apos;s position could not be saved.
+
+%1</source>
+        <translation>Die Position der Leiste konnte nicht gespeichert werden.
+
+%1</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Usage: memovane [TEXT]
@@ -21,7 +170,258 @@ Files: the notes, the options and the archive are plain text files
 there, otherwise in $XDG_DATA_HOME/memovane (~/.local/share/memovane).
 MEMOVANE_DATA_DIR, when set, names the folder to use instead.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: memovane [TEXT]
+Haftnotizen, die über den anderen Fenstern schweben.
+
+Ohne Argument bleibt die Leiste sichtbar. Mit einem beliebigen Argument TEXT
+blendet sie sich von selbst aus und kommt wieder, sobald der Mauszeiger über
+ihr Symbol im Infobereich fährt. Eine Zahl von 1 bis 20 am Anfang von TEXT
+gibt an, wie viele Sekunden die Leiste auf den Mauszeiger wartet, bevor sie
+sich ausblendet (sonst 4).
+
+  --help     diese Hilfe zeigen und beenden
+  --version  die Version zeigen und beenden
+
+Dateien: Die Notizen, die Einstellungen und das Archiv sind einfache
+Textdateien (&quot;Memovane 1.txt&quot; ... &quot;Memovane 20.txt&quot;, &quot;Memovane Options.txt&quot;,
+&quot;Memovane Archive.txt&quot;). Sie liegen im Ordner des Programms, wenn es dort
+schreiben darf, sonst in $XDG_DATA_HOME/memovane (~/.local/share/memovane).
+Ist MEMOVANE_DATA_DIR gesetzt, nennt es stattdessen den Ordner dafür.
+</translation>
+    </message>
+</context>
+<context>
+    <name>DataFolder</name>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be created: a file of that name is in the way.</source>
+        <translation>Der Ordner „%1“ lässt sich nicht anlegen: Eine gleichnamige Datei ist im Weg.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be created: %2.</source>
+        <translation>Der Ordner „%1“ lässt sich nicht anlegen: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>Memovane</source>
+        <translation>Memovane</translation>
+    </message>
+</context>
+<context>
+    <name>NoteJournal</name>
+    <message>
+        <source>&quot;%1&quot; could not be written: %2</source>
+        <translation>„%1“ konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>not a journal of Memovane</source>
+        <translation>kein Journal von Memovane</translation>
+    </message>
+    <message>
+        <source>cut short</source>
+        <translation>unvollständig</translation>
+    </message>
+    <message>
+        <source>its header is damaged</source>
+        <translation>der Dateikopf ist beschädigt</translation>
+    </message>
+    <message>
+        <source>it belongs to note %1</source>
+        <translation>es gehört zu Notiz %1</translation>
+    </message>
+    <message>
+        <source>it has bytes after its end</source>
+        <translation>hinter seinem Ende folgen noch Daten</translation>
+    </message>
+    <message>
+        <source>its checksum does not match</source>
+        <translation>die Prüfsumme stimmt nicht</translation>
+    </message>
+    <message>
+        <source>no note has this number</source>
+        <translation>es gibt keine Notiz mit dieser Nummer</translation>
+    </message>
+</context>
+<context>
+    <name>NoteWindow</name>
+    <message>
+        <source>Select the background color of this note</source>
+        <translation>Hintergrundfarbe dieser Notiz wählen</translation>
+    </message>
+    <message>
+        <source>Select the size of this note</source>
+        <translation>Größe dieser Notiz wählen</translation>
+    </message>
+    <message>
+        <source>Select the importance of the note.  Red or Yellow will automatically show the note.</source>
+        <translation>Wichtigkeit der Notiz wählen. Bei Rot oder Gelb wird die Notiz von selbst angezeigt.</translation>
+    </message>
+    <message>
+        <source>Click and hold to move this note</source>
+        <translation>Klicken und festhalten, um diese Notiz zu verschieben</translation>
+    </message>
+    <message>
+        <source>Delete this note</source>
+        <translation>Diese Notiz löschen</translation>
+    </message>
+    <message>
+        <source>Save this note</source>
+        <translation>Diese Notiz speichern</translation>
+    </message>
+    <message>
+        <source>Note %1</source>
+        <translation>Notiz %1</translation>
+    </message>
+    <message>
+        <source>Delete?</source>
+        <translation>Löschen?</translation>
+    </message>
+    <message>
+        <source>Email this note</source>
+        <translation>Diese Notiz per E-Mail senden</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Gelb</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>Rosa</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blau</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>Lila</translation>
+    </message>
+    <message>
+        <source>Turquoise</source>
+        <translation>Türkis</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Klein</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Groß</translation>
+    </message>
+    <message>
+        <source>Note %1 could not be saved.
+
+%2
+
+The note stays open, so nothing you typed is lost.</source>
+        <translation>Notiz %1 konnte nicht gespeichert werden.
+
+%2
+
+Die Notiz bleibt geöffnet, damit nichts von dem verloren geht, was Sie geschrieben haben.</translation>
+    </message>
+    <message>
+        <source>Note %1 could not be deleted.
+
+%2
+
+The note stays as it was.</source>
+        <translation>Notiz %1 konnte nicht gelöscht werden.
+
+%2
+
+Die Notiz bleibt unverändert.</translation>
+    </message>
+    <message>
+        <source>Note Copied to Clipboard</source>
+        <translation>Notiz in die Zwischenablage kopiert</translation>
+    </message>
+    <message>
+        <source>Memovane has copied the text of this note onto the Windows Clipboard.  Now, go to your email program and paste it into a new message.</source>
+        <translation>Memovane hat den Text dieser Notiz in die Zwischenablage kopiert. Öffnen Sie jetzt Ihr E-Mail-Programm und fügen Sie ihn in eine neue Nachricht ein.</translation>
+    </message>
+</context>
+<context>
+    <name>SplashScreen</name>
+    <message>
+        <source>Memovane</source>
+        <translation>Memovane</translation>
+    </message>
+    <message>
+        <source>Version %1.%2.%3</source>
+        <translation>Version %1.%2.%3</translation>
+    </message>
+    <message>
+        <source>Sticky notes on top</source>
+        <translation>Haftnotizen obenauf</translation>
+    </message>
+    <message>
+        <source>Windows 95, 98, ME, 2000, XP, and Vista</source>
+        <translation>Windows 95, 98, ME, 2000, XP und Vista</translation>
+    </message>
+    <message>
+        <source>Copyright © %1</source>
+        <translation>Copyright © %1</translation>
+    </message>
+    <message>
+        <source>Made by the Memovane team</source>
+        <translation>Vom Memovane-Team</translation>
+    </message>
+    <message>
+        <source>This program is protected by copyright law.</source>
+        <translation>Dieses Programm ist urheberrechtlich geschützt.</translation>
+    </message>
+    <message>
+        <source>Standard edition</source>
+        <translation>Standardausgabe</translation>
+    </message>
+</context>
+<context>
+    <name>StartRoutine</name>
+    <message>
+        <source>Memovane</source>
+        <translation>Memovane</translation>
+    </message>
+    <message>
+        <source>Memovane is already running, and is set to auto-hide. To show it, move your mouse pointer over the yellow note shown in the system tray.</source>
+        <translation>Memovane läuft bereits und blendet sich von selbst aus. Um die Leiste zu zeigen, bewegen Sie den Mauszeiger über die gelbe Notiz im Infobereich.</translation>
+    </message>
+    <message>
+        <source>Memovane is already running with these notes, but it does not answer. Find its bar or close it, then start Memovane again.</source>
+        <translation>Memovane läuft bereits mit diesen Notizen, antwortet aber nicht. Suchen Sie seine Leiste oder beenden Sie es und starten Sie Memovane dann erneut.</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,155 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>ArchiveWindow</name>
+    <message>
+        <source>Notes from the Past</source>
+        <translation>Notes du passé</translation>
+    </message>
+    <message>
+        <source>Empty the deleted note archive</source>
+        <translation>Vider l’archive des notes supprimées</translation>
+    </message>
+    <message>
+        <source>Look for notes deleted further back in time</source>
+        <translation>Voir les notes supprimées plus tôt</translation>
+    </message>
+    <message>
+        <source>Look for more recently deleted notes</source>
+        <translation>Voir les notes supprimées plus récemment</translation>
+    </message>
+    <message>
+        <source>Recover this deleted note</source>
+        <translation>Récupérer cette note supprimée</translation>
+    </message>
+    <message>
+        <source>Exit the note recovery window</source>
+        <translation>Fermer la fenêtre de récupération</translation>
+    </message>
+    <message>
+        <source>There is no record of any deleted notes</source>
+        <translation>Aucune note supprimée n’a été conservée</translation>
+    </message>
+    <message>
+        <source>Deleted on</source>
+        <translation>Supprimée le</translation>
+    </message>
+    <message>
+        <source>Deleted note</source>
+        <translation>Note supprimée</translation>
+    </message>
+    <message>
+        <source>Select the note number in which to place the recovered note</source>
+        <translation>Choisir le numéro de note où remettre la note récupérée</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tout</translation>
+    </message>
+    <message>
+        <source>This note was deleted on %1</source>
+        <translation>Supprimée le %1</translation>
+    </message>
+    <message>
+        <source>Note %1 is in use now, so the deleted note was not put there. Choose another number.</source>
+        <translation>La note %1 est occupée en ce moment&#xa0;: la note supprimée n’y a pas été placée. Choisissez un autre numéro.</translation>
+    </message>
+    <message>
+        <source>The note could not be recovered into note %1.
+
+%2</source>
+        <translation>La note n’a pas pu être récupérée dans la note %1.
+
+%2</translation>
+    </message>
+    <message>
+        <source>The archive could not be emptied.
+
+%1</source>
+        <translation>L’archive n’a pas pu être vidée.
+
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>AtomicFile</name>
+    <message>
+        <source>&quot;%1&quot; could not be saved: %2</source>
+        <translation>«&#xa0;%1&#xa0;» n’a pas pu être enregistré&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>it is a link that another user made</source>
+        <translation>c’est un lien créé par un autre utilisateur</translation>
+    </message>
+    <message>
+        <source>the hidden temporary &quot;%1&quot; is in the way (%2): %3</source>
+        <translation>le fichier temporaire caché «&#xa0;%1&#xa0;» bloque la place (%2)&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>a folder of that name</source>
+        <translation>un dossier du même nom</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>pas un fichier</translation>
+    </message>
+    <message>
+        <source>the hidden temporary &quot;%1&quot; cannot be made: %2</source>
+        <translation>le fichier temporaire caché «&#xa0;%1&#xa0;» ne peut pas être créé&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be deleted: %2</source>
+        <translation>«&#xa0;%1&#xa0;» n’a pas pu être supprimé&#xa0;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>BarWindow</name>
+    <message>
+        <source>Memovane</source>
+        <translation>Memovane</translation>
+    </message>
+    <message>
+        <source>Recover deleted notes</source>
+        <translation>Récupérer des notes supprimées</translation>
+    </message>
+    <message>
+        <source>Open or close notes</source>
+        <translation>Ouvrir ou fermer les notes</translation>
+    </message>
+    <message>
+        <source>Note %1</source>
+        <translation>Note %1</translation>
+    </message>
+    <message>
+        <source>Shows if there is a note, and what the importance is.</source>
+        <translation>Indique si la note existe et quelle est son importance.</translation>
+    </message>
+    <message>
+        <source>Note %1 light</source>
+        <translation>Voyant de la note %1</translation>
+    </message>
+    <message>
+        <source>These notes could not be saved:
+
+%1
+
+Memovane stays open so that their text is not lost. Copy it elsewhere or make room on the disk, then close Memovane again.</source>
+        <translation>Ces notes n’ont pas pu être enregistrées&#xa0;:
+
+%1
+
+Memovane reste ouvert pour que leur texte ne soit pas perdu. Copiez-le ailleurs ou libérez de la place sur le disque, puis fermez de nouveau Memovane.</translation>
+    </message>
+    <message>
+        <source>The bar&apos;s position could not be saved.
+
+%1</source>
+        <translation>La position de la barre n’a pas pu être enregistrée.
+
+%1</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Usage: memovane [TEXT]
@@ -21,7 +170,257 @@ Files: the notes, the options and the archive are plain text files
 there, otherwise in $XDG_DATA_HOME/memovane (~/.local/share/memovane).
 MEMOVANE_DATA_DIR, when set, names the folder to use instead.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Utilisation : memovane [TEXTE]
+Des notes adhésives qui flottent au-dessus des autres fenêtres.
+
+Sans argument, la barre reste affichée. Avec un argument TEXTE quelconque, elle
+se masque d&apos;elle-même et revient quand le pointeur passe sur son icône dans la
+zone de notification. Un nombre de 1 à 20 au début de TEXTE fixe combien de
+secondes la barre attend le pointeur avant de se masquer (4 par défaut).
+
+  --help     afficher cette aide et terminer
+  --version  afficher la version et terminer
+
+Fichiers : les notes, les options et l&apos;archive sont de simples fichiers texte
+(&quot;Memovane 1.txt&quot; ... &quot;Memovane 20.txt&quot;, &quot;Memovane Options.txt&quot;,
+&quot;Memovane Archive.txt&quot;), rangés dans le dossier du programme s&apos;il peut y
+écrire, sinon dans $XDG_DATA_HOME/memovane (~/.local/share/memovane).
+Si MEMOVANE_DATA_DIR est défini, il désigne le dossier à utiliser à la place.
+</translation>
+    </message>
+</context>
+<context>
+    <name>DataFolder</name>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be created: a file of that name is in the way.</source>
+        <translation>Le dossier «&#xa0;%1&#xa0;» ne peut pas être créé&#xa0;: un fichier du même nom occupe la place.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be created: %2.</source>
+        <translation>Le dossier «&#xa0;%1&#xa0;» ne peut pas être créé&#xa0;: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>Memovane</source>
+        <translation>Memovane</translation>
+    </message>
+</context>
+<context>
+    <name>NoteJournal</name>
+    <message>
+        <source>&quot;%1&quot; could not be written: %2</source>
+        <translation>«&#xa0;%1&#xa0;» n’a pas pu être écrit&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>not a journal of Memovane</source>
+        <translation>ce n’est pas un journal de Memovane</translation>
+    </message>
+    <message>
+        <source>cut short</source>
+        <translation>il est tronqué</translation>
+    </message>
+    <message>
+        <source>its header is damaged</source>
+        <translation>son en-tête est endommagé</translation>
+    </message>
+    <message>
+        <source>it belongs to note %1</source>
+        <translation>il appartient à la note %1</translation>
+    </message>
+    <message>
+        <source>it has bytes after its end</source>
+        <translation>des octets suivent sa fin</translation>
+    </message>
+    <message>
+        <source>its checksum does not match</source>
+        <translation>sa somme de contrôle ne correspond pas</translation>
+    </message>
+    <message>
+        <source>no note has this number</source>
+        <translation>aucune note ne porte ce numéro</translation>
+    </message>
+</context>
+<context>
+    <name>NoteWindow</name>
+    <message>
+        <source>Select the background color of this note</source>
+        <translation>Choisir la couleur de fond de cette note</translation>
+    </message>
+    <message>
+        <source>Select the size of this note</source>
+        <translation>Choisir la taille de cette note</translation>
+    </message>
+    <message>
+        <source>Select the importance of the note.  Red or Yellow will automatically show the note.</source>
+        <translation>Choisir l’importance de la note. Avec Rouge ou Jaune, la note s’affiche d’elle-même.</translation>
+    </message>
+    <message>
+        <source>Click and hold to move this note</source>
+        <translation>Cliquer et maintenir pour déplacer cette note</translation>
+    </message>
+    <message>
+        <source>Delete this note</source>
+        <translation>Supprimer cette note</translation>
+    </message>
+    <message>
+        <source>Save this note</source>
+        <translation>Enregistrer cette note</translation>
+    </message>
+    <message>
+        <source>Note %1</source>
+        <translation>Note %1</translation>
+    </message>
+    <message>
+        <source>Delete?</source>
+        <translation>Effacer&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Email this note</source>
+        <translation>Envoyer cette note par e-mail</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Jaune</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Vert</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>Rose</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Bleu</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>Violet</translation>
+    </message>
+    <message>
+        <source>Turquoise</source>
+        <translation>Turquoise</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Blanc</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Rouge</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>P</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Petite</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Grande</translation>
+    </message>
+    <message>
+        <source>Note %1 could not be saved.
+
+%2
+
+The note stays open, so nothing you typed is lost.</source>
+        <translation>La note %1 n’a pas pu être enregistrée.
+
+%2
+
+La note reste ouverte&#xa0;: rien de ce que vous avez tapé n’est perdu.</translation>
+    </message>
+    <message>
+        <source>Note %1 could not be deleted.
+
+%2
+
+The note stays as it was.</source>
+        <translation>La note %1 n’a pas pu être supprimée.
+
+%2
+
+La note reste telle qu’elle était.</translation>
+    </message>
+    <message>
+        <source>Note Copied to Clipboard</source>
+        <translation>Note copiée dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Memovane has copied the text of this note onto the Windows Clipboard.  Now, go to your email program and paste it into a new message.</source>
+        <translation>Memovane a copié le texte de cette note dans le presse-papiers. Ouvrez maintenant votre logiciel de messagerie et collez-le dans un nouveau message.</translation>
+    </message>
+</context>
+<context>
+    <name>SplashScreen</name>
+    <message>
+        <source>Memovane</source>
+        <translation>Memovane</translation>
+    </message>
+    <message>
+        <source>Version %1.%2.%3</source>
+        <translation>Version %1.%2.%3</translation>
+    </message>
+    <message>
+        <source>Sticky notes on top</source>
+        <translation>Notes au premier plan</translation>
+    </message>
+    <message>
+        <source>Windows 95, 98, ME, 2000, XP, and Vista</source>
+        <translation>Windows 95, 98, ME, 2000, XP et Vista</translation>
+    </message>
+    <message>
+        <source>Copyright © %1</source>
+        <translation>Copyright © %1</translation>
+    </message>
+    <message>
+        <source>Made by the Memovane team</source>
+        <translation>Par l’équipe Memovane</translation>
+    </message>
+    <message>
+        <source>This program is protected by copyright law.</source>
+        <translation>Ce programme est protégé par le droit d’auteur.</translation>
+    </message>
+    <message>
+        <source>Standard edition</source>
+        <translation>Édition standard</translation>
+    </message>
+</context>
+<context>
+    <name>StartRoutine</name>
+    <message>
+        <source>Memovane</source>
+        <translation>Memovane</translation>
+    </message>
+    <message>
+        <source>Memovane is already running, and is set to auto-hide. To show it, move your mouse pointer over the yellow note shown in the system tray.</source>
+        <translation>Memovane est déjà lancé et se masque de lui-même. Pour afficher la barre, placez le pointeur de la souris sur la note jaune de la zone de notification.</translation>
+    </message>
+    <message>
+        <source>Memovane is already running with these notes, but it does not answer. Find its bar or close it, then start Memovane again.</source>
+        <translation>Memovane est déjà lancé avec ces notes, mais ne répond pas. Retrouvez sa barre ou fermez-le, puis relancez Memovane.</translation>
     </message>
 </context>
 </TS>

@@ -14,8 +14,12 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const core::CommandLineAnswer answer = core::answerCommandLine(arguments);
+    core::CommandLineAnswer answer = core::answerCommandLine(arguments);
     if (answer.action == core::CommandLineAnswer::Action::Print) {
+        // A core application needs no display: enough for the usage in the user's language.
+        QCoreApplication console(argc, argv);
+        desktop::installTranslations(console);
+        answer = core::answerCommandLine(arguments);
         std::fputs(answer.text.toLocal8Bit().constData(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }

@@ -1,5 +1,7 @@
 #include "core/AtomicFile.h"
 
+#include <QCoreApplication>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +28,7 @@ QString shown(const QString &path)
 
 FileResult saveFailure(const QString &path, const QString &reason)
 {
-    return FileResult::failure(QStringLiteral("\"%1\" could not be saved: %2").arg(shown(path), reason));
+    return FileResult::failure(QCoreApplication::translate("AtomicFile", "\"%1\" could not be saved: %2").arg(shown(path), reason));
 }
 
 bool injectedFailure(const QString &path, QString *reason)
@@ -75,7 +77,8 @@ bool linkIsForeign(const QString &path)
     return false;
 }
 
-const QString ForeignLink = QStringLiteral("it is a link that another user made");
+// Translated where used: the constant is made before any translator is installed.
+const char *const ForeignLink = QT_TRANSLATE_NOOP("AtomicFile", "it is a link that another user made");
 
 // The temporary of a replace has one fixed name per file, so a crash that leaves it behind leaves
 // it to be reused by the next save: such files never pile up, and no other file is mistaken for one.
@@ -94,7 +97,7 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
     if (injectedFailure(path, &reason))
         return saveFailure(path, reason);
     if (linkIsForeign(path))
-        return saveFailure(path, ForeignLink);
+        return saveFailure(path, QCoreApplication::translate("AtomicFile", ForeignLink));
 
     // A symbolic link stays one: the file it points to is replaced.
     QFileInfo info(path);
@@ -116,10 +119,10 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
         const QString name = shown(QFile::decodeName(temporary));
         struct stat st = {};
         if (::lstat(temporary.constData(), &st) == 0 && !S_ISREG(st.st_mode))
-            return QStringLiteral("the hidden temporary \"%1\" is in the way (%2): %3")
-                .arg(name, S_ISDIR(st.st_mode) ? QStringLiteral("a folder of that name") : QStringLiteral("not a file"),
+            return QCoreApplication::translate("AtomicFile", "the hidden temporary \"%1\" is in the way (%2): %3")
+                .arg(name, S_ISDIR(st.st_mode) ? QCoreApplication::translate("AtomicFile", "a folder of that name") : QCoreApplication::translate("AtomicFile", "not a file"),
                      errnoText(error));
-        return QStringLiteral("the hidden temporary \"%1\" cannot be made: %2").arg(name, errnoText(error));
+        return QCoreApplication::translate("AtomicFile", "the hidden temporary \"%1\" cannot be made: %2").arg(name, errnoText(error));
     };
 
     bool named = false;
@@ -238,7 +241,7 @@ FileResult removeFileIfExists(const QString &path)
         reason = errnoText(errno);
     }
     if (refused || !file.remove())
-        return FileResult::failure(QStringLiteral("\"%1\" could not be deleted: %2")
+        return FileResult::failure(QCoreApplication::translate("AtomicFile", "\"%1\" could not be deleted: %2")
                                        .arg(shown(path), reason.isEmpty() ? file.errorString() : reason));
     return {};
 }
@@ -252,7 +255,7 @@ bool readWholeFile(const QString &path, QByteArray *content, QString *error)
 {
     if (linkIsForeign(path)) {
         if (error)
-            *error = ForeignLink;
+            *error = QCoreApplication::translate("AtomicFile", ForeignLink);
         return false;
     }
     QFile file(path);

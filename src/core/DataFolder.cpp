@@ -87,9 +87,9 @@ FileResult makePrivateDirectory(const QString &path)
             if (::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode))
                 continue;
             return FileResult::failure(
-                QStringLiteral("The folder \"%1\" cannot be created: a file of that name is in the way.").arg(part));
+                QCoreApplication::translate("DataFolder", "The folder \"%1\" cannot be created: a file of that name is in the way.").arg(part));
         }
-        return FileResult::failure(QStringLiteral("The folder \"%1\" cannot be created: %2.")
+        return FileResult::failure(QCoreApplication::translate("DataFolder", "The folder \"%1\" cannot be created: %2.")
                                        .arg(part, QString::fromLocal8Bit(std::strerror(errno))));
     }
     return {};

@@ -1,5 +1,6 @@
 #include "desktop/Messages.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace desktop {
@@ -35,7 +36,7 @@ void printFailures(const QStringList &failures)
 
 void showFailure(QWidget *parent, const QString &text)
 {
-    showMessage(parent, QStringLiteral("Memovane"), text, QMessageBox::Warning);
+    showMessage(parent, QCoreApplication::translate("Messages", "Memovane"), text, QMessageBox::Warning);
 }
 
 } // namespace desktop

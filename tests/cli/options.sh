@@ -12,12 +12,16 @@ trap 'rm -rf "$tmp"' EXIT
 cp "$bin" "$tmp/memovane"
 mkdir -m 700 "$tmp/home" "$tmp/runtime"
 
-run() { # ARGS...: status in $status, output in $tmp/out and $tmp/err
+run_in() { # LANG ARGS...: status in $status, output in $tmp/out and $tmp/err
+    local lang=$1
+    shift
     status=0
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u MEMOVANE_DATA_DIR -u XDG_DATA_HOME \
+        -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG="$lang" \
         HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/runtime" DBUS_SESSION_BUS_ADDRESS=disabled: \
         timeout 20 "$tmp/memovane" "$@" >"$tmp/out" 2>"$tmp/err" || status=$?
 }
+run() { run_in C.UTF-8 "$@"; }
 nothing_written() {
     local left
     left=$(cd "$tmp" && find . -mindepth 1 -not -path ./memovane -not -path ./out -not -path ./err \
@@ -39,6 +43,21 @@ for part in "Usage: memovane" "auto-hide" "1 to 20" "MEMOVANE_DATA_DIR" '$XDG_DA
     grep -qF -- "$part" "$tmp/out" || fail "--help does not mention '$part': $(cat "$tmp/out")"
 done
 nothing_written --help
+
+# The copy carries its translations: the usage comes in the user's language, whatever the locale
+# files of the machine, and an unknown language falls back to the English source.
+run_in de_DE.UTF-8 --help
+((status == 0)) || fail "German --help ended with status $status: $(cat "$tmp/err")"
+[[ $(head -n 1 "$tmp/out") == "Aufruf: memovane [TEXT]" ]] || fail "German --help printed: $(cat "$tmp/out")"
+grep -qF "Eine Zahl von 1 bis 20" "$tmp/out" || fail "German --help is not translated throughout: $(cat "$tmp/out")"
+run_in fr_FR.UTF-8 --help
+[[ $(head -n 1 "$tmp/out") == "Utilisation : memovane [TEXTE]" ]] || fail "French --help printed: $(cat "$tmp/out")"
+grep -qF "zone de notification" "$tmp/out" || fail "French --help is not translated throughout: $(cat "$tmp/out")"
+run_in xx_YY.UTF-8 --help
+grep -q "^Usage: memovane" "$tmp/out" || fail "--help in an unknown language is not English: $(cat "$tmp/out")"
+run_in de_DE.UTF-8 --version
+[[ $(cat "$tmp/out") == "memovane 1.0.6" ]] || fail "German --version printed '$(cat "$tmp/out")'"
+nothing_written "translated --help"
 
 run 5 --help
 ((status == 0)) || fail "'5 --help' ended with status $status"

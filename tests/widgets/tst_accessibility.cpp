@@ -1,0 +1,295 @@
+// What assistive technology is told about the windows: Qt's accessibility tree of the bar, a note
+// with each of its pop-ups, the archive and the splash, in English and in the translations.
+#include "core/ArchiveFile.h"
+#include "desktop/Translations.h"
+#include "support/BarFixture.h"
+#include "ui/ArchiveWindow.h"
+#include "ui/BarWindow.h"
+#include "ui/NoteWindow.h"
+#include "ui/SplashScreen.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTranslator>
+
+using testsupport::child;
+
+namespace {
+
+struct Node {
+    QString objectName;
+    QAccessible::Role role;
+    QString name;
+    QString description;
+    QString toolTip;
+};
+
+// Every visible widget below the window, as the accessibility tree gives it.
+void walk(QAccessibleInterface *iface, QList<Node> &found, int depth = 0)
+{
+    QVERIFY(depth < 20);
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface *c = iface->child(i);
+        QVERIFY(c && c->isValid());
+        auto *w = qobject_cast<QWidget *>(c->object());
+        if (w && w->isVisible() && !c->state().invisible)
+            found.append({w->objectName(), c->role(), c->text(QAccessible::Name), c->text(QAccessible::Description),
+                          w->toolTip()});
+        walk(c, found, depth + 1);
+    }
+}
+
+QList<Node> tree(QWidget *window)
+{
+    QList<Node> found;
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
+    if (!root)
+        qFatal("no accessible interface for %s", qPrintable(window->objectName()));
+    walk(root, found);
+    return found;
+}
+
+// A control the user can read or press needs a name; where it has a tip, the tip describes it.
+// A label that shows nothing (the splash's empty top line) is nothing to read.
+void checkNamed(const QList<Node> &nodes, QWidget *window)
+{
+    static const QList<QAccessible::Role> named{QAccessible::PushButton, QAccessible::StaticText,
+                                                QAccessible::EditableText, QAccessible::Graphic};
+    for (const Node &n : nodes) {
+        const QString where = window->objectName() + QLatin1Char('/') + n.objectName;
+        if (n.role == QAccessible::StaticText) {
+            auto *label = window->findChild<QLabel *>(n.objectName);
+            if (label && label->text().isEmpty() && label->pixmap().isNull() && n.name.isEmpty())
+                continue;
+        }
+        if (named.contains(n.role) || !n.toolTip.isEmpty())
+            QVERIFY2(!n.name.trimmed().isEmpty(), qPrintable(where + QStringLiteral(" has no accessible name")));
+        if (!n.toolTip.isEmpty())
+            QVERIFY2(n.description == n.toolTip,
+                     qPrintable(where + QStringLiteral(": description '%1', tip '%2'").arg(n.description, n.toolTip)));
+    }
+}
+
+Node find(const QList<Node> &nodes, const QString &objectName)
+{
+    for (const Node &n : nodes)
+        if (n.objectName == objectName)
+            return n;
+    qFatal("%s is not in the accessibility tree", qPrintable(objectName));
+}
+
+int count(const QList<Node> &nodes, QAccessible::Role role)
+{
+    return int(std::count_if(nodes.begin(), nodes.end(), [role](const Node &n) { return n.role == role; }));
+}
+
+void click(QWidget *window, const char *name)
+{
+    QTest::mouseClick(child<QPushButton>(window, QLatin1String(name)), Qt::LeftButton);
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void windowsAreNamed_data();
+    void windowsAreNamed();
+    void captionsFit_data();
+    void captionsFit();
+    void cleanup();
+};
+
+void AccessibilityTest::initTestCase()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void AccessibilityTest::windowsAreNamed_data()
+{
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("noteButton");   // the bar's third button
+    QTest::addColumn<QString>("ledName");      // and its light
+    QTest::addColumn<QString>("textBox");      // note 3's text box
+    QTest::addColumn<QString>("colorTip");     // note 3's colour button
+    QTest::addColumn<QString>("orange");       // the second colour of the pop-up
+    QTest::addColumn<QString>("smallCaption"); // the size pop-up's first caption
+    QTest::addColumn<QString>("smallName");
+    QTest::addColumn<QString>("confirmDelete");
+    QTest::addColumn<QString>("emptyTip"); // the archive's and its "All" button's
+    QTest::addColumn<QString>("archiveTitle");
+    QTest::newRow("English") << QByteArray("C.UTF-8") << "" << "Note 3" << "Note 3 light" << "Note 3"
+                             << "Select the background color of this note" << "Orange" << "S" << "Small" << "Delete?"
+                             << "Empty the deleted note archive" << "Notes from the Past";
+    QTest::newRow("German") << QByteArray("de_DE.UTF-8") << "de" << "Notiz 3" << "Anzeige für Notiz 3" << "Notiz 3"
+                            << "Hintergrundfarbe dieser Notiz wählen" << "Orange" << "K" << "Klein" << "Löschen?"
+                            << "Archiv der gelöschten Notizen leeren" << "Notizen von früher";
+    QTest::newRow("French") << QByteArray("fr_FR.UTF-8") << "fr" << "Note 3" << "Voyant de la note 3" << "Note 3"
+                            << "Choisir la couleur de fond de cette note" << "Orange" << "P" << "Petite"
+                            << QStringLiteral("Effacer\u00a0?") << QStringLiteral("Vider l’archive des notes supprimées")
+                            << QStringLiteral("Notes du passé");
+}
+
+// The translation is installed as the program installs it, from the locale's environment; the
+// windows made afterwards name their controls in that language.
+void AccessibilityTest::windowsAreNamed()
+{
+    QFETCH(QByteArray, lang);
+    QFETCH(QString, language);
+    QFETCH(QString, noteButton);
+    QFETCH(QString, ledName);
+    QFETCH(QString, textBox);
+    QFETCH(QString, colorTip);
+    QFETCH(QString, orange);
+    QFETCH(QString, smallCaption);
+    QFETCH(QString, smallName);
+    QFETCH(QString, confirmDelete);
+    QFETCH(QString, emptyTip);
+    QFETCH(QString, archiveTitle);
+    qunsetenv("LANGUAGE");
+    qunsetenv("LC_ALL");
+    qunsetenv("LC_MESSAGES");
+    qputenv("LANG", lang);
+    QCOMPARE(desktop::installTranslations(*qApp), language);
+
+    testsupport::BarFixture f;
+    f.dir.write(QStringLiteral("Memovane Archive.txt"),
+                core::formatRecord(QStringLiteral("1/2/26 at 10:00:00"), NoteRecord{}, QStringLiteral("old text")));
+    f.startBar();
+
+    const QList<Node> bar = tree(f.bar.get());
+    checkNamed(bar, f.bar.get());
+    QCOMPARE(count(bar, QAccessible::PushButton), 21); // 20 notes and the archive
+    QCOMPARE(find(bar, QStringLiteral("noteButton3")).name, noteButton);
+    QCOMPARE(find(bar, QStringLiteral("led3")).name, ledName);
+    QVERIFY(!find(bar, QStringLiteral("led3")).description.isEmpty());
+
+    NoteWindow *note = f.openNote(2);
+    note->setText(QStringLiteral("something to save"));
+    const QList<Node> closed = tree(note);
+    checkNamed(closed, note);
+    const Node text = find(closed, QStringLiteral("text"));
+    QCOMPARE(text.role, QAccessible::EditableText);
+    QCOMPARE(text.name, textBox);
+    QCOMPARE(find(closed, QStringLiteral("colorButton")).toolTip, colorTip);
+    QCOMPARE(find(closed, QStringLiteral("colorButton")).description, colorTip);
+
+    click(note, "colorButton");
+    const QList<Node> colors = tree(note);
+    checkNamed(colors, note);
+    QCOMPARE(find(colors, QStringLiteral("colorChoice1")).name, orange);
+    QCOMPARE(find(colors, QStringLiteral("colorChoice1")).description, colorTip);
+
+    click(note, "sizeButton");
+    const QList<Node> sizes = tree(note);
+    checkNamed(sizes, note);
+    QCOMPARE(child<QPushButton>(note, QStringLiteral("sizeChoice0"))->text(), smallCaption);
+    QCOMPARE(find(sizes, QStringLiteral("sizeChoice0")).name, smallName);
+
+    click(note, "deleteButton");
+    const QList<Node> deleting = tree(note);
+    checkNamed(deleting, note);
+    QCOMPARE(find(deleting, QStringLiteral("confirmDeleteButton")).name, confirmDelete);
+
+    click(note, "saveButton");
+    const QList<Node> saving = tree(note);
+    checkNamed(saving, note);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(!find(saving, QStringLiteral("importanceChoice%1").arg(i)).name.isEmpty());
+    QVERIFY(!find(saving, QStringLiteral("emailButton")).description.isEmpty());
+
+    ArchiveWindow *archive = f.openArchive();
+    QCOMPARE(archive->windowTitle(), archiveTitle);
+    QCOMPARE(QAccessible::queryAccessibleInterface(archive)->text(QAccessible::Name), archiveTitle);
+    const QList<Node> records = tree(archive);
+    checkNamed(records, archive);
+    QCOMPARE(find(records, QStringLiteral("emptyButton")).description, emptyTip);
+    QCOMPARE(find(records, QStringLiteral("text")).role, QAccessible::EditableText);
+    click(archive, "emptyButton");
+    const QList<Node> emptying = tree(archive);
+    checkNamed(emptying, archive);
+    QCOMPARE(find(emptying, QStringLiteral("confirmEmptyButton")).description, emptyTip);
+    click(archive, "recoverButton");
+    const QList<Node> recovering = tree(archive);
+    checkNamed(recovering, archive);
+    QVERIFY(!find(recovering, QStringLiteral("slotChoice1")).name.isEmpty());
+
+    QPointer<SplashScreen> splash = new SplashScreen;
+    splash->show();
+    QVERIFY(QTest::qWaitForWindowExposed(splash));
+    const QList<Node> shown = tree(splash);
+    checkNamed(shown, splash);
+    QVERIFY(!find(shown, QStringLiteral("logo")).name.isEmpty());
+    QCOMPARE(find(shown, QStringLiteral("productNameLabel")).name, QStringLiteral("Memovane"));
+    delete splash;
+}
+
+void AccessibilityTest::captionsFit_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "";
+    QTest::newRow("German") << "de";
+    QTest::newRow("French") << "fr";
+}
+
+// The designed sizes stay as they are in every language: a translated caption must fit them.
+void AccessibilityTest::captionsFit()
+{
+    QFETCH(QString, language);
+    auto *translator = new QTranslator(qApp);
+    if (!language.isEmpty()) {
+        QVERIFY(desktop::loadTranslation(*translator, language));
+        QVERIFY(QCoreApplication::installTranslator(translator));
+    }
+    const auto fits = [](QWidget *w, const QString &text, int margin) {
+        const int needed = w->fontMetrics().horizontalAdvance(text) + margin;
+        QVERIFY2(needed <= w->width(), qPrintable(QStringLiteral("'%1' needs %2 px, %3 has %4")
+                                                      .arg(text).arg(needed).arg(w->objectName()).arg(w->width())));
+    };
+    testsupport::BarFixture f;
+    f.startBar();
+    NoteWindow *note = f.openNote(0);
+    for (int i = 0; i < 3; ++i) {
+        auto *b = child<QPushButton>(note, QStringLiteral("sizeChoice%1").arg(i));
+        fits(b, b->text(), 4);
+    }
+    auto *confirm = child<QPushButton>(note, QStringLiteral("confirmDeleteButton"));
+    fits(confirm, confirm->text(), 4);
+
+    ArchiveWindow *archive = f.openArchive();
+    auto *all = child<QPushButton>(archive, QStringLiteral("confirmEmptyButton"));
+    fits(all, all->text(), 4);
+    auto *deletedOn = child<QLabel>(archive, QStringLiteral("deletedOnLabel"));
+    fits(deletedOn, deletedOn->text(), 0); // no archive: the notice that there is none
+    // A long deletion line as the language's own locale writes it.
+    const QLocale locale(language.isEmpty() ? QStringLiteral("en_US") : language);
+    const QString line = core::deletionLine(QDateTime(QDate(2026, 12, 31), QTime(22, 59, 59)), locale);
+    fits(deletedOn, ArchiveWindow::tr("This note was deleted on %1").arg(line), 0);
+
+    // The splash's lines that take their text's width stay inside its frame.
+    SplashScreen splash;
+    auto *frame = child<QWidget>(&splash, QStringLiteral("frame"));
+    for (const char *name : {"taglineLabel", "productNameLabel", "platformLabel", "versionLabel"}) {
+        auto *l = child<QLabel>(&splash, QLatin1String(name));
+        QVERIFY2(frame->contentsRect().contains(l->geometry()), name);
+        fits(l, l->text(), 0);
+    }
+    for (const char *name : {"noticeLabel", "makerLabel", "warningLabel", "editionLabel"}) {
+        auto *l = child<QLabel>(&splash, QLatin1String(name)); // one line each at the designed height
+        fits(l, l->text(), 0);
+    }
+}
+
+void AccessibilityTest::cleanup()
+{
+    qDeleteAll(qApp->findChildren<QTranslator *>()); // each removes itself
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"
