@@ -149,6 +149,18 @@ Memovane bleibt geöffnet, damit ihr Text nicht verloren geht. Kopieren Sie ihn 
 
 %1</translation>
     </message>
+    <message>
+        <source>These note files could not be read:
+
+%1
+
+Memovane leaves them as they are: their notes cannot be opened, saved, deleted or recovered into until the files can be read and Memovane is started again.</source>
+        <translation>Diese Notizdateien konnten nicht gelesen werden:
+
+%1
+
+Memovane lässt sie, wie sie sind: Ihre Notizen lassen sich erst öffnen, speichern, löschen oder wiederherstellen, wenn die Dateien lesbar sind und Memovane neu gestartet wurde.</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -241,6 +253,33 @@ Ist MEMOVANE_DATA_DIR gesetzt, nennt es stattdessen den Ordner dafür.
     <message>
         <source>no note has this number</source>
         <translation>es gibt keine Notiz mit dieser Nummer</translation>
+    </message>
+</context>
+<context>
+    <name>NoteSlots</name>
+    <message>
+        <source>Note %1 has just been saved on another machine, so the deleted note was not put there.</source>
+        <translation>Notiz %1 wurde gerade auf einem anderen Rechner gespeichert, deshalb wurde die gelöschte Notiz nicht dort abgelegt.</translation>
+    </message>
+    <message>
+        <source>Note %1 was changed on another machine, and that version could not be put into the archive, so nothing was written.
+
+%2</source>
+        <translation>Notiz %1 wurde auf einem anderen Rechner geändert, und diese Fassung konnte nicht ins Archiv gelegt werden. Deshalb wurde nichts geschrieben.
+
+%2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read: %2</source>
+        <translation>„%1“ kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1
+
+Memovane leaves that file as it is.</source>
+        <translation>%1
+
+Memovane lässt diese Datei, wie sie ist.</translation>
     </message>
 </context>
 <context>
@@ -373,6 +412,18 @@ Die Notiz bleibt unverändert.</translation>
         <source>Memovane has copied the text of this note onto the Windows Clipboard.  Now, go to your email program and paste it into a new message.</source>
         <translation>Memovane hat den Text dieser Notiz in die Zwischenablage kopiert. Öffnen Sie jetzt Ihr E-Mail-Programm und fügen Sie ihn in eine neue Nachricht ein.</translation>
     </message>
+    <message>
+        <source>Note %1 was changed on another machine since you opened it. That version is in the archive of deleted notes (the bar&apos;s archive button), so nothing is lost.</source>
+        <translation>Notiz %1 wurde auf einem anderen Rechner geändert, seit Sie sie geöffnet haben. Diese Fassung liegt im Archiv der gelöschten Notizen (Archivknopf der Leiste), es geht also nichts verloren.</translation>
+    </message>
+    <message>
+        <source>Note %1 was changed on another machine since you opened it. That version is in the archive of deleted notes (the bar&apos;s archive button), so nothing is lost; this note now holds what you saved.</source>
+        <translation>Notiz %1 wurde auf einem anderen Rechner geändert, seit Sie sie geöffnet haben. Diese Fassung liegt im Archiv der gelöschten Notizen (Archivknopf der Leiste), es geht also nichts verloren; die Notiz enthält jetzt, was Sie gespeichert haben.</translation>
+    </message>
+    <message>
+        <source>Memovane</source>
+        <translation>Memovane</translation>
+    </message>
 </context>
 <context>
     <name>SplashScreen</name>
@@ -422,6 +473,29 @@ Die Notiz bleibt unverändert.</translation>
     <message>
         <source>Memovane is already running with these notes, but it does not answer. Find its bar or close it, then start Memovane again.</source>
         <translation>Memovane läuft bereits mit diesen Notizen, antwortet aber nicht. Suchen Sie seine Leiste oder beenden Sie es und starten Sie Memovane dann erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>ui</name>
+    <message>
+        <source>Memovane did not close properly last time. These notes were brought back with what you had typed, but they are not saved yet: %1.</source>
+        <translation>Memovane wurde beim letzten Mal nicht richtig beendet. Diese Notizen wurden mit dem, was Sie getippt hatten, wiederhergestellt, sind aber noch nicht gespeichert: %1.</translation>
+    </message>
+    <message>
+        <source>Memovane did not close properly last time.</source>
+        <translation>Memovane wurde beim letzten Mal nicht richtig beendet.</translation>
+    </message>
+    <message>
+        <source>These journals of unsaved typing could not be read, and were kept as they are:
+
+%1</source>
+        <translation>Diese Sicherungen ungespeicherter Eingaben konnten nicht gelesen werden und wurden unverändert aufbewahrt:
+
+%1</translation>
+    </message>
+    <message>
+        <source>Memovane</source>
+        <translation>Memovane</translation>
     </message>
 </context>
 </TS>

@@ -149,6 +149,18 @@ Memovane reste ouvert pour que leur texte ne soit pas perdu. Copiez-le ailleurs 
 
 %1</translation>
     </message>
+    <message>
+        <source>These note files could not be read:
+
+%1
+
+Memovane leaves them as they are: their notes cannot be opened, saved, deleted or recovered into until the files can be read and Memovane is started again.</source>
+        <translation>Ces fichiers de notes n’ont pas pu être lus :
+
+%1
+
+Memovane les laisse tels quels : leurs notes ne pourront être ni ouvertes, ni enregistrées, ni supprimées, ni servir à une récupération tant que les fichiers ne seront pas lisibles et que Memovane n’aura pas été relancé.</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -240,6 +252,33 @@ Si MEMOVANE_DATA_DIR est défini, il désigne le dossier à utiliser à la place
     <message>
         <source>no note has this number</source>
         <translation>aucune note ne porte ce numéro</translation>
+    </message>
+</context>
+<context>
+    <name>NoteSlots</name>
+    <message>
+        <source>Note %1 has just been saved on another machine, so the deleted note was not put there.</source>
+        <translation>La note %1 vient d’être enregistrée sur un autre ordinateur ; la note supprimée n’y a donc pas été placée.</translation>
+    </message>
+    <message>
+        <source>Note %1 was changed on another machine, and that version could not be put into the archive, so nothing was written.
+
+%2</source>
+        <translation>La note %1 a été modifiée sur un autre ordinateur et cette version n’a pas pu être placée dans les archives ; rien n’a donc été écrit.
+
+%2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read: %2</source>
+        <translation>« %1 » ne peut pas être lu : %2</translation>
+    </message>
+    <message>
+        <source>%1
+
+Memovane leaves that file as it is.</source>
+        <translation>%1
+
+Memovane laisse ce fichier tel quel.</translation>
     </message>
 </context>
 <context>
@@ -372,6 +411,18 @@ La note reste telle qu’elle était.</translation>
         <source>Memovane has copied the text of this note onto the Windows Clipboard.  Now, go to your email program and paste it into a new message.</source>
         <translation>Memovane a copié le texte de cette note dans le presse-papiers. Ouvrez maintenant votre logiciel de messagerie et collez-le dans un nouveau message.</translation>
     </message>
+    <message>
+        <source>Note %1 was changed on another machine since you opened it. That version is in the archive of deleted notes (the bar&apos;s archive button), so nothing is lost.</source>
+        <translation>La note %1 a été modifiée sur un autre ordinateur depuis que vous l’avez ouverte. Cette version se trouve dans les archives des notes supprimées (bouton d’archives de la barre) : rien n’est perdu.</translation>
+    </message>
+    <message>
+        <source>Note %1 was changed on another machine since you opened it. That version is in the archive of deleted notes (the bar&apos;s archive button), so nothing is lost; this note now holds what you saved.</source>
+        <translation>La note %1 a été modifiée sur un autre ordinateur depuis que vous l’avez ouverte. Cette version se trouve dans les archives des notes supprimées (bouton d’archives de la barre) : rien n’est perdu, et la note contient maintenant ce que vous avez enregistré.</translation>
+    </message>
+    <message>
+        <source>Memovane</source>
+        <translation>Memovane</translation>
+    </message>
 </context>
 <context>
     <name>SplashScreen</name>
@@ -421,6 +472,29 @@ La note reste telle qu’elle était.</translation>
     <message>
         <source>Memovane is already running with these notes, but it does not answer. Find its bar or close it, then start Memovane again.</source>
         <translation>Memovane est déjà lancé avec ces notes, mais ne répond pas. Retrouvez sa barre ou fermez-le, puis relancez Memovane.</translation>
+    </message>
+</context>
+<context>
+    <name>ui</name>
+    <message>
+        <source>Memovane did not close properly last time. These notes were brought back with what you had typed, but they are not saved yet: %1.</source>
+        <translation>Memovane ne s’est pas fermé correctement la dernière fois. Ces notes ont été rétablies avec ce que vous aviez tapé, mais elles ne sont pas encore enregistrées : %1.</translation>
+    </message>
+    <message>
+        <source>Memovane did not close properly last time.</source>
+        <translation>Memovane ne s’est pas fermé correctement la dernière fois.</translation>
+    </message>
+    <message>
+        <source>These journals of unsaved typing could not be read, and were kept as they are:
+
+%1</source>
+        <translation>Ces journaux de saisie non enregistrée n’ont pas pu être lus et ont été conservés tels quels :
+
+%1</translation>
+    </message>
+    <message>
+        <source>Memovane</source>
+        <translation>Memovane</translation>
     </message>
 </context>
 </TS>

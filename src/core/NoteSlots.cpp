@@ -45,7 +45,7 @@ QList<int> NoteSlots::load()
             m_slots[slot].record = NoteRecord::defaultFor(slot);
             if (QFileInfo::exists(path))
                 m_slots[slot].readError =
-                    QStringLiteral("\"%1\" cannot be read: %2").arg(QDir::toNativeSeparators(path), reason);
+                    tr("\"%1\" cannot be read: %2").arg(QDir::toNativeSeparators(path), reason);
             continue;
         }
         tellWritten(slot, bytes);
@@ -67,7 +67,7 @@ core::FileResult NoteSlots::refusedIfUnreadable(int slot) const
     if (!isUnreadable(slot))
         return {};
     return core::FileResult::failure(
-        QStringLiteral("%1\n\nMemovane leaves that file as it is.").arg(m_slots.at(slot).readError));
+        tr("%1\n\nMemovane leaves that file as it is.").arg(m_slots.at(slot).readError));
 }
 
 core::FileResult NoteSlots::save(int slot, const QString &text)

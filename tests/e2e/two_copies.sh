@@ -133,7 +133,10 @@ after_ticks=$(($(ticks "$first") - t2))
 echo "descriptors: before $fd0, most during the flood $most, after $fd2"
 echo "CPU over 1 s (ticks of $hz): before $idle_ticks, during $flood_ticks, after $after_ticks"
 ((most <= fd0 + 8)) || fail "descriptors grew from $fd0 to $most during the flood"
-((flood_ticks < hz / 2)) || fail "the copy used $flood_ticks ticks of $hz in one second of flood"
+# Serving a flood costs some CPU; a copy that spins on a caller it cannot take uses all of it,
+# and goes on using it after the flood.
+((flood_ticks < hz * 9 / 10)) || fail "the copy used $flood_ticks ticks of $hz in one second of flood"
+((after_ticks < hz / 5)) || fail "the copy used $after_ticks ticks of $hz in the second after the flood"
 ((fd2 <= fd0 + 1)) || fail "descriptors after the flood: $fd2 (before: $fd0)"
 
 # A second copy is still brought forward, and the bar's end saves.

@@ -167,7 +167,9 @@ private slots:
 void JournalCrash::killedWhileTyping()
 {
     const int trials = trialCount();
-    const int workers = int(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u));
+    // The children mostly wait on their typing timer; the test runs alone (RUN_SERIAL), so even
+    // two cores carry two of them without delaying a timer.
+    const int workers = int(std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u));
     std::vector<Trial> results(static_cast<size_t>(trials));
     std::atomic<int> next{0};
     std::vector<std::thread> pool;
