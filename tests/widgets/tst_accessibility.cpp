@@ -272,8 +272,10 @@ void AccessibilityTest::captionsFit()
     const QString line = core::deletionLine(QDateTime(QDate(2026, 12, 31), QTime(22, 59, 59)), locale);
     fits(deletedOn, ArchiveWindow::tr("This note was deleted on %1").arg(line), 0);
 
-    // The splash's lines that take their text's width stay inside its frame.
+    // The splash's lines that take their text's width stay inside its frame (sized once it is
+    // on its way to the screen).
     SplashScreen splash;
+    splash.showCentred();
     auto *frame = child<QWidget>(&splash, QStringLiteral("frame"));
     for (const char *name : {"taglineLabel", "productNameLabel", "platformLabel", "versionLabel"}) {
         auto *l = child<QLabel>(&splash, QLatin1String(name));
