@@ -12,9 +12,6 @@ note1=$dir/"Memovane 1.txt"
 journal1=$dir/".Memovane 1.journal"
 text="typed, never saved"
 
-pid_of() { xprop -id "$1" _NET_WM_PID 2>/dev/null | awk '{print $NF}'; }
-is_dialog() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DIALOG; }
-
 # The bar of PID: titled Memovane, and no message box.
 bar_of() {
     local id
@@ -24,28 +21,10 @@ bar_of() {
     return 1
 }
 
-# The message box "Memovane" of PID.
-notice_of() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '^Memovane$' 2>/dev/null); do
-        is_dialog "$id" && [[ $(pid_of "$id") == "$1" ]] && { echo "$id"; return 0; }
-    done
-    return 1
-}
-
 # The visible note window of PID: as wide as a note, and neither the bar nor the notice (both
 # titled Memovane; the icon is far narrower).
-note_of() {
-    local id w
-    for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-        [[ $(xdotool getwindowname "$id" 2>/dev/null) != Memovane ]] || continue
-        read -r _ _ w _ <<<"$(window_geometry "$id")"
-        ((w >= 100)) || continue
-        echo "$id"
-        return 0
-    done
-    return 1
-}
+not_titled_memovane() { [[ $(xdotool getwindowname "$1" 2>/dev/null) != Memovane ]]; }
+note_of() { wide_window_of "$1" not_titled_memovane; }
 
 # The text of the note window's text box, which has the keyboard: copied to the clipboard.
 copied_text() {

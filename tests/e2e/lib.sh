@@ -270,3 +270,43 @@ window_at() {
     return 1
 }
 no_window_at() { ! window_at "$@" >/dev/null; }
+
+# The owner PID of a window, and whether it is a message box.
+pid_of() { xprop -id "$1" _NET_WM_PID 2>/dev/null | awk '{print $NF}'; }
+is_dialog() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DIALOG; }
+
+# The message box "Memovane" of process PID.
+notice_of() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Memovane$' 2>/dev/null); do
+        is_dialog "$id" && [[ $(pid_of "$id") == "$1" ]] && { echo "$id"; return 0; }
+    done
+    return 1
+}
+
+# Visible bars (windows titled Memovane that are not message boxes), one "id pid" a line.
+bars() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Memovane$' 2>/dev/null); do
+        is_dialog "$id" || echo "$id $(pid_of "$id")"
+    done
+}
+bar_count() { bars | wc -l; }
+
+# Everything in folder DIR, names and bytes.
+data_state() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r md5sum); }
+
+# wide_window_of PID [TEST...]: the first visible window of PID as wide as a note (the tray icon
+# is far narrower) for which TEST, given the window id last, holds.
+wide_window_of() {
+    local pid=$1 id w
+    shift
+    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        (($# == 0)) || "$@" "$id" || continue
+        read -r _ _ w _ <<<"$(window_geometry "$id")"
+        ((w >= 100)) || continue
+        echo "$id"
+        return 0
+    done
+    return 1
+}

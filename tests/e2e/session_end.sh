@@ -14,17 +14,8 @@ options=$MEMOVANE_DATA_DIR/"Memovane Options.txt"
 note1=$MEMOVANE_DATA_DIR/"Memovane 1.txt"
 
 # The first visible window of PID other than the bar and the tray icon (a note is far wider).
-note_window() {
-    local id w
-    for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-        [[ $id == "$2" ]] && continue
-        read -r _ _ w _ <<<"$(window_geometry "$id")"
-        ((w >= 100)) || continue
-        echo "$id"
-        return 0
-    done
-    return 1
-}
+not_window() { [[ $2 != "$1" ]]; }
+note_window() { wide_window_of "$1" not_window "$2"; }
 
 # Opens note 1 from the bar, types TEXT into it, and leaves it open and unsaved.
 open_and_type() {

@@ -17,30 +17,8 @@ geometry_of() {
     xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
         /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {if (w != "") print x, y, w, h}'
 }
-pid_of() { xprop -id "$1" _NET_WM_PID 2>/dev/null | awk '{print $NF}'; }
-is_dialog() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DIALOG; }
 map_state() { xwininfo -id "$1" 2>/dev/null | awk '/Map State:/ {print $NF}'; }
 
-# Visible bars (windows titled Memovane that are not message boxes), one "id pid" a line.
-bars() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '^Memovane$' 2>/dev/null); do
-        is_dialog "$id" || echo "$id $(pid_of "$id")"
-    done
-}
-bar_count() { bars | wc -l; }
-
-# The message box "Memovane" of process PID.
-notice_of() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '^Memovane$' 2>/dev/null); do
-        is_dialog "$id" && [[ $(pid_of "$id") == "$1" ]] && { echo "$id"; return 0; }
-    done
-    return 1
-}
-
-# Everything in the data folder, names and bytes.
-data_state() { (cd "$dir" && find . -type f -print0 | sort -z | xargs -0 -r md5sum) }
 
 # Decimal ids of the managed windows, bottom to top.
 stacking() {
@@ -57,17 +35,17 @@ above() { # A B: window A lies above window B
 # A later copy that must end by itself with status 0, leaving the data files as they were.
 second_copy_ends() {
     local before
-    before=$(data_state)
+    before=$(data_state "$dir")
     start_memovane "$@"
     wait_exit "$MEMOVANE_PID" 10
     assert_eq 0 "$E2E_EXIT_STATUS" "exit status of the second copy"
-    assert_eq "$before" "$(data_state)" "data files after the second copy"
+    assert_eq "$before" "$(data_state "$dir")" "data files after the second copy"
 }
 
 # A later copy that shows the notice; it ends once the notice is closed.
 second_copy_shows_notice() {
     local shot=$1 before notice
-    before=$(data_state)
+    before=$(data_state "$dir")
     start_memovane
     local pid=$MEMOVANE_PID
     notice=$(wait_until 12 "the second copy shows no notice" notice_of "$pid")
@@ -77,7 +55,7 @@ second_copy_shows_notice() {
     xdotool windowactivate --sync "$notice" key Return
     wait_exit "$pid" 5
     assert_eq 0 "$E2E_EXIT_STATUS" "exit status after the notice"
-    assert_eq "$before" "$(data_state)" "data files after the second copy"
+    assert_eq "$before" "$(data_state "$dir")" "data files after the second copy"
 }
 
 # --- The splash (498 x 289 with its frame): centred, out of the taskbar, then the bar.

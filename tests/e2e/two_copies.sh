@@ -13,23 +13,6 @@ printf '0\r\n0\r\n0\r\n400\r\n400\r\nfirst words' >"$dir/Memovane 5.txt"
 export XDG_RUNTIME_DIR=$E2E_TMP/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-pid_of() { xprop -id "$1" _NET_WM_PID 2>/dev/null | awk '{print $NF}'; }
-is_dialog() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DIALOG; }
-notice_of() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '^Memovane$' 2>/dev/null); do
-        is_dialog "$id" && [[ $(pid_of "$id") == "$1" ]] && { echo "$id"; return 0; }
-    done
-    return 1
-}
-bar_count() {
-    local id n=0
-    for id in $(xdotool search --onlyvisible --name '^Memovane$' 2>/dev/null); do
-        is_dialog "$id" || n=$((n + 1))
-    done
-    echo "$n"
-}
-data_state() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r md5sum); }
 fds() { find "/proc/$1/fd" -mindepth 1 -maxdepth 1 2>/dev/null | wc -l; }
 # utime + stime of the process, in clock ticks.
 ticks() { awk '{sub(/.*\) /, ""); print $12 + $13}' "/proc/$1/stat"; }
