@@ -3,6 +3,7 @@
 // journal_child FOLDER INTERVAL_MS: prints "go" once typing starts, then after every keystroke
 // "n t" (n keystrokes so far, t the CLOCK_MONOTONIC time in ns, taken after the window handled it).
 #include "TypingSequence.h"
+#include "support/Keyboard.h"
 
 #include "core/NoteJournal.h"
 #include "core/NoteSlots.h"
@@ -13,6 +14,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
+
+using testsupport::pressKey;
 
 #include <cstdio>
 #include <ctime>
@@ -40,25 +43,17 @@ qint64 monotonicNs()
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-void press(QWidget *target, int key, const QString &text)
-{
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &down);
-    QApplication::sendEvent(target, &up);
-}
-
 // The key that turns the text after n - 1 keystrokes into the text after n.
 void typeKeystroke(QWidget *text, int n)
 {
     const QString before = typing::textAfter(n - 1);
     const QString after = typing::textAfter(n);
     if (after.size() < before.size())
-        press(text, Qt::Key_Backspace, QString());
+        pressKey(text, Qt::Key_Backspace, QString());
     else if (after.endsWith(QLatin1String("\r\n")))
-        press(text, Qt::Key_Return, QStringLiteral("\r"));
+        pressKey(text, Qt::Key_Return, QStringLiteral("\r"));
     else
-        press(text, Qt::Key_unknown, after.mid(before.size()));
+        pressKey(text, Qt::Key_unknown, after.mid(before.size()));
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "ui/BarWindow.h"
 #include "ui/NoteWindow.h"
 #include "ui/widgets/LedIndicator.h"
+#include "ui/widgets/NoteTextEdit.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -68,6 +69,11 @@ QList<NoteWindow *> BarFixture::openNoteWindows()
         if (auto *n = qobject_cast<NoteWindow *>(w); n && n->isVisible())
             open << n;
     return open;
+}
+
+NoteTextEdit *textOf(const QObject *noteWindow)
+{
+    return child<NoteTextEdit>(noteWindow, QStringLiteral("text"));
 }
 
 } // namespace testsupport

@@ -12,6 +12,7 @@
 class ArchiveWindow;
 class BarWindow;
 class NoteWindow;
+class NoteTextEdit;
 class QPushButton;
 
 namespace testsupport {
@@ -38,5 +39,8 @@ public:
     // The visible note windows, whoever opened them.
     static QList<NoteWindow *> openNoteWindows();
 };
+
+// The text box of a note window.
+NoteTextEdit *textOf(const QObject *noteWindow);
 
 } // namespace testsupport

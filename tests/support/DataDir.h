@@ -1,5 +1,7 @@
 #pragma once
 // A fresh data folder per test case: MEMOVANE_DATA_DIR points at it while the object lives.
+#include "core/NoteRecord.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -22,5 +24,7 @@ private:
 
 // "Memovane 3.txt"
 QString noteFile(int number);
+// The five lines a note file starts with; its text follows.
+QByteArray noteHeader(const NoteRecord &r);
 
 } // namespace testsupport

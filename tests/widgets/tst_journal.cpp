@@ -4,6 +4,7 @@
 #include "core/NoteJournal.h"
 #include "core/NoteSlots.h"
 #include "support/BarFixture.h"
+#include "support/Keyboard.h"
 #include "ui/BarWindow.h"
 #include "ui/JournalRestore.h"
 #include "ui/NoteWindow.h"
@@ -16,39 +17,14 @@
 #include <QTest>
 
 using testsupport::child;
+using testsupport::noteFile;
+using testsupport::noteHeader;
+using testsupport::textOf;
+using testsupport::type;
 
 namespace {
 // Well above the journal's hand-off (the 0.2 s bound is the crash test's), below QTRY's default.
 constexpr int JournalWaitMs = 2000;
-
-QString noteName(int number)
-{
-    return QStringLiteral("Memovane %1.txt").arg(number);
-}
-
-QByteArray header(const NoteRecord &r)
-{
-    return QByteArray::number(r.color) + "\r\n" + QByteArray::number(r.size) + "\r\n" + QByteArray::number(r.importance) +
-           "\r\n" + QByteArray::number(r.left) + "\r\n" + QByteArray::number(r.top) + "\r\n";
-}
-
-void type(QWidget *target, const QString &text)
-{
-    for (QChar c : text) {
-        const bool enter = c == QLatin1Char('\n');
-        const int key = enter ? Qt::Key_Return : Qt::Key_unknown;
-        const QString t = enter ? QStringLiteral("\r") : QString(c);
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, t);
-        QApplication::sendEvent(target, &press);
-        QApplication::sendEvent(target, &release);
-    }
-}
-
-NoteTextEdit *textOf(NoteWindow *w)
-{
-    return child<NoteTextEdit>(w, QStringLiteral("text"));
-}
 
 void click(NoteWindow *w, const QString &name)
 {
@@ -147,7 +123,7 @@ void TestJournal::typingIsJournaledUntilLetGo_data()
 void TestJournal::typingIsJournaledUntilLetGo()
 {
     QFETCH(QString, end);
-    dir().write(noteName(3), header({2, 0, 0, 1000, 1000}) + "first");
+    dir().write(noteFile(3), noteHeader({2, 0, 0, 1000, 1000}) + "first");
     startBar();
     NoteWindow *w = f->openNote(2);
     endOfText(w);
@@ -158,19 +134,19 @@ void TestJournal::typingIsJournaledUntilLetGo()
     QVERIFY(entry);
     QCOMPARE(entry->text, QStringLiteral("first and\r\nmore"));
     QCOMPARE(entry->record, (NoteRecord{2, 0, 0, 1000, 1000}));
-    QCOMPARE(dir().read(noteName(3)), header({2, 0, 0, 1000, 1000}) + "first"); // the file waits for a save
+    QCOMPARE(dir().read(noteFile(3)), noteHeader({2, 0, 0, 1000, 1000}) + "first"); // the file waits for a save
 
     if (end == QLatin1String("save")) {
         click(w, QStringLiteral("saveButton"));
         click(w, QStringLiteral("saveButton"));
-        QCOMPARE(dir().read(noteName(3)), header({2, 0, 0, 1000, 1000}) + "first and\r\nmore");
+        QCOMPARE(dir().read(noteFile(3)), noteHeader({2, 0, 0, 1000, 1000}) + "first and\r\nmore");
     } else if (end == QLatin1String("delete")) {
         click(w, QStringLiteral("deleteButton"));
         click(w, QStringLiteral("confirmDeleteButton"));
-        QVERIFY(!dir().exists(noteName(3)));
+        QVERIFY(!dir().exists(noteFile(3)));
     } else {
         QTest::mouseClick(f->noteButton(2), Qt::LeftButton);
-        QCOMPARE(dir().read(noteName(3)), header({2, 0, 0, 1000, 1000}) + "first");
+        QCOMPARE(dir().read(noteFile(3)), noteHeader({2, 0, 0, 1000, 1000}) + "first");
     }
     QVERIFY(!f->bar->isNoteOpen(2));
     QVERIFY(!journalExists(2));
@@ -194,7 +170,7 @@ void TestJournal::recordChangeAloneIsJournaled()
 {
     QFETCH(QString, choice);
     QFETCH(NoteRecord, changed);
-    dir().write(noteName(1), header({1, 0, 0, 1500, 1500}) + "kept");
+    dir().write(noteFile(1), noteHeader({1, 0, 0, 1500, 1500}) + "kept");
     startBar();
     NoteWindow *w = f->openNote(0);
     const QString opener = choice.startsWith(QLatin1String("color")) ? QStringLiteral("colorButton")
@@ -213,7 +189,7 @@ void TestJournal::recordChangeAloneIsJournaled()
 
 void TestJournal::backToTheSavedTextLetsGo()
 {
-    dir().write(noteName(4), header({0, 0, 0, 900, 900}) + "abc");
+    dir().write(noteFile(4), noteHeader({0, 0, 0, 900, 900}) + "abc");
     startBar();
     NoteWindow *w = f->openNote(3);
     endOfText(w);
@@ -243,7 +219,7 @@ void TestJournal::orderlyEndsLeaveNoJournal_data()
 void TestJournal::orderlyEndsLeaveNoJournal()
 {
     QFETCH(QString, end);
-    dir().write(noteName(7), header({2, 1, 1, 2800, 2800}) + "yellow");
+    dir().write(noteFile(7), noteHeader({2, 1, 1, 2800, 2800}) + "yellow");
     startBar();
     QVERIFY(f->bar->isNoteOpen(6));
     NoteWindow *yellow = f->bar->noteWindow(6);
@@ -258,8 +234,8 @@ void TestJournal::orderlyEndsLeaveNoJournal()
     else
         QVERIFY(f->bar->shutdown(end == QLatin1String("silent") ? BarWindow::Ending::Silent
                                                                   : BarWindow::Ending::Interactive));
-    QCOMPARE(dir().read(noteName(7)), header({2, 1, 1, 2800, 2800}) + "yellow and more");
-    QCOMPARE(dir().read(noteName(2)), QByteArray("0\r\n0\r\n0\r\n800\r\n800\r\nnever saved"));
+    QCOMPARE(dir().read(noteFile(7)), noteHeader({2, 1, 1, 2800, 2800}) + "yellow and more");
+    QCOMPARE(dir().read(noteFile(2)), QByteArray("0\r\n0\r\n0\r\n800\r\n800\r\nnever saved"));
     QVERIFY(!journalExists(6));
     QVERIFY(!journalExists(1));
     QTest::qWait(3 * NoteJournal::HandOffMs);
@@ -281,14 +257,14 @@ void TestJournal::failedSaveKeepsItsJournal()
     type(textOf(f->openNote(0)), QStringLiteral("rescue me"));
     type(textOf(f->openNote(1)), QStringLiteral("fine"));
     core::setWriteFaultHook([](const QString &path, QString *reason) {
-        if (!path.endsWith(noteName(1)))
+        if (!path.endsWith(noteFile(1)))
             return true;
         *reason = QStringLiteral("No space left on device");
         return false;
     });
     QVERIFY(f->bar->shutdown(BarWindow::Ending::Silent));
-    QVERIFY(!dir().exists(noteName(1)));
-    QCOMPARE(dir().read(noteName(2)), QByteArray("0\r\n0\r\n0\r\n800\r\n800\r\nfine"));
+    QVERIFY(!dir().exists(noteFile(1)));
+    QCOMPARE(dir().read(noteFile(2)), QByteArray("0\r\n0\r\n0\r\n800\r\n800\r\nfine"));
     QVERIFY(!journalExists(1));
     QVERIFY(journalExists(0)); // shutdown flushed it: no wait here
     QCOMPARE(journalOf(0)->text, QStringLiteral("rescue me"));
@@ -306,10 +282,10 @@ void TestJournal::startBringsTypingBack_data()
 void TestJournal::startBringsTypingBack()
 {
     QFETCH(bool, autoHide);
-    const QByteArray green = header({1, 0, 0, 1000, 1000}) + "saved green";
-    const QByteArray yellow = header({0, 0, 1, 2000, 2000}) + "saved yellow";
-    dir().write(noteName(2), green);
-    dir().write(noteName(7), yellow);
+    const QByteArray green = noteHeader({1, 0, 0, 1000, 1000}) + "saved green";
+    const QByteArray yellow = noteHeader({0, 0, 1, 2000, 2000}) + "saved yellow";
+    dir().write(noteFile(2), green);
+    dir().write(noteFile(7), yellow);
     writeJournal(1, {3, 1, 0, 1200, 1100}, QStringLiteral("saved green\r\ntyped"));
     writeJournal(4, {6, 0, 0, 500, 500}, QStringLiteral("never saved"));
     writeJournal(6, {0, 0, 1, 2000, 2000}, QStringLiteral("saved yellow, edited"));
@@ -330,9 +306,9 @@ void TestJournal::startBringsTypingBack()
     QCOMPARE(textOf(f->bar->noteWindow(4))->palette().color(QPalette::Base), palette::noteColor(6));
 
     // Nothing on disk changed; the LEDs show the files.
-    QCOMPARE(dir().read(noteName(2)), green);
-    QCOMPARE(dir().read(noteName(7)), yellow);
-    QVERIFY(!dir().exists(noteName(5)));
+    QCOMPARE(dir().read(noteFile(2)), green);
+    QCOMPARE(dir().read(noteFile(7)), yellow);
+    QVERIFY(!dir().exists(noteFile(5)));
     QCOMPARE(f->ledColor(1), palette::importanceColor(0));
     QCOMPARE(f->ledColor(6), palette::importanceColor(1));
     QCOMPARE(f->noteSlots.ledImportance(4), std::nullopt);
@@ -349,13 +325,13 @@ void TestJournal::startBringsTypingBack()
     // lets the typing go, and the journals follow.
     click(f->bar->noteWindow(1), QStringLiteral("saveButton"));
     click(f->bar->noteWindow(1), QStringLiteral("saveButton"));
-    QCOMPARE(dir().read(noteName(2)), header({3, 1, 0, 1200, 1100}) + "saved green\r\ntyped");
+    QCOMPARE(dir().read(noteFile(2)), noteHeader({3, 1, 0, 1200, 1100}) + "saved green\r\ntyped");
     QVERIFY(!journalExists(1));
     QTest::mouseClick(f->noteButton(4), Qt::LeftButton);
     QVERIFY(!journalExists(4));
-    QVERIFY(!dir().exists(noteName(5)));
+    QVERIFY(!dir().exists(noteFile(5)));
     QVERIFY(f->bar->shutdown(BarWindow::Ending::Silent));
-    QCOMPARE(dir().read(noteName(7)), header({0, 0, 1, 2000, 2000}) + "saved yellow, edited");
+    QCOMPARE(dir().read(noteFile(7)), noteHeader({0, 0, 1, 2000, 2000}) + "saved yellow, edited");
     QVERIFY(!journalExists(6));
     QCOMPARE(f->messages.messages.size(), 1);
 }
@@ -363,7 +339,7 @@ void TestJournal::startBringsTypingBack()
 // Killed between a save and the journal's removal: there is nothing to bring back or to tell.
 void TestJournal::journalEqualToTheFileGoesQuietly()
 {
-    dir().write(noteName(3), header({2, 0, 0, 1000, 1000}) + "same");
+    dir().write(noteFile(3), noteHeader({2, 0, 0, 1000, 1000}) + "same");
     writeJournal(2, {2, 0, 0, 1000, 1000}, QStringLiteral("same"));
     startAndRestore();
     QVERIFY(!f->bar->isNoteOpen(2));

@@ -3,6 +3,7 @@
 #include "core/NoteSlots.h"
 #include "desktop/Units.h"
 #include "support/BarFixture.h"
+#include "support/Keyboard.h"
 #include "ui/BarWindow.h"
 #include "ui/NoteWindow.h"
 #include "ui/Palette.h"
@@ -23,6 +24,10 @@
 #include <QtTest/qtestspontaneevent.h>
 
 using testsupport::child;
+using testsupport::noteFile;
+using testsupport::noteHeader;
+using testsupport::textOf;
+using testsupport::type;
 
 namespace {
 const QString LedTip =
@@ -30,37 +35,7 @@ const QString LedTip =
 const QString ColorTip = QStringLiteral("Select the background color of this note");
 const QString SizeTip = QStringLiteral("Select the size of this note");
 
-QString fileName(int note)
-{
-    return QStringLiteral("Memovane %1.txt").arg(note);
-}
-
-QByteArray header(const NoteRecord &r)
-{
-    return QByteArray::number(r.color) + "\r\n" + QByteArray::number(r.size) + "\r\n" + QByteArray::number(r.importance) +
-           "\r\n" + QByteArray::number(r.left) + "\r\n" + QByteArray::number(r.top) + "\r\n";
-}
-
-// Types as the keyboard does, one character at a time; a line feed is the Return key.
-void type(QWidget *target, const QString &text)
-{
-    for (QChar c : text) {
-        const bool enter = c == QLatin1Char('\n');
-        const int key = enter ? Qt::Key_Return : Qt::Key_unknown;
-        const QString t = enter ? QStringLiteral("\r") : QString(c);
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, t);
-        QApplication::sendEvent(target, &press);
-        QApplication::sendEvent(target, &release);
-    }
-}
-
 // The controls of a note window, by their names.
-NoteTextEdit *textOf(NoteWindow *w)
-{
-    return child<NoteTextEdit>(w, QStringLiteral("text"));
-}
-
 QPushButton *button(NoteWindow *w, const QString &name)
 {
     return child<QPushButton>(w, name);
@@ -231,7 +206,7 @@ void TestNoteWindow::closeAllNotes()
 
 void TestNoteWindow::saveFollowsText()
 {
-    dir().write(fileName(2), header({0, 0, 0, 800, 800}) + "saved");
+    dir().write(noteFile(2), noteHeader({0, 0, 0, 800, 800}) + "saved");
     startBar();
     NoteWindow *w = openNote(0);
     QVERIFY(!saveButton(w)->isEnabled());
@@ -298,7 +273,7 @@ void TestNoteWindow::disappearClearsSavePending()
     for (auto *b : importanceChoices(w))
         QVERIFY(b->isVisible());
     QVERIFY(bar->isNoteOpen(0));
-    QVERIFY(!dir().exists(fileName(1)));
+    QVERIFY(!dir().exists(noteFile(1)));
     click(barButton(0));
 }
 
@@ -310,13 +285,13 @@ void TestNoteWindow::twoClicksSaveNewNoteGreen()
     type(textOf(w), QStringLiteral("Buy milk\nand café"));
     click(saveButton(w));
     QVERIFY(guard && w->isVisible());
-    QVERIFY(!dir().exists(fileName(3)));
+    QVERIFY(!dir().exists(noteFile(3)));
     click(saveButton(w));
 
     const NoteRecord r = f->noteSlots.record(2);
     QCOMPARE(r.left, 1200);
     QCOMPARE(r.top, 1200);
-    QCOMPARE(dir().read(fileName(3)), QByteArray("0\r\n0\r\n0\r\n1200\r\n1200\r\nBuy milk\r\nand caf\xe9"));
+    QCOMPARE(dir().read(noteFile(3)), QByteArray("0\r\n0\r\n0\r\n1200\r\n1200\r\nBuy milk\r\nand caf\xe9"));
     QCOMPARE(f->ledColor(2), palette::importanceColor(0));
     QCOMPARE(f->noteSlots.savedText(2), QStringLiteral("Buy milk\r\nand café"));
     QVERIFY(!bar->isNoteOpen(2));
@@ -339,7 +314,7 @@ void TestNoteWindow::typingWhileArmedIsSaved()
     // Still armed: this click saves.
     click(saveButton(w));
     QVERIFY(!bar->isNoteOpen(0));
-    QCOMPARE(dir().read(fileName(1)), QByteArray("0\r\n0\r\n0\r\n400\r\n400\r\none two"));
+    QCOMPARE(dir().read(noteFile(1)), QByteArray("0\r\n0\r\n0\r\n400\r\n400\r\none two"));
 }
 
 void TestNoteWindow::importance_data()
@@ -359,7 +334,7 @@ void TestNoteWindow::importance()
     QFETCH(int, before);
     QFETCH(int, choice);
     QFETCH(int, after);
-    dir().write(fileName(5), header({1, 1, static_cast<qint16>(before), 3000, 1500}) + "important");
+    dir().write(noteFile(5), noteHeader({1, 1, static_cast<qint16>(before), 3000, 1500}) + "important");
     startBar();
     // Yellow and red notes are open already.
     NoteWindow *w = bar->isNoteOpen(4) ? bar->noteWindow(4) : openNote(4);
@@ -373,7 +348,7 @@ void TestNoteWindow::importance()
     QVERIFY(!bar->isNoteOpen(4));
     QCOMPARE(f->noteSlots.record(4).importance, after);
     QCOMPARE(f->ledColor(4), palette::importanceColor(after));
-    QCOMPARE(dir().read(fileName(5)), header({1, 1, static_cast<qint16>(after), 3000, 1500}) + "important");
+    QCOMPARE(dir().read(noteFile(5)), noteHeader({1, 1, static_cast<qint16>(after), 3000, 1500}) + "important");
 }
 
 void TestNoteWindow::emptyTextSaveRemovesFile()
@@ -383,7 +358,7 @@ void TestNoteWindow::emptyTextSaveRemovesFile()
     type(textOf(w), QStringLiteral("short-lived"));
     click(saveButton(w));
     click(saveButton(w));
-    QVERIFY(dir().exists(fileName(7)));
+    QVERIFY(dir().exists(noteFile(7)));
 
     w = openNote(6);
     click(saveButton(w));
@@ -393,7 +368,7 @@ void TestNoteWindow::emptyTextSaveRemovesFile()
         QVERIFY(b->isVisible());
     click(importanceChoice(w, 2));
     QVERIFY(!bar->isNoteOpen(6));
-    QVERIFY(!dir().exists(fileName(7)));
+    QVERIFY(!dir().exists(noteFile(7)));
     // No file, no saved note: the LED goes out and the slot is free again.
     QCOMPARE(f->ledColor(6), unlit());
     QVERIFY(!f->noteSlots.hasSavedNote(6));
@@ -415,8 +390,8 @@ void TestNoteWindow::barCloseDiscardsTyping_data()
 void TestNoteWindow::barCloseDiscardsTyping()
 {
     QFETCH(bool, viaLed);
-    const QByteArray file = header({0, 0, 0, 800, 800}) + "saved\r\ntext";
-    dir().write(fileName(2), file);
+    const QByteArray file = noteHeader({0, 0, 0, 800, 800}) + "saved\r\ntext";
+    dir().write(noteFile(2), file);
     startBar();
     auto toggle = [&] {
         if (viaLed)
@@ -434,7 +409,7 @@ void TestNoteWindow::barCloseDiscardsTyping()
     QVERIFY(!bar->isNoteOpen(1));
     QVERIFY(!guard || !guard->isVisible());
     QCOMPARE(f->noteSlots.savedText(1), QStringLiteral("saved\r\ntext"));
-    QCOMPARE(dir().read(fileName(2)), file);
+    QCOMPARE(dir().read(noteFile(2)), file);
 
     toggle();
     QVERIFY(bar->isNoteOpen(1));
@@ -454,7 +429,7 @@ void TestNoteWindow::movedThenClosed()
 {
     QFETCH(bool, saved);
     if (saved)
-        dir().write(fileName(11), header({0, 0, 0, 4400, 400}) + "eleven");
+        dir().write(noteFile(11), noteHeader({0, 0, 0, 4400, 400}) + "eleven");
     startBar();
     NoteWindow *w = openNote(10);
     QCOMPARE(w->pos(), pxPoint(4400, 400));
@@ -495,7 +470,7 @@ void TestNoteWindow::sizes()
     QFETCH(QSize, window);
     QFETCH(QSize, text);
     QCOMPARE(pxSize(3130, 2335), QSize(209, 156)); // the rounding the table relies on
-    dir().write(fileName(4), header({0, static_cast<qint16>(size), 0, 1500, 750}) + "sized");
+    dir().write(noteFile(4), noteHeader({0, static_cast<qint16>(size), 0, 1500, 750}) + "sized");
     startBar();
 
     // From the record when the note opens.
@@ -532,8 +507,8 @@ void TestNoteWindow::outOfRangeSizeAndColor()
 {
     QFETCH(int, color);
     QFETCH(int, size);
-    const QByteArray file = header({static_cast<qint16>(color), static_cast<qint16>(size), 0, 1500, 750}) + "odd";
-    dir().write(fileName(4), file);
+    const QByteArray file = noteHeader({static_cast<qint16>(color), static_cast<qint16>(size), 0, 1500, 750}) + "odd";
+    dir().write(noteFile(4), file);
     startBar();
     // Shown at size S at its place; the colour keeps the designed colour.
     NoteWindow *w = openNote(3);
@@ -543,7 +518,7 @@ void TestNoteWindow::outOfRangeSizeAndColor()
     // The record keeps its value until a size is picked.
     QCOMPARE(f->noteSlots.record(3).size, size);
     QVERIFY(w->save());
-    QCOMPARE(dir().read(fileName(4)), file);
+    QCOMPARE(dir().read(noteFile(4)), file);
     click(button(w, "sizeButton"));
     click(sizeChoice(w, 1));
     QCOMPARE(f->noteSlots.record(3).size, 1);
@@ -553,10 +528,10 @@ void TestNoteWindow::outOfRangeSizeAndColor()
 
 void TestNoteWindow::colorChoice()
 {
-    dir().write(fileName(9), header({0, 0, 3, 3600, 3600}) + "colour me");
+    dir().write(noteFile(9), noteHeader({0, 0, 3, 3600, 3600}) + "colour me");
     startBar();
     NoteWindow *w = openNote(8);
-    const QByteArray before = dir().read(fileName(9));
+    const QByteArray before = dir().read(noteFile(9));
     click(button(w, "colorButton"));
     for (auto *b : colorChoices(w))
         QVERIFY(b->isVisible());
@@ -568,11 +543,11 @@ void TestNoteWindow::colorChoice()
     // Painted at once, without waiting for another event.
     const QImage shot = textOf(w)->viewport()->grab().toImage();
     QCOMPARE(shot.pixelColor(shot.width() - 3, shot.height() - 3), palette::noteColor(5));
-    QCOMPARE(dir().read(fileName(9)), before);
+    QCOMPARE(dir().read(noteFile(9)), before);
 
     click(saveButton(w));
     click(saveButton(w));
-    QCOMPARE(dir().read(fileName(9)), header({5, 0, 3, 3600, 3600}) + "colour me");
+    QCOMPARE(dir().read(noteFile(9)), noteHeader({5, 0, 3, 3600, 3600}) + "colour me");
 }
 
 void TestNoteWindow::popupColumnsReopen()
@@ -615,14 +590,14 @@ void TestNoteWindow::rightClickOnTextKeepsColumn()
     // The left click let the save go: the next click only arms it again.
     click(saveButton(w));
     QVERIFY(bar->isNoteOpen(0));
-    QVERIFY(!dir().exists(fileName(1)));
+    QVERIFY(!dir().exists(noteFile(1)));
     QVERIFY(importanceChoice(w, 0)->isVisible());
     // A right click keeps it armed: the next click saves.
     QTest::mouseClick(textOf(w)->viewport(), Qt::RightButton);
     QVERIFY(importanceChoice(w, 0)->isVisible());
     click(saveButton(w));
     QVERIFY(!bar->isNoteOpen(0));
-    QCOMPARE(dir().read(fileName(1)), QByteArray("0\r\n0\r\n0\r\n400\r\n400\r\nx"));
+    QCOMPARE(dir().read(noteFile(1)), QByteArray("0\r\n0\r\n0\r\n400\r\n400\r\nx"));
 }
 
 void TestNoteWindow::desktopCloseRequestKeepsNote()
@@ -656,7 +631,7 @@ void TestNoteWindow::noteTwenty()
     type(textOf(w), QStringLiteral("twenty"));
     click(saveButton(w));
     click(importanceChoice(w, 3));
-    QCOMPARE(dir().read(fileName(20)), QByteArray("0\r\n0\r\n3\r\n8000\r\n4000\r\ntwenty"));
+    QCOMPARE(dir().read(noteFile(20)), QByteArray("0\r\n0\r\n3\r\n8000\r\n4000\r\ntwenty"));
     QCOMPARE(f->ledColor(19), palette::importanceColor(3));
 }
 
@@ -771,9 +746,9 @@ void TestNoteWindow::failedSaveKeepsWindow()
     QFETCH(bool, savedBefore);
     QFETCH(int, choice);
     QFETCH(bool, erase);
-    const QByteArray file = header({0, 0, 0, 1200, 1200}) + "old";
+    const QByteArray file = noteHeader({0, 0, 0, 1200, 1200}) + "old";
     if (savedBefore)
-        dir().write(fileName(3), file);
+        dir().write(noteFile(3), file);
     startBar();
     const QColor led = f->ledColor(2);
     NoteWindow *w = openNote(2);
@@ -784,7 +759,7 @@ void TestNoteWindow::failedSaveKeepsWindow()
     if (erase)
         eraseAll(w);
     const QString shown = textOf(w)->text();
-    failWrites(fileName(3));
+    failWrites(noteFile(3));
     if (choice < 0)
         click(saveButton(w));
     else
@@ -795,14 +770,14 @@ void TestNoteWindow::failedSaveKeepsWindow()
     QCOMPARE(textOf(w)->text(), shown);
     QCOMPARE(f->ledColor(2), led);
     QCOMPARE(f->noteSlots.savedText(2), savedBefore ? QStringLiteral("old") : QString());
-    QCOMPARE(dir().exists(fileName(3)), savedBefore);
+    QCOMPARE(dir().exists(noteFile(3)), savedBefore);
     if (savedBefore)
-        QCOMPARE(dir().read(fileName(3)), file);
+        QCOMPARE(dir().read(noteFile(3)), file);
     QCOMPARE(messages().size(), 1);
     const QString text = messages().first().text;
     QVERIFY2(text.contains(QStringLiteral("Note 3")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("No space left on device")), qPrintable(text));
-    QVERIFY2(text.contains(fileName(3)), qPrintable(text));
+    QVERIFY2(text.contains(noteFile(3)), qPrintable(text));
 
     // Once the disk has room again, the same window saves.
     core::setWriteFaultHook(nullptr);
@@ -813,18 +788,18 @@ void TestNoteWindow::failedSaveKeepsWindow()
         click(importanceChoice(w, choice));
     QVERIFY(!bar->isNoteOpen(2));
     QCOMPARE(f->noteSlots.savedText(2), shown);
-    QCOMPARE(dir().exists(fileName(3)), !shown.isEmpty());
+    QCOMPARE(dir().exists(noteFile(3)), !shown.isEmpty());
 }
 
 // A folder by a note's name cannot be read, even by root.
 void TestNoteWindow::unreadableNoteFile()
 {
-    QVERIFY(QDir(dir().path()).mkdir(fileName(5)));
-    QVERIFY(QDir(dir().path()).mkdir(fileName(9)));
+    QVERIFY(QDir(dir().path()).mkdir(noteFile(5)));
+    QVERIFY(QDir(dir().path()).mkdir(noteFile(9)));
     startBar();
     // One message at start names both.
     QCOMPARE(messages().size(), 1);
-    QVERIFY2(messages()[0].text.contains(fileName(5)) && messages()[0].text.contains(fileName(9)),
+    QVERIFY2(messages()[0].text.contains(noteFile(5)) && messages()[0].text.contains(noteFile(9)),
              qPrintable(messages()[0].text));
     QCOMPARE(f->ledColor(4), unlit());
 
@@ -835,29 +810,29 @@ void TestNoteWindow::unreadableNoteFile()
     click(saveButton(w));
     click(saveButton(w));
     QCOMPARE(messages().size(), 2);
-    QVERIFY2(messages()[1].text.contains(fileName(5)), qPrintable(messages()[1].text));
+    QVERIFY2(messages()[1].text.contains(noteFile(5)), qPrintable(messages()[1].text));
     QVERIFY(bar->isNoteOpen(4));
     click(button(w, "deleteButton"));
     click(button(w, "confirmDeleteButton"));
     QCOMPARE(messages().size(), 3);
-    QVERIFY2(messages()[2].text.contains(fileName(5)), qPrintable(messages()[2].text));
+    QVERIFY2(messages()[2].text.contains(noteFile(5)), qPrintable(messages()[2].text));
     QVERIFY(bar->isNoteOpen(4));
     QVERIFY(!dir().exists(QStringLiteral("Memovane Archive.txt")));
-    QVERIFY(QFileInfo(dir().file(fileName(5))).isDir());
+    QVERIFY(QFileInfo(dir().file(noteFile(5))).isDir());
     click(barButton(4));
 
     // The end of the program has nothing to say of an empty window over it, and leaves it alone.
     openNote(8);
     QVERIFY(bar->shutdown(BarWindow::Ending::Interactive));
     QCOMPARE(messages().size(), 3);
-    QVERIFY(QFileInfo(dir().file(fileName(9))).isDir());
+    QVERIFY(QFileInfo(dir().file(noteFile(9))).isDir());
     closeAllNotes();
 }
 
 void TestNoteWindow::unloadSavesOpenNotes()
 {
-    dir().write(fileName(5), header({0, 0, 0, 2000, 2000}) + "to be emptied");
-    dir().write(fileName(7), header({2, 1, 1, 2800, 2800}) + "yellow");
+    dir().write(noteFile(5), noteHeader({0, 0, 0, 2000, 2000}) + "to be emptied");
+    dir().write(noteFile(7), noteHeader({2, 1, 1, 2800, 2800}) + "yellow");
     startBar();
     QVERIFY(bar->isNoteOpen(6)); // yellow opens by itself
     NoteTextEdit *yellow = textOf(bar->noteWindow(6));
@@ -871,11 +846,11 @@ void TestNoteWindow::unloadSavesOpenNotes()
     click(barButton(8));
 
     QVERIFY(bar->shutdown(BarWindow::Ending::Silent));
-    QCOMPARE(dir().read(fileName(2)), QByteArray("0\r\n0\r\n0\r\n800\r\n800\r\nnever saved\r\nkeep me"));
+    QCOMPARE(dir().read(noteFile(2)), QByteArray("0\r\n0\r\n0\r\n800\r\n800\r\nnever saved\r\nkeep me"));
     QCOMPARE(f->ledColor(1), palette::importanceColor(0));
-    QVERIFY(!dir().exists(fileName(5)));
-    QCOMPARE(dir().read(fileName(7)), header({2, 1, 1, 2800, 2800}) + "yellow and more");
-    QVERIFY(!dir().exists(fileName(9)));
+    QVERIFY(!dir().exists(noteFile(5)));
+    QCOMPARE(dir().read(noteFile(7)), noteHeader({2, 1, 1, 2800, 2800}) + "yellow and more");
+    QVERIFY(!dir().exists(noteFile(9)));
     QVERIFY(dir().exists(QStringLiteral("Memovane Options.txt")));
     QCOMPARE(messages().size(), 0);
     closeAllNotes();
@@ -887,11 +862,11 @@ void TestNoteWindow::interactiveUnloadWarnsOnce()
     NoteWindow *w = openNote(1);
     QPointer<NoteWindow> guard(w);
     type(textOf(w), QStringLiteral("rescue me"));
-    failWrites(fileName(2));
+    failWrites(noteFile(2));
 
     QVERIFY(!bar->shutdown(BarWindow::Ending::Interactive));
     QCOMPARE(messages().size(), 1);
-    QVERIFY(messages().first().text.contains(fileName(2)));
+    QVERIFY(messages().first().text.contains(noteFile(2)));
     QVERIFY(guard && w->isVisible());
     QVERIFY(bar->isNoteOpen(1));
     QCOMPARE(textOf(w)->text(), QStringLiteral("rescue me"));
@@ -902,7 +877,7 @@ void TestNoteWindow::interactiveUnloadWarnsOnce()
     // Asked again, the bar ends as asked; the options are still written.
     QVERIFY(bar->shutdown(BarWindow::Ending::Interactive));
     QCOMPARE(messages().size(), 1);
-    QVERIFY(!dir().exists(fileName(2)));
+    QVERIFY(!dir().exists(noteFile(2)));
     QVERIFY(dir().exists(QStringLiteral("Memovane Options.txt")));
     closeAllNotes();
 }
