@@ -22,6 +22,7 @@
 
 using desktop::SingleInstance;
 using Outcome = SingleInstance::Outcome;
+using testsupport::claimElsewhere;
 
 namespace {
 
@@ -41,10 +42,7 @@ double cpuSeconds()
 // it is killed. Its own descriptors, not ours.
 pid_t floodFrom(const QString &socketPath, int count)
 {
-    sockaddr_un addr = {};
-    addr.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(socketPath);
-    memcpy(addr.sun_path, name.constData(), name.size() + 1);
+    sockaddr_un addr = testsupport::socketAddress(socketPath);
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
@@ -67,24 +65,6 @@ void stop(pid_t pid)
 {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-}
-
-Outcome claimElsewhere(const QString &dataDir, int timeoutMs)
-{
-    std::atomic<bool> done{false};
-    Outcome outcome = Outcome::First;
-    std::unique_ptr<QThread> thread(QThread::create([&] {
-        SingleInstance later(dataDir);
-        outcome = later.claim(timeoutMs);
-        done = true;
-    }));
-    thread->start();
-    QElapsedTimer t;
-    t.start();
-    while (!done && t.elapsed() < 4 * timeoutMs + 5000)
-        QTest::qWait(5);
-    thread->wait();
-    return outcome;
 }
 
 const passwd *nobody()

@@ -1,10 +1,14 @@
 #include "support/OtherCopy.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSemaphore>
+#include <QTest>
 #include <QThread>
+#include <cstring>
+#include <sys/socket.h>
 #include <vector>
 
 namespace testsupport {
@@ -56,6 +60,35 @@ OtherCopy::~OtherCopy()
 {
     m_stop = true;
     m_thread->wait();
+}
+
+desktop::SingleInstance::Outcome claimElsewhere(const QString &dataDir, int timeoutMs, std::function<void()> whileWaiting)
+{
+    std::atomic<bool> done{false};
+    auto outcome = desktop::SingleInstance::Outcome::First;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        desktop::SingleInstance later(dataDir);
+        outcome = later.claim(timeoutMs);
+        done = true;
+    }));
+    thread->start();
+    if (whileWaiting)
+        whileWaiting();
+    QElapsedTimer t;
+    t.start();
+    while (!done && t.elapsed() < 4 * timeoutMs + 5000)
+        QTest::qWait(5);
+    thread->wait();
+    return outcome;
+}
+
+sockaddr_un socketAddress(const QString &path)
+{
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    memcpy(addr.sun_path, name.constData(), name.size() + 1);
+    return addr;
 }
 
 } // namespace testsupport

@@ -2,11 +2,15 @@
 // Stands in for another running copy of the program: listens on a socket path in a thread of its
 // own and answers each request with a fixed reply, or keeps the caller waiting when the reply is
 // empty (a copy that hangs).
+#include "desktop/SingleInstance.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <sys/un.h>
 
 class QThread;
 
@@ -39,5 +43,12 @@ private:
     std::atomic<bool> m_listening{false};
     std::atomic<int> m_requests{0};
 };
+
+// claim() of a later copy, made in a thread of its own so that this thread can answer it.
+desktop::SingleInstance::Outcome claimElsewhere(const QString &dataDir, int timeoutMs,
+                                                std::function<void()> whileWaiting = {});
+
+// The address of a local socket at `path`, for connecting or binding by hand.
+sockaddr_un socketAddress(const QString &path);
 
 } // namespace testsupport

@@ -23,31 +23,11 @@
 
 using desktop::SingleInstance;
 using Outcome = SingleInstance::Outcome;
+using testsupport::claimElsewhere;
 
 Q_DECLARE_METATYPE(Outcome)
 
 namespace {
-
-// claim() of a later copy, made in a thread of its own so that this thread can answer it.
-Outcome claimElsewhere(const QString &dataDir, int timeoutMs, std::function<void()> whileWaiting = {})
-{
-    std::atomic<bool> done{false};
-    Outcome outcome = Outcome::First;
-    std::unique_ptr<QThread> thread(QThread::create([&] {
-        SingleInstance later(dataDir);
-        outcome = later.claim(timeoutMs);
-        done = true;
-    }));
-    thread->start();
-    if (whileWaiting)
-        whileWaiting();
-    QElapsedTimer t;
-    t.start();
-    while (!done && t.elapsed() < 4 * timeoutMs + 5000)
-        QTest::qWait(5);
-    thread->wait();
-    return outcome;
-}
 
 mode_t modeOf(const QString &path)
 {
@@ -61,10 +41,7 @@ mode_t modeOf(const QString &path)
 void leaveDeadSocket(const QString &path)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr = {};
-    addr.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    memcpy(addr.sun_path, name.constData(), name.size() + 1);
+    sockaddr_un addr = testsupport::socketAddress(path);
     QVERIFY(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0);
     QVERIFY(::listen(fd, 1) == 0);
     ::close(fd);
