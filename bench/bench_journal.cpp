@@ -7,18 +7,14 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 namespace {
-QString noteOf(qsizetype size)
-{
-    QString text;
-    while (text.size() + 64 <= size)
-        text += QString(62, QLatin1Char('x')) + QStringLiteral("\r\n");
-    return text + QString(size - text.size(), QLatin1Char('y'));
-}
+using benchsupport::noteOf;
 
 const NoteRecord Record{1, 0, 2, 400, 400};
 
@@ -77,10 +73,5 @@ BENCHMARK(BM_JournalWriteFlushed)->Arg(1024)->Arg(40 * 1024)->UseRealTime();
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv);
 }

@@ -10,16 +10,12 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
-QString noteOf(qsizetype size)
-{
-    QString text;
-    while (text.size() + 64 <= size)
-        text += QString(62, QLatin1Char('x')) + QStringLiteral("\r\n");
-    return text + QString(size - text.size(), QLatin1Char('y'));
-}
+using benchsupport::noteOf;
 
 void press(QWidget *target, int key, const QString &text)
 {
@@ -70,10 +66,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv);
 }

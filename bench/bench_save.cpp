@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -151,10 +153,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The headless platform has no notification area; its complaint is noise here.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.core.qobject.connect=false"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv);
 }
