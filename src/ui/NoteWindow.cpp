@@ -356,10 +356,7 @@ void NoteWindow::onColorClicked()
 
 void NoteWindow::onColorChosen(int index)
 {
-    NoteRecord r = m_slots.record(m_slot);
-    r.color = static_cast<qint16>(index);
-    m_slots.setRecord(m_slot, r);
-    journalChange();
+    changeRecord([index](NoteRecord &r) { r.color = static_cast<qint16>(index); });
     applyColor();
     for (auto *b : m_colorChoices)
         b->hide();
@@ -376,10 +373,7 @@ void NoteWindow::onSizeClicked()
 
 void NoteWindow::onSizeChosen(int index)
 {
-    NoteRecord r = m_slots.record(m_slot);
-    r.size = static_cast<qint16>(index);
-    m_slots.setRecord(m_slot, r);
-    journalChange();
+    changeRecord([index](NoteRecord &r) { r.size = static_cast<qint16>(index); });
     hidePopups();
     applyGeometry();
 }
@@ -400,10 +394,7 @@ void NoteWindow::onSaveClicked()
 
 void NoteWindow::onImportanceChosen(int index)
 {
-    NoteRecord r = m_slots.record(m_slot);
-    r.importance = static_cast<qint16>(index);
-    m_slots.setRecord(m_slot, r);
-    journalChange();
+    changeRecord([index](NoteRecord &r) { r.importance = static_cast<qint16>(index); });
     saveAndClose();
 }
 
@@ -446,10 +437,17 @@ void NoteWindow::storePosition()
 {
     // The record's 16 bits hold -32768..32767 twips (about 2184 pixels either side of the screen
     // origin); a window beyond that keeps the nearest place the record can hold.
-    NoteRecord r = m_slots.record(m_slot);
     const QPoint p = pos();
-    r.left = core::clampToInt16(p.x() * desktop::TwipsPerPixel);
-    r.top = core::clampToInt16(p.y() * desktop::TwipsPerPixel);
+    changeRecord([p](NoteRecord &r) {
+        r.left = core::clampToInt16(p.x() * desktop::TwipsPerPixel);
+        r.top = core::clampToInt16(p.y() * desktop::TwipsPerPixel);
+    });
+}
+
+void NoteWindow::changeRecord(const std::function<void(NoteRecord &)> &change)
+{
+    NoteRecord r = m_slots.record(m_slot);
+    change(r);
     if (r == m_slots.record(m_slot))
         return; // a pointer passing over the note moves nothing
     m_slots.setRecord(m_slot, r);

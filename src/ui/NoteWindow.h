@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class ClickableLabel;
 class NoteJournal;
@@ -84,6 +85,8 @@ private:
     // Hides every pop-up; a save in progress keeps its first click unless it is `keepingSave`.
     void hidePopups(bool keepingSave = false);
     void storePosition();
+    // The slot's record as `change` leaves it, journaled when it changed.
+    void changeRecord(const std::function<void(NoteRecord &)> &change);
     // A save asked for by the user: on failure the window stays open and the user is told.
     void saveAndClose();
     // Hands the current text and record to the journal, or lets the journal go once they are back
