@@ -7,6 +7,7 @@
 #include "ui/SplashScreen.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 StartRoutine::StartRoutine(const AutoHideRequest &autoHide, QObject *parent)
     : QObject(parent), m_autoHide(autoHide)
@@ -27,7 +28,19 @@ void StartRoutine::begin()
 {
     m_splash = new SplashScreen;
     connect(m_splash, &SplashScreen::handOver, this, &StartRoutine::start);
+    // The splash's two seconds are idle: the bar and its notes are built then, hidden, once its
+    // first frame is out. Only reading; the hand-over still decides whether they are shown.
+    connect(m_splash, &SplashScreen::firstFramePainted, this,
+            [this] { QTimer::singleShot(0, this, &StartRoutine::prepareBar); });
     m_splash->showCentred();
+}
+
+void StartRoutine::prepareBar()
+{
+    if (m_started || m_prepared)
+        return;
+    m_prepared = std::make_unique<BarWindow>(m_slots, m_autoHide);
+    m_prepared->prepare();
 }
 
 void StartRoutine::start()
@@ -40,13 +53,15 @@ void StartRoutine::start()
     m_guard = std::make_unique<desktop::SingleInstance>(core::programDirectory());
     const desktop::SingleInstance::Outcome outcome = m_guard->claim();
     if (outcome == desktop::SingleInstance::Outcome::First) {
-        m_bar = std::make_unique<BarWindow>(m_slots, m_autoHide);
+        m_bar = m_prepared ? std::move(m_prepared) : std::make_unique<BarWindow>(m_slots, m_autoHide);
         m_bar->start();
         m_guard->answerRequests([this] { return bringBarForward(); });
         if (m_splash)
             m_splash->close();
         return;
     }
+    // Another copy has the notes: what was built for them goes unshown.
+    m_prepared.reset();
     m_guard.reset();
     if (outcome == desktop::SingleInstance::Outcome::Shown) {
         QCoreApplication::processEvents();

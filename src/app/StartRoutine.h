@@ -25,7 +25,10 @@ public:
     // Runs the hand-over at once (the splash's key, click or two seconds); once only.
     void start();
 
+    // Null until the hand-over has given this copy the data folder.
     BarWindow *bar() const { return m_bar.get(); }
+    // The bar built, hidden, while the splash shows; null once handed over or not yet built.
+    BarWindow *preparedBar() const { return m_prepared.get(); }
     SplashScreen *splash() const;
     NoteSlots &noteSlots() { return m_slots; }
 
@@ -34,10 +37,13 @@ public:
     bool bringBarForward();
 
 private:
+    void prepareBar();
+
     AutoHideRequest m_autoHide;
     NoteSlots m_slots;
     QPointer<SplashScreen> m_splash;
     std::unique_ptr<desktop::SingleInstance> m_guard;
     std::unique_ptr<BarWindow> m_bar;
+    std::unique_ptr<BarWindow> m_prepared;
     bool m_started = false;
 };

@@ -123,11 +123,15 @@ void BarWindow::onLedChanged(int slot)
 
 void BarWindow::start()
 {
+    prepare();
+    showPrepared();
+}
+
+void BarWindow::prepare()
+{
     if (m_started)
         return;
     m_started = true;
-
-    showTrayIcon();
 
     // The designed place is that of the client area; the options file keeps the outer edges.
     // A bar that would be wholly off every screen (a monitor gone, a file from another machine)
@@ -146,6 +150,24 @@ void BarWindow::start()
         move(desktop::placeOnScreens(QRect(frame, desktop::withEstimatedFrame(this))));
     }
 
+    for (int slot = 1; slot < NoteCount; ++slot)
+        createButton(slot);
+    ensurePolished();
+
+    // Built and polished now, so that showing them is only the map and the first paint.
+    for (int slot : m_slots.load())
+        if (!isNoteOpen(slot))
+            buildNote(slot)->ensurePolished();
+}
+
+void BarWindow::showPrepared()
+{
+    if (m_shown)
+        return;
+    prepare();
+    m_shown = true;
+
+    showTrayIcon();
     QCoreApplication::processEvents();
 
     // Started minimised, the bar would be hidden at once by its state change: it is hidden
@@ -156,12 +178,9 @@ void BarWindow::start()
     else
         show();
 
-    for (int slot = 1; slot < NoteCount; ++slot)
-        createButton(slot);
-
-    for (int slot : m_slots.load())
-        if (!isNoteOpen(slot))
-            openNote(slot);
+    for (NoteWindow *note : m_notes)
+        if (note && !note->isVisible())
+            note->showOnTop();
 
     QStringList unreadable;
     for (int slot = 0; slot < NoteCount; ++slot)
@@ -266,12 +285,17 @@ void BarWindow::closeEvent(QCloseEvent *event)
 
 void BarWindow::openNote(int slot)
 {
+    buildNote(slot)->ensurePolished();
+}
+
+NoteWindow *BarWindow::buildNote(int slot)
+{
     auto *note = new NoteWindow(m_slots, slot);
     connect(note, &NoteWindow::closedItself, this, &BarWindow::onNoteClosedItself);
     connect(note, &NoteWindow::numberDragStarted, this, &BarWindow::onNoteDragStarted);
     connect(note, &NoteWindow::numberDragEnded, this, &BarWindow::onNoteDragEnded);
     m_notes[slot] = note;
-    note->showOnTop();
+    return note;
 }
 
 void BarWindow::toggleNote(int slot)

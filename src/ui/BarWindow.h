@@ -25,8 +25,14 @@ public:
     ~BarWindow() override;
 
     // Places and shows the bar (or hides it behind its icon in auto-hide mode), reads the notes
-    // and opens the yellow and red ones.
+    // and opens the yellow and red ones: prepare() and showPrepared() in one.
     void start();
+    // Builds the bar, reads the options and the notes and builds the yellow and red notes'
+    // windows, all hidden: nothing is shown or written. Once only.
+    void prepare();
+    // Shows what prepare() built (preparing first if it has not run): the icon, the bar, the
+    // notes, and the files that could not be read. Once only.
+    void showPrepared();
 
     enum class Ending { Interactive, Silent };
     // The orderly end: saves every open note and the bar's position, then ends the program.
@@ -68,6 +74,7 @@ private slots:
 private:
     void createButton(int slot);
     void openNote(int slot);
+    NoteWindow *buildNote(int slot); // hidden, kept in m_notes
     void restartAutoHideCountdown();
     // Saves every open note with the importance in its record; the errors of those that failed.
     QStringList saveOpenNotes();
@@ -87,6 +94,7 @@ private:
     QPointer<desktop::TrayIcon> m_trayIcon; // a child of the bar, there while the icon is shown
     QPoint m_pressedAt;
     bool m_started = false;
+    bool m_shown = false;
     bool m_ending = false;
     bool m_endingWarned = false;
 };
