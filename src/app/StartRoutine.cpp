@@ -37,10 +37,14 @@ void StartRoutine::begin()
 
 void StartRoutine::prepareBar()
 {
-    if (m_started || m_prepared)
+    if (m_started)
         return;
-    m_prepared = std::make_unique<BarWindow>(m_slots, m_autoHide);
-    m_prepared->prepare();
+    if (!m_prepared)
+        m_prepared = std::make_unique<BarWindow>(m_slots, m_autoHide);
+    // A step at a time, so that a click or key waiting meanwhile is not kept waiting; the
+    // hand-over finishes what is left.
+    if (m_prepared->prepareStep())
+        QTimer::singleShot(0, this, &StartRoutine::prepareBar);
 }
 
 void StartRoutine::start()

@@ -129,8 +129,22 @@ void BarWindow::start()
 
 void BarWindow::prepare()
 {
-    if (m_started)
-        return;
+    if (!m_started)
+        prepareStep();
+    while (!m_toBuild.isEmpty())
+        buildNote(m_toBuild.takeFirst())->ensurePolished();
+}
+
+bool BarWindow::prepareStep()
+{
+    if (m_started) {
+        if (m_toBuild.isEmpty())
+            return false;
+        NoteWindow *note = buildNote(m_toBuild.takeFirst());
+        note->winId();
+        note->grab(); // the text laid out; fonts, glyphs and the style's pictures cached
+        return !m_toBuild.isEmpty();
+    }
     m_started = true;
 
     // The designed place is that of the client area; the options file keeps the outer edges.
@@ -154,10 +168,10 @@ void BarWindow::prepare()
         createButton(slot);
     ensurePolished();
 
-    // Built and polished now, so that showing them is only the map and the first paint.
     for (int slot : m_slots.load())
         if (!isNoteOpen(slot))
-            buildNote(slot)->ensurePolished();
+            m_toBuild << slot;
+    return !m_toBuild.isEmpty();
 }
 
 void BarWindow::showPrepared()

@@ -30,6 +30,10 @@ public:
     // Builds the bar, reads the options and the notes and builds the yellow and red notes'
     // windows, all hidden: nothing is shown or written. Once only.
     void prepare();
+    // One step of prepare(), for idle time: the bar and the reading first, then one note a step,
+    // each also laid out and drawn once off screen (its X window created, unmapped), so that
+    // showing it is only the map and a paint from warm caches. False when nothing is left.
+    bool prepareStep();
     // Shows what prepare() built (preparing first if it has not run): the icon, the bar, the
     // notes, and the files that could not be read. Once only.
     void showPrepared();
@@ -95,6 +99,7 @@ private:
     QPoint m_pressedAt;
     bool m_started = false;
     bool m_shown = false;
+    QList<int> m_toBuild; // the notes prepare() has yet to build
     bool m_ending = false;
     bool m_endingWarned = false;
 };

@@ -96,7 +96,8 @@ private:
     QPointer<SplashScreen> splash;
     bool started() const { return routine->bar() != nullptr; }
     QStringList files() const { return QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
-    // Starts again with a yellow note 3 on disk; true once the bar is built behind the splash.
+    // Starts again with a yellow note 3 on disk; true once the bar and that note are built
+    // behind the splash.
     bool restartWithNote();
     QLabel *label(const char *name) const { return child<QLabel>(splash, QLatin1String(name)); }
 };
@@ -340,7 +341,7 @@ bool SplashTest::restartWithNote()
     routine = std::make_unique<StartRoutine>(AutoHideRequest{});
     routine->begin();
     splash = routine->splash();
-    return QTest::qWaitFor([this] { return routine->preparedBar() != nullptr; });
+    return QTest::qWaitFor([this] { return routine->preparedBar() && routine->preparedBar()->noteWindow(2); });
 }
 
 void SplashTest::buildsHiddenWhileSplashShows()
