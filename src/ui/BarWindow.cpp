@@ -299,7 +299,7 @@ void BarWindow::closeEvent(QCloseEvent *event)
 
 void BarWindow::openNote(int slot)
 {
-    buildNote(slot)->ensurePolished();
+    buildNote(slot)->showOnTop();
 }
 
 NoteWindow *BarWindow::buildNote(int slot)
