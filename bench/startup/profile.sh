@@ -70,7 +70,7 @@ for i in $(seq 0 19); do
 done
 
 [[ -n ${CLICK:-} ]] && export MAPWATCH_CLICK=memovane
-rm -rf "$out"
+rm -f "$out"/cg.out* "$out"/dumps.txt # its .gitignore stays
 mkdir -p "$out"
 "$build/bench/startup/bench_mapwatch" memovane Memovane memovane 20 1000 -- \
     env QT_QPA_PLATFORM=xcb MEMOVANE_DATA_DIR="$work/data" HOME="$work/home" \
