@@ -11,6 +11,8 @@
 // program's first window of that title is clicked in its middle as soon as it is viewable (a
 // splash that a click sends on), and is not counted; clicked_ms is when it became viewable (-1 without).
 // MAPWATCH_MARK=TITLE does the same without the click: the window is timed and left alone.
+// MAPWATCH_CLICK_AFTER_MS=N sends that click N ms after the window became viewable (a user who
+// looks at the splash first), and clicked_ms is then the moment of the click.
 //
 // The X server reports every window created on the root, every reparenting and every map as an
 // event, so the times are those of the events, and watching puts no load on the server under
@@ -21,6 +23,7 @@
 #include <poll.h>
 
 #include <csignal>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,6 +117,9 @@ int main(int argc, char **argv)
     if (!clickTitle)
         clickTitle = getenv("MAPWATCH_MARK");
     bool clickDone = false;
+    const double clickAfterMs = getenv("MAPWATCH_CLICK_AFTER_MS") ? atof(getenv("MAPWATCH_CLICK_AFTER_MS")) : 0;
+    xcb_window_t clickPending = 0;
+    double clickDue = 0;
 
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
@@ -159,9 +165,15 @@ int main(int argc, char **argv)
             kill(pid, SIGKILL);
             return 1;
         }
+        if (clickPending && nowMs() >= clickDue) {
+            clickedAt = nowMs() - t0;
+            click(c, root, clickPending);
+            clickPending = 0;
+        }
         xcb_generic_event_t *e = xcb_poll_for_event(c);
         if (!e) {
-            poll(&fd, 1, 100);
+            const int wait = clickPending ? static_cast<int>(std::max(0.0, std::min(100.0, clickDue - nowMs()))) : 100;
+            poll(&fd, 1, wait);
             continue;
         }
         const double t = nowMs();
@@ -211,8 +223,12 @@ int main(int argc, char **argv)
                 if (ours && clickTitle && !clickDone && name == clickTitle) {
                     clickDone = w.clicked = true;
                     clickedAt = t - t0;
-                    if (clickIt)
+                    if (clickIt && clickAfterMs > 0) {
+                        clickPending = id;
+                        clickDue = t + clickAfterMs;
+                    } else if (clickIt) {
                         click(c, root, id);
+                    }
                     continue;
                 }
                 w.first = ours && (firstTitle == "*" || name == firstTitle);

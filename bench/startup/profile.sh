@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Instruction counts of one start of Memovane with its 20 notes, cut at the moments that matter:
 #   part 1: from the exec to the end of the splash's first paint
-#   part 2: the splash shown, until the hand-over (its 2 s, or a click)
-#   part 3: from the hand-over until the bar is told to end (the bar, the 20 notes, the settle time)
+#   part 2: the splash shown, until the hand-over (its 2 s, or a click): the bar and its notes
+#           built hidden in that idle time
+#   part 3: from the hand-over until the bar is told to end (the bar and the 20 notes shown, the
+#           settle time)
 #   part 4: the end
 # Runs under valgrind's callgrind on an Xvfb + openbox of its own, with the same notes as run.sh.
 # The counts repeat from run to run, unlike times; wall time under callgrind is ~50x slower.
@@ -68,13 +70,13 @@ for i in $(seq 0 19); do
 done
 
 [[ -n ${CLICK:-} ]] && export MAPWATCH_CLICK=memovane
-rm -rf "$out"
+rm -f "$out"/cg.out* "$out"/dumps.txt # its .gitignore stays
 mkdir -p "$out"
 "$build/bench/startup/bench_mapwatch" memovane Memovane memovane 20 1000 -- \
     env QT_QPA_PLATFORM=xcb MEMOVANE_DATA_DIR="$work/data" HOME="$work/home" \
     valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" \
-    --dump-after='frmSplash::paintEvent*' --dump-before='frmSplash::StartProgram*' \
-    --dump-before='Notes::Form_Unload*' "$build/startup/memovane" >"$work/times" 2>"$work/valgrind.log" || {
+    --dump-after='SplashScreen::paintEvent*' --dump-before='StartRoutine::start*' \
+    --dump-before='BarWindow::shutdown*' "$build/memovane" >"$work/times" 2>"$work/valgrind.log" || {
     cat "$work/valgrind.log" >&2
     exit 1
 }

@@ -10,6 +10,7 @@
 #include "ui/SplashScreen.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 StartRoutine::StartRoutine(const AutoHideRequest &autoHide, QObject *parent)
     : QObject(parent), m_autoHide(autoHide)
@@ -30,7 +31,48 @@ void StartRoutine::begin()
 {
     m_splash = new SplashScreen;
     connect(m_splash, &SplashScreen::handOver, this, &StartRoutine::start);
+    // The splash's two seconds are idle: the bar and its notes are built then, hidden, once its
+    // first frame is out. Only reading; the hand-over still decides whether they are shown.
+    connect(m_splash, &SplashScreen::firstFramePainted, this,
+            [this] { QTimer::singleShot(0, this, &StartRoutine::prepareBar); });
     m_splash->showCentred();
+}
+
+void StartRoutine::prepareBar()
+{
+    if (m_started)
+        return;
+    if (!m_prepared) {
+        prepareStorage();
+        makeBar();
+    }
+    // A step at a time, so that a click or key waiting meanwhile is not kept waiting; the
+    // hand-over finishes what is left.
+    if (m_prepared->prepareStep())
+        QTimer::singleShot(0, this, &StartRoutine::prepareBar);
+}
+
+void StartRoutine::prepareStorage()
+{
+    if (m_journal)
+        return;
+    m_journal = std::make_unique<NoteJournal>(core::programDirectory());
+    // Typing goes on whatever the journal meets; the failure is told once, where nobody needs to
+    // answer it.
+    connect(m_journal.get(), &NoteJournal::writeFailed, this,
+            [](const QString &error) { desktop::printFailures({error}); });
+    // Made before the notes are read, so nothing that arrives in between is missed.
+    // MEMOVANE_NO_FOLDER_WATCH=1 only serves to measure what the watch costs.
+    if (qEnvironmentVariableIntValue("MEMOVANE_NO_FOLDER_WATCH") != 1) {
+        m_watcher = std::make_unique<core::FolderWatcher>(core::programDirectory());
+        m_slots.setWatcher(m_watcher.get());
+    }
+}
+
+void StartRoutine::makeBar()
+{
+    m_prepared = std::make_unique<BarWindow>(m_slots, m_autoHide);
+    m_prepared->setJournal(m_journal.get());
 }
 
 void StartRoutine::start()
@@ -43,27 +85,19 @@ void StartRoutine::start()
     m_guard = std::make_unique<desktop::SingleInstance>(core::programDirectory());
     const desktop::SingleInstance::Outcome outcome = m_guard->claim();
     if (outcome == desktop::SingleInstance::Outcome::First) {
-        const QString folder = core::programDirectory();
-        m_journal = std::make_unique<NoteJournal>(folder);
-        // Typing goes on whatever the journal meets; the failure is told once, where nobody
-        // needs to answer it.
-        connect(m_journal.get(), &NoteJournal::writeFailed, this,
-                [](const QString &error) { desktop::printFailures({error}); });
-        // Made before the notes are read, so nothing that arrives in between is missed.
-        // MEMOVANE_NO_FOLDER_WATCH=1 only serves to measure what the watch costs.
-        if (qEnvironmentVariableIntValue("MEMOVANE_NO_FOLDER_WATCH") != 1) {
-            m_watcher = std::make_unique<core::FolderWatcher>(core::programDirectory());
-            m_slots.setWatcher(m_watcher.get());
-        }
-        m_bar = std::make_unique<BarWindow>(m_slots, m_autoHide);
-        m_bar->setJournal(m_journal.get());
+        prepareStorage();
+        if (!m_prepared)
+            makeBar();
+        m_bar = std::move(m_prepared);
         m_bar->start();
         m_guard->answerRequests([this] { return bringBarForward(); });
         if (m_splash)
             m_splash->close();
-        ui::restoreUnsavedTyping(*m_bar, m_slots, *m_journal, folder);
+        ui::restoreUnsavedTyping(*m_bar, m_slots, *m_journal, core::programDirectory());
         return;
     }
+    // Another copy has the notes: what was built for them goes unshown.
+    m_prepared.reset();
     m_guard.reset();
     if (outcome == desktop::SingleInstance::Outcome::Shown) {
         QCoreApplication::processEvents();

@@ -29,7 +29,10 @@ public:
     // Runs the hand-over at once (the splash's key, click or two seconds); once only.
     void start();
 
+    // Null until the hand-over has given this copy the data folder.
     BarWindow *bar() const { return m_bar.get(); }
+    // The bar built, hidden, while the splash shows; null once handed over or not yet built.
+    BarWindow *preparedBar() const { return m_prepared.get(); }
     SplashScreen *splash() const;
     NoteSlots &noteSlots() { return m_slots; }
 
@@ -38,6 +41,11 @@ public:
     bool bringBarForward();
 
 private:
+    void prepareBar();
+    // The journal and the folder watch, before anything reads the notes.
+    void prepareStorage();
+    void makeBar();
+
     AutoHideRequest m_autoHide;
     NoteSlots m_slots;
     QPointer<SplashScreen> m_splash;
@@ -45,5 +53,6 @@ private:
     std::unique_ptr<NoteJournal> m_journal; // outlives the bar and its note windows
     std::unique_ptr<core::FolderWatcher> m_watcher;
     std::unique_ptr<BarWindow> m_bar;
+    std::unique_ptr<BarWindow> m_prepared;
     bool m_started = false;
 };

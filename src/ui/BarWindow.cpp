@@ -134,11 +134,29 @@ void BarWindow::onLedChanged(int slot)
 
 void BarWindow::start()
 {
-    if (m_started)
-        return;
-    m_started = true;
+    prepare();
+    showPrepared();
+}
 
-    showTrayIcon();
+void BarWindow::prepare()
+{
+    if (!m_started)
+        prepareStep();
+    while (!m_toBuild.isEmpty())
+        buildNote(m_toBuild.takeFirst())->ensurePolished();
+}
+
+bool BarWindow::prepareStep()
+{
+    if (m_started) {
+        if (m_toBuild.isEmpty())
+            return false;
+        NoteWindow *note = buildNote(m_toBuild.takeFirst());
+        note->winId();
+        note->grab(); // the text laid out; fonts, glyphs and the style's pictures cached
+        return !m_toBuild.isEmpty();
+    }
+    m_started = true;
 
     // The designed place is that of the client area; the options file keeps the outer edges.
     // A bar that would be wholly off every screen (a monitor gone, a file from another machine)
@@ -157,6 +175,24 @@ void BarWindow::start()
         move(desktop::placeOnScreens(QRect(frame, desktop::withEstimatedFrame(this))));
     }
 
+    for (int slot = 1; slot < NoteCount; ++slot)
+        createButton(slot);
+    ensurePolished();
+
+    for (int slot : m_slots.load())
+        if (!isNoteOpen(slot))
+            m_toBuild << slot;
+    return !m_toBuild.isEmpty();
+}
+
+void BarWindow::showPrepared()
+{
+    if (m_shown)
+        return;
+    prepare();
+    m_shown = true;
+
+    showTrayIcon();
     QCoreApplication::processEvents();
 
     // Started minimised, the bar would be hidden at once by its state change: it is hidden
@@ -167,12 +203,9 @@ void BarWindow::start()
     else
         show();
 
-    for (int slot = 1; slot < NoteCount; ++slot)
-        createButton(slot);
-
-    for (int slot : m_slots.load())
-        if (!isNoteOpen(slot))
-            openNote(slot);
+    for (NoteWindow *note : m_notes)
+        if (note && !note->isVisible())
+            note->showOnTop();
 
     QStringList unreadable;
     for (int slot = 0; slot < NoteCount; ++slot)
@@ -285,6 +318,11 @@ void BarWindow::closeEvent(QCloseEvent *event)
 
 void BarWindow::openNote(int slot)
 {
+    buildNote(slot)->showOnTop();
+}
+
+NoteWindow *BarWindow::buildNote(int slot)
+{
     auto *note = new NoteWindow(m_slots, slot);
     note->setJournal(m_journal);
     connect(note, &NoteWindow::closedItself, this, &BarWindow::onNoteClosedItself);
@@ -292,7 +330,7 @@ void BarWindow::openNote(int slot)
     connect(note, &NoteWindow::numberDragEnded, this, &BarWindow::onNoteDragEnded);
     m_notes[slot] = note;
     m_slots.setWindowOpen(slot, true);
-    note->showOnTop();
+    return note;
 }
 
 void BarWindow::toggleNote(int slot)

@@ -30,8 +30,18 @@ public:
     NoteJournal *journal() const;
 
     // Places and shows the bar (or hides it behind its icon in auto-hide mode), reads the notes
-    // and opens the yellow and red ones.
+    // and opens the yellow and red ones: prepare() and showPrepared() in one.
     void start();
+    // Builds the bar, reads the options and the notes and builds the yellow and red notes'
+    // windows, all hidden: nothing is shown or written. Once only.
+    void prepare();
+    // One step of prepare(), for idle time: the bar and the reading first, then one note a step,
+    // each also laid out and drawn once off screen (its X window created, unmapped), so that
+    // showing it is only the map and a paint from warm caches. False when nothing is left.
+    bool prepareStep();
+    // Shows what prepare() built (preparing first if it has not run): the icon, the bar, the
+    // notes, and the files that could not be read. Once only.
+    void showPrepared();
 
     enum class Ending { Interactive, Silent };
     // The orderly end: saves every open note and the bar's position, then ends the program.
@@ -73,6 +83,7 @@ private slots:
 private:
     void createButton(int slot);
     void openNote(int slot);
+    NoteWindow *buildNote(int slot); // hidden, kept in m_notes
     void restartAutoHideCountdown();
     // Saves every open note with the importance in its record; the errors of those that failed.
     QStringList saveOpenNotes();
@@ -93,6 +104,8 @@ private:
     QPointer<desktop::TrayIcon> m_trayIcon; // a child of the bar, there while the icon is shown
     QPoint m_pressedAt;
     bool m_started = false;
+    bool m_shown = false;
+    QList<int> m_toBuild; // the notes prepare() has yet to build
     bool m_ending = false;
     bool m_endingWarned = false;
 };

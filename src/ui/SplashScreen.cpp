@@ -159,4 +159,8 @@ void SplashScreen::onFinished()
 void SplashScreen::paintEvent(QPaintEvent *)
 {
     paintDialogFrame(this, Border);
+    if (!m_painted) {
+        m_painted = true;
+        emit firstFramePainted();
+    }
 }

@@ -41,6 +41,8 @@ public:
 signals:
     // The two seconds are up, or a key or a click came first. Emitted once.
     void handOver();
+    // Its first frame is being painted; what follows is idle time until the hand-over.
+    void firstFramePainted();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -57,5 +59,6 @@ private:
     ClickableLabel *m_logo = nullptr;
     QList<QLabel *> m_sizedLabels;
     bool m_prepared = false;
+    bool m_painted = false;
     bool m_handedOver = false;
 };

@@ -1,8 +1,10 @@
 // The splash headless: its labels, what starts the program and what does not, and what a later
 // copy does when another copy runs.
 #include "app/StartRoutine.h"
+#include "core/NoteFile.h"
 #include "desktop/SingleInstance.h"
 #include "ui/BarWindow.h"
+#include "ui/NoteWindow.h"
 #include "ui/SplashScreen.h"
 #include "ui/widgets/ClickableLabel.h"
 #include "support/OtherCopy.h"
@@ -41,6 +43,24 @@ int runUntilEnd(const std::function<void()> &start, int timeoutMs = 15000)
     return QCoreApplication::exec();
 }
 
+// Counts the windows other than the splash that are shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(const QWidget *splash) : m_splash(splash) { qApp->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow() && o != m_splash)
+            ++shown;
+        return false;
+    }
+
+private:
+    const QWidget *m_splash;
+};
+
 QPoint centreOf(QWidget *w)
 {
     return w->rect().center();
@@ -65,6 +85,8 @@ private slots:
     void anotherCopyRuns();
     void barAnswersLaterCopies_data();
     void barAnswersLaterCopies();
+    void buildsHiddenWhileSplashShows();
+    void anotherCopyThrowsPreparedAway();
 
 private:
     std::unique_ptr<testsupport::DataDir> dir;
@@ -73,6 +95,10 @@ private:
     std::unique_ptr<StartRoutine> routine;
     QPointer<SplashScreen> splash;
     bool started() const { return routine->bar() != nullptr; }
+    QStringList files() const { return QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+    // Starts again with a yellow note 3 on disk; true once the bar and that note are built
+    // behind the splash.
+    bool restartWithNote();
     QLabel *label(const char *name) const { return child<QLabel>(splash, QLatin1String(name)); }
 };
 
@@ -306,6 +332,61 @@ void SplashTest::barAnswersLaterCopies()
     QCOMPARE(outcome, expected);
     QCOMPARE(bar->isVisible(), state != QLatin1String("hidden"));
     QVERIFY(!bar->isMinimized());
+}
+
+bool SplashTest::restartWithNote()
+{
+    routine.reset();
+    dir->write(testsupport::noteFile(3), core::formatNoteFile(NoteRecord{0, 0, 1, 600, 900}, QStringLiteral("Buy milk")));
+    routine = std::make_unique<StartRoutine>(AutoHideRequest{});
+    routine->begin();
+    splash = routine->splash();
+    return QTest::qWaitFor([this] { return routine->preparedBar() && routine->preparedBar()->noteWindow(2); });
+}
+
+void SplashTest::buildsHiddenWhileSplashShows()
+{
+    ShowCounter shows(nullptr);
+    QVERIFY(restartWithNote());
+    const QStringList before = files();
+    BarWindow *prepared = routine->preparedBar();
+    QVERIFY(!started()); // the hand-over has not decided yet
+    QVERIFY(prepared->noteWindow(2));
+    QVERIFY(!prepared->noteWindow(2)->isVisible());
+    QVERIFY(!prepared->isVisible());
+    QTest::qWait(50);
+    QCOMPARE(testsupport::visibleTopLevels(), 1);
+    QCOMPARE(shows.shown, 1); // the splash's own
+    QCOMPARE(files(), before);
+
+    QTest::keyClick(splash, Qt::Key_A);
+    QCOMPARE(routine->bar(), prepared);
+    QVERIFY(!routine->preparedBar());
+    QVERIFY(prepared->isVisible());
+    QVERIFY(prepared->noteWindow(2)->isVisible());
+    QCOMPARE(prepared->noteWindow(2)->text(), QStringLiteral("Buy milk"));
+    QTRY_VERIFY(!splash);
+}
+
+void SplashTest::anotherCopyThrowsPreparedAway()
+{
+    QVERIFY(restartWithNote());
+    testsupport::OtherCopy other(desktop::SingleInstance(dir->path()).serverPath(), QByteArray("shown\n"));
+    QVERIFY(other.isListening());
+    const QStringList before = files();
+    QPointer<BarWindow> prepared = routine->preparedBar();
+    QPointer<NoteWindow> note = prepared->noteWindow(2);
+    QVERIFY(note);
+
+    ShowCounter shows(splash);
+    child<QTimer>(splash, QStringLiteral("splashTimer"))->setInterval(0);
+    QCOMPARE(runUntilEnd([] {}), 0);
+    QCOMPARE(other.requests(), 1);
+    QVERIFY(!started());
+    QVERIFY(!prepared);
+    QVERIFY(!note);
+    QCOMPARE(shows.shown, 0);
+    QCOMPARE(files(), before);
 }
 
 QTEST_MAIN(SplashTest)
