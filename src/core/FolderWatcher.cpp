@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace core {
 
@@ -47,11 +48,16 @@ FolderWatcher::FolderWatcher(const QString &folder, QObject *parent)
 
 int FolderWatcher::slotOfFileName(const QString &fileName)
 {
-    static const QRegularExpression pattern(QStringLiteral("^Memovane ([1-9][0-9]?)\\.txt$"));
-    const QRegularExpressionMatch match = pattern.match(fileName);
-    if (!match.hasMatch())
+    // "Memovane N.txt", N from 1 without a leading zero; matched by hand, as no regular
+    // expression is compiled at start.
+    const QLatin1String prefix("Memovane "), suffix(".txt");
+    if (!fileName.startsWith(prefix) || !fileName.endsWith(suffix))
         return 0;
-    const int slot = match.captured(1).toInt();
+    const QStringView digits = QStringView(fileName).mid(prefix.size(), fileName.size() - prefix.size() - suffix.size());
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (digits.isEmpty() || digits.size() > 2 || digits[0] == u'0' || !std::all_of(digits.begin(), digits.end(), isDigit))
+        return 0;
+    const int slot = digits.toInt();
     return slot <= SlotCount ? slot : 0;
 }
 

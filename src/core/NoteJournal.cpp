@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMetaObject>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -344,15 +344,22 @@ core::FileResult NoteJournal::writeJournal(const QString &dataFolder, int slot, 
 
 NoteJournal::Scan NoteJournal::scan(const QString &dataFolder)
 {
-    static const QRegularExpression name(QStringLiteral("^\\.Memovane (\\d{1,2})\\.journal$"));
+    // Names matched by hand: a name filter or a regular expression would load and compile the
+    // regex engine at start. The prefix and suffix match without regard to case, as a filter
+    // would; the number is then checked against the exact name.
+    const QLatin1String prefix(".Memovane "), suffix(".journal");
     Scan found;
     const QDir dir(dataFolder);
-    const QStringList names = dir.entryList({QStringLiteral(".Memovane *.journal")},
-                                            QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     std::map<int, Entry> bySlot;
     for (const QString &file : names) {
-        const QRegularExpressionMatch m = name.match(file);
-        const int slot = m.hasMatch() ? m.captured(1).toInt() - 1 : -1;
+        if (file.size() < prefix.size() + suffix.size() || !file.startsWith(prefix, Qt::CaseInsensitive) ||
+            !file.endsWith(suffix, Qt::CaseInsensitive))
+            continue;
+        const QStringView digits = QStringView(file).mid(prefix.size(), file.size() - prefix.size() - suffix.size());
+        const bool numbered = !digits.isEmpty() && digits.size() <= 2 &&
+                              std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
+        const int slot = numbered ? digits.toInt() - 1 : -1;
         if (!validSlot(slot) || fileName(slot) != file) {
             found.damaged.append({file, tr("no note has this number")});
             continue;

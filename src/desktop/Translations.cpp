@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
-#include <QRegularExpression>
 #include <QTranslator>
 
 namespace desktop {
@@ -13,8 +12,11 @@ namespace {
 // "de_DE.UTF-8@euro" → "de_DE"
 QString localeName(const QString &entry)
 {
-    const qsizetype end = entry.indexOf(QRegularExpression(QStringLiteral("[.@]")));
-    return end < 0 ? entry : entry.left(end);
+    // Scanned by hand: a regular expression here would load and compile the regex engine at start.
+    qsizetype end = 0;
+    while (end < entry.size() && entry[end] != u'.' && entry[end] != u'@')
+        ++end;
+    return entry.left(end);
 }
 
 bool isPlainLocale(const QString &name)
@@ -75,9 +77,14 @@ QStringList availableLanguages(const QString &folder, const QString &baseName)
 {
     const QString prefix = baseName + QLatin1Char('_');
     QStringList languages;
-    const QStringList files = QDir(folder).entryList({prefix + QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
+    // Filtered by hand, without regard to case as a name filter would: a name filter compiles a
+    // regular expression, and the regex engine would be loaded at start for it alone.
+    const QLatin1String suffix(".qm");
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
     for (const QString &file : files)
-        languages << file.mid(prefix.size()).chopped(3);
+        if (file.size() >= prefix.size() + suffix.size() && file.startsWith(prefix, Qt::CaseInsensitive) &&
+            file.endsWith(suffix, Qt::CaseInsensitive))
+            languages << file.mid(prefix.size()).chopped(3);
     return languages;
 }
 

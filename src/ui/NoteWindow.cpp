@@ -50,8 +50,6 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
 
     const QString colorTip = tr("Select the background color of this note");
     const QString sizeTip = tr("Select the size of this note");
-    const QString importanceTip =
-        tr("Select the importance of the note.  Red or Yellow will automatically show the note.");
 
     m_colorButton = new HoverButton(this);
     place(m_colorButton, 0, 0, 615, 375);
@@ -91,6 +89,40 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     m_text->setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 9.75));
     m_text->setBaseColor(palette::noteColor(0));
     describeControl(m_text, QStringLiteral("text"), QString(), tr("Note %1").arg(slot + 1));
+
+    connect(m_text, &QPlainTextEdit::textChanged, this, &NoteWindow::onTextChanged);
+    connect(&m_slots, &NoteSlots::outsideVersionArchived, this, [this](int archivedSlot) {
+        if (archivedSlot == m_slot)
+            m_outsideArchived = true;
+    });
+    connect(m_text, &NoteTextEdit::clicked, this, [this] { hidePopups(); });
+    connect(m_numberLabel, &ClickableLabel::clicked, this, [this] { hidePopups(); });
+    connect(m_numberLabel, &ClickableLabel::mouseMoved, this, &NoteWindow::onNumberMouseMoved);
+    connect(m_colorButton, &QPushButton::clicked, this, &NoteWindow::onColorClicked);
+    connect(m_sizeButton, &QPushButton::clicked, this, &NoteWindow::onSizeClicked);
+    connect(m_deleteButton, &QPushButton::clicked, this, &NoteWindow::onDeleteClicked);
+    connect(m_saveButton, &QPushButton::clicked, this, &NoteWindow::onSaveClicked);
+
+    // The text box first, so it has the keyboard focus when the window opens.
+    QWidget *order[] = {m_text, m_colorButton, m_sizeButton, m_deleteButton, m_saveButton};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    m_text->setFocus();
+
+    m_text->setText(m_slots.savedText(slot));
+    m_saveButton->setEnabled(!m_text->text().isEmpty());
+    applyRecord();
+}
+
+void NoteWindow::ensurePopups()
+{
+    // Made on first use: twenty notes would otherwise hold some 300 hidden widgets from the start.
+    if (m_emailButton)
+        return;
+    const QString colorTip = tr("Select the background color of this note");
+    const QString sizeTip = tr("Select the size of this note");
+    const QString importanceTip =
+        tr("Select the importance of the note.  Red or Yellow will automatically show the note.");
 
     // The pop-up columns lie above the text box; each element stands one element's height under
     // the one before.
@@ -162,32 +194,14 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
         connect(m_sizeChoices[i], &QPushButton::clicked, this, [this, i] { onSizeChosen(int(i)); });
     }
 
-    connect(m_text, &QPlainTextEdit::textChanged, this, &NoteWindow::onTextChanged);
-    connect(&m_slots, &NoteSlots::outsideVersionArchived, this, [this](int archivedSlot) {
-        if (archivedSlot == m_slot)
-            m_outsideArchived = true;
-    });
-    connect(m_text, &NoteTextEdit::clicked, this, [this] { hidePopups(); });
-    connect(m_numberLabel, &ClickableLabel::clicked, this, [this] { hidePopups(); });
-    connect(m_numberLabel, &ClickableLabel::mouseMoved, this, &NoteWindow::onNumberMouseMoved);
-    connect(m_colorButton, &QPushButton::clicked, this, &NoteWindow::onColorClicked);
-    connect(m_sizeButton, &QPushButton::clicked, this, &NoteWindow::onSizeClicked);
-    connect(m_deleteButton, &QPushButton::clicked, this, &NoteWindow::onDeleteClicked);
-    connect(m_saveButton, &QPushButton::clicked, this, &NoteWindow::onSaveClicked);
     connect(m_confirmDeleteButton, &QPushButton::clicked, this, &NoteWindow::onDeleteConfirmed);
     connect(m_emailButton, &QPushButton::clicked, this, &NoteWindow::onEmailClicked);
 
-    // The text box first, so it has the keyboard focus when the window opens.
-    QWidget *order[] = {m_text, m_colorButton, m_sizeButton, m_deleteButton, m_saveButton,
-                        m_colorChoices[0], m_importanceChoices[0], m_sizeChoices[0], m_confirmDeleteButton,
-                        m_emailButton};
+    // After the save button, in the order they stand in the window.
+    QWidget *order[] = {m_saveButton, m_colorChoices[0], m_importanceChoices[0], m_sizeChoices[0],
+                        m_confirmDeleteButton, m_emailButton};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
-    m_text->setFocus();
-
-    m_text->setText(m_slots.savedText(slot));
-    m_saveButton->setEnabled(!m_text->text().isEmpty());
-    applyRecord();
 }
 
 void NoteWindow::place(QWidget *control, double left, double top, double width, double height)
@@ -241,6 +255,8 @@ void NoteWindow::hidePopups(bool keepingSave)
 {
     if (!keepingSave)
         m_savePending = false;
+    if (!m_emailButton)
+        return;
     for (auto *b : m_sizeChoices)
         b->hide();
     for (auto *b : m_colorChoices)
@@ -350,6 +366,7 @@ void NoteWindow::onTextChanged()
 void NoteWindow::onColorClicked()
 {
     hidePopups();
+    ensurePopups();
     for (auto *b : m_colorChoices)
         b->show();
 }
@@ -365,6 +382,7 @@ void NoteWindow::onColorChosen(int index)
 void NoteWindow::onSizeClicked()
 {
     hidePopups();
+    ensurePopups();
     for (auto *b : m_sizeChoices) {
         b->show();
         b->raise();
@@ -386,6 +404,7 @@ void NoteWindow::onSaveClicked()
         return;
     }
     m_savePending = true;
+    ensurePopups();
     if (!m_text->text().isEmpty())
         for (auto *b : m_importanceChoices)
             b->show();
@@ -401,6 +420,7 @@ void NoteWindow::onImportanceChosen(int index)
 void NoteWindow::onDeleteClicked()
 {
     hidePopups();
+    ensurePopups();
     m_confirmDeleteButton->show();
 }
 

@@ -84,6 +84,8 @@ private:
     void applyColor();
     // Hides every pop-up; a save in progress keeps its first click unless it is `keepingSave`.
     void hidePopups(bool keepingSave = false);
+    // The colour, size and importance columns, the delete confirmation and the e-mail button.
+    void ensurePopups();
     void storePosition();
     // The slot's record as `change` leaves it, journaled when it changed.
     void changeRecord(const std::function<void(NoteRecord &)> &change);

@@ -91,8 +91,10 @@ int main(int argc, char *argv[])
     QObject::connect(&timer, &QTimer::timeout, [&] {
         ++n;
         typeKeystroke(text, n);
-        if (typing::colorAfter(n) != typing::colorAfter(n - 1))
+        if (typing::colorAfter(n) != typing::colorAfter(n - 1)) {
+            window->findChild<QPushButton *>(QStringLiteral("colorButton"))->click();
             window->findChild<QPushButton *>(QStringLiteral("colorChoice%1").arg(typing::colorAfter(n)))->click();
+        }
         say(QByteArray::number(n) + ' ' + QByteArray::number(monotonicNs()) + '\n');
     });
     timer.start();

@@ -255,6 +255,7 @@ void AccessibilityTest::captionsFit()
     testsupport::BarFixture f;
     f.startBar();
     NoteWindow *note = f.openNote(0);
+    QTest::mouseClick(child<QPushButton>(note, QStringLiteral("sizeButton")), Qt::LeftButton);
     for (int i = 0; i < 3; ++i) {
         auto *b = child<QPushButton>(note, QStringLiteral("sizeChoice%1").arg(i));
         fits(b, b->text(), 4);

@@ -678,6 +678,13 @@ void TestNoteWindow::layout()
     QFETCH(QColor, color);
     startBar();
     NoteWindow *w = openNote(0);
+    if (!visible) {
+        // The pop-ups are made the first time one opens: absent or hidden until then.
+        if (auto *early = w->findChild<QWidget *>(control))
+            QVERIFY(!early->isVisible());
+        click(button(w, "colorButton"));
+        click(child<QLabel>(w, "numberLabel"));
+    }
     QWidget *c = child<QWidget>(w, control);
     QCOMPARE(c->parentWidget(), w);
     const QRect client = c->geometry().translated(-NoteWindow::Border, -NoteWindow::Border);
@@ -706,6 +713,9 @@ void TestNoteWindow::tabOrder()
     startBar();
     NoteWindow *w = openNote(0);
     QCOMPARE(w->focusWidget(), textOf(w));
+    // The pop-ups take their places in the chain when they are made, at the first that opens.
+    click(button(w, "colorButton"));
+    click(child<QLabel>(w, "numberLabel"));
     const QList<QWidget *> expected = {textOf(w),
                                        button(w, "colorButton"),
                                        button(w, "sizeButton"),
