@@ -1,5 +1,7 @@
 #include "core/FolderWatcher.h"
 
+#include "core/NoteFile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -84,7 +86,7 @@ FolderWatcher::Known FolderWatcher::knownFrom(const std::optional<QByteArray> &b
 
 QString FolderWatcher::filePath(int slot) const
 {
-    return m_folder + QStringLiteral("/Memovane ") + QString::number(slot) + QStringLiteral(".txt");
+    return m_folder + QLatin1Char('/') + noteFileName(slot);
 }
 
 // Every event only (re)starts the quiet timer: a temporary written and renamed, or a file
@@ -126,17 +128,23 @@ void FolderWatcher::checkNow()
 {
     m_quietTimer.stop();
     watchPaths();
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        const ReadResult read = readSlotFile(filePath(slot));
-        if (!read.ok)
-            continue;
-        Known &known = m_known[slot - 1];
-        const Known now = knownFrom(read.bytes);
-        if (now.exists == known.exists && now.size == known.size && now.hash == known.hash)
-            continue;
-        known = now;
-        emit noteChangedOutside(slot, read.bytes);
-    }
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        checkSlot(slot);
+}
+
+void FolderWatcher::checkSlot(int slot)
+{
+    if (slot < 1 || slot > SlotCount)
+        return;
+    const ReadResult read = readSlotFile(filePath(slot));
+    if (!read.ok)
+        return;
+    Known &known = m_known[slot - 1];
+    const Known now = knownFrom(read.bytes);
+    if (now.exists == known.exists && now.size == known.size && now.hash == known.hash)
+        return;
+    known = now;
+    emit noteChangedOutside(slot, read.bytes);
 }
 
 } // namespace core

@@ -3,6 +3,8 @@
 // someone else (a sync tool, an editor, another machine). A change is recognised by content: the
 // size and a hash of the bytes last read or written by the program, so a touched or rewritten
 // file with the same bytes is no change, and the program's own saves are never reported.
+#include "core/NoteRecord.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFileSystemWatcher>
@@ -18,7 +20,7 @@ namespace core {
 class FolderWatcher : public QObject {
     Q_OBJECT
 public:
-    static constexpr int SlotCount = 20;
+    static constexpr int SlotCount = NoteCount;
 
     // Takes the folder's note files as they are now as known. Create it before the notes are
     // read, so that nothing written between the read and the watch can be missed.
@@ -42,6 +44,8 @@ public:
 
     // Reads the note files now and reports what changed (normally done by the watch itself).
     void checkNow();
+    // The same for one slot's file (1..20): what a save or delete of that note must not miss.
+    void checkSlot(int slot);
 
 signals:
     // A note file differs from what the program last knew: its new bytes, or nullopt when gone.

@@ -43,9 +43,7 @@ QList<int> NoteSlots::load()
         }
         if (!core::readWholeFile(path, &bytes, &reason)) {
             m_slots[slot].record = NoteRecord::defaultFor(slot);
-            if (QFileInfo::exists(path))
-                m_slots[slot].readError =
-                    tr("\"%1\" cannot be read: %2").arg(QDir::toNativeSeparators(path), reason);
+            m_slots[slot].readError = tr("\"%1\" cannot be read: %2").arg(QDir::toNativeSeparators(path), reason);
             continue;
         }
         tellWritten(slot, bytes);
@@ -124,7 +122,7 @@ core::FileResult NoteSlots::recover(int slot, const NoteRecord &record, const QS
     // A note that has just come in from outside is not written over.
     const std::optional<QByteArray> known = m_slots.at(slot).ownBytes;
     if (m_watcher)
-        m_watcher->checkNow();
+        m_watcher->checkSlot(slot + 1);
     if (m_slots[slot].ownBytes != known && m_slots[slot].ownBytes)
         return core::FileResult::failure(
             tr("Note %1 has just been saved on another machine, so the deleted note was not put there.").arg(slot + 1));
@@ -213,7 +211,7 @@ void NoteSlots::onChangedOutside(int number, const std::optional<QByteArray> &by
 core::FileResult NoteSlots::archiveOutsideVersion(int slot)
 {
     if (m_watcher)
-        m_watcher->checkNow();
+        m_watcher->checkSlot(slot + 1);
     Slot &s = m_slots.at(slot);
     if (!s.outside)
         return {};

@@ -234,11 +234,11 @@ void NoteWindow::applyGeometry()
 {
     // A size beyond the three is shown as the small one; the record keeps it until one is chosen.
     NoteRecord shown = m_slots.record(m_slot);
-    if (!noteGeometry(shown))
+    std::optional<NoteGeometry> g = noteGeometry(shown);
+    if (!g) {
         shown.size = 0;
-    const std::optional<NoteGeometry> g = noteGeometry(shown);
-    if (!g)
-        return;
+        g = noteGeometry(shown);
+    }
     m_text->resize(g->text);
     // The record keeps the wished place; only a move by the user changes it.
     setGeometry(QRect(desktop::placeOnScreens(g->window), g->window.size()));
