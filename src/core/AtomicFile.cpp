@@ -41,23 +41,6 @@ QString errnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-bool writeAll(int fd, const char *data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
 // A link is followed only when this user (or root) made it: one that another user planted under a
 // data file's name would lead a save over, or a read into, a file of theirs choosing.
 bool linkIsForeign(const QString &path)
@@ -194,6 +177,23 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
     return {};
 }
 } // namespace
+
+bool writeAll(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
 
 bool syncFolder(const QString &folder)
 {

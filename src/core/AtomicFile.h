@@ -19,6 +19,8 @@ FileResult replaceFile(const QString &path, const QByteArray &content);
 FileResult prependToFile(const QString &path, const QByteArray &front);
 FileResult removeFileIfExists(const QString &path);
 bool fileExists(const QString &path);
+// Writes every byte to `fd`, through interrupted and partial writes; false with errno set.
+bool writeAll(int fd, const char *data, qsizetype size);
 // Flushes the folder's entries (renames, removals) to the disk; false with errno set on failure.
 bool syncFolder(const QString &folder);
 // False when the file cannot be opened or read; a missing file is such a case.

@@ -42,21 +42,12 @@ core::FileResult writeTemporary(const QString &folder, int slot, const QByteArra
     *fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (*fd < 0)
         return writeFailure(path, errno);
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(*fd, data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n == 0 ? EIO : errno;
-            ::close(*fd);
-            *fd = -1;
-            ::unlink(QFile::encodeName(path).constData());
-            return writeFailure(path, error);
-        }
-        data += n;
-        left -= n;
+    if (!core::writeAll(*fd, bytes.constData(), bytes.size())) {
+        const int error = errno;
+        ::close(*fd);
+        *fd = -1;
+        ::unlink(QFile::encodeName(path).constData());
+        return writeFailure(path, error);
     }
     return {};
 }
