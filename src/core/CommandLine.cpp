@@ -1,5 +1,7 @@
 #include "core/CommandLine.h"
 
+#include "core/Version.h"
+
 #include <QCoreApplication>
 
 namespace core {
@@ -7,9 +9,9 @@ namespace core {
 QString versionText()
 {
     return QStringLiteral("memovane %1.%2.%3")
-        .arg(MEMOVANE_VERSION_MAJOR)
-        .arg(MEMOVANE_VERSION_MINOR)
-        .arg(MEMOVANE_VERSION_REVISION);
+        .arg(VersionMajor)
+        .arg(VersionMinor)
+        .arg(VersionRevision);
 }
 
 QString usageText()
