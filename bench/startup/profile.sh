@@ -24,42 +24,9 @@ command -v valgrind callgrind_annotate >/dev/null || {
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEMOVANE_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j 4 --target memovane bench_mapwatch >/dev/null
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/memovane-profile.XXXXXX")
-pgroups=()
-cleanup() {
-    set +e
-    for pg in "${pgroups[@]}"; do kill -TERM -- "-$pg"; done
-    sleep 0.2
-    for pg in "${pgroups[@]}"; do kill -KILL -- "-$pg"; done
-    rm -rf "$work"
-} 2>/dev/null
-trap cleanup EXIT
-start_helper() {
-    local log=$1
-    shift
-    setsid "$@" >"$log" 2>&1 </dev/null &
-    helper_pid=$!
-    pgroups+=("$helper_pid")
-}
-display=
-for n in $(seq 201 300); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    start_helper "$work/xvfb.log" Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp
-    for _ in {1..100}; do
-        [[ $(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock") == "$helper_pid" ]] && { display=$n; break; }
-        kill -0 "$helper_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    [[ -n $display ]] && break
-done
-[[ -n $display ]] || { echo "profile.sh: no free display" >&2; exit 1; }
-export DISPLAY=:$display
-until xwininfo -root >/dev/null 2>&1; do sleep 0.05; done
-start_helper "$work/openbox.log" openbox --sm-disable
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.05; done
-export DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1 XDG_RUNTIME_DIR=$work/runtime
-unset SESSION_MANAGER XDG_CONFIG_HOME XDG_DATA_HOME MEMOVANE_DATA_DIR QT_QPA_PLATFORM
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# shellcheck source=xsession.sh
+source "$here/xsession.sh"
+start_x_session profile 201 300
 
 mkdir -p "$work/data" "$work/home"
 text=("Shopping: milk, bread, eggs" "Call the plumber about the kitchen tap" "Book the dentist for Thursday")

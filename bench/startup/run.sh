@@ -37,53 +37,9 @@ if ! command -v xpad >/dev/null; then
     ((EUID == 0)) || sudo=(sudo)
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends xpad >/dev/null
 fi
-command -v xwininfo Xvfb openbox >/dev/null || { echo "run.sh: needs xwininfo, Xvfb and openbox (scripts/install-deps.sh)" >&2; exit 1; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/memovane-bench.XXXXXX")
-pgroups=()
-cleanup() {
-    set +e
-    local pg
-    [[ -n ${prog_pid:-} ]] && kill -KILL "$prog_pid"
-    for pg in "${pgroups[@]}"; do kill -TERM -- "-$pg"; done
-    sleep 0.2
-    for pg in "${pgroups[@]}"; do kill -KILL -- "-$pg"; done
-    rm -rf "$work"
-} 2>/dev/null
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-start_helper() { # LOG COMMAND...
-    local log=$1
-    shift
-    setsid "$@" >"$log" 2>&1 </dev/null &
-    helper_pid=$!
-    pgroups+=("$helper_pid")
-}
-
-# --- An X server and a window manager of our own.
-display=
-for n in $(seq 50 200); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    start_helper "$work/xvfb.log" Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp
-    for _ in {1..100}; do
-        [[ $(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock") == "$helper_pid" ]] && { display=$n; break; }
-        kill -0 "$helper_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    [[ -n $display ]] && break
-done
-[[ -n $display ]] || { echo "run.sh: no free display for Xvfb" >&2; exit 1; }
-export DISPLAY=:$display
-until xwininfo -root >/dev/null 2>&1; do sleep 0.05; done
-start_helper "$work/openbox.log" openbox --sm-disable
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.05; done
-
-export DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1
-unset SESSION_MANAGER XDG_CONFIG_HOME XDG_DATA_HOME MEMOVANE_DATA_DIR QT_QPA_PLATFORM QT_SCALE_FACTOR
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# shellcheck source=xsession.sh
+source "$here/xsession.sh"
+start_x_session bench 50 200
 
 # --- 20 notes of the same text for both note programs: Memovane's yellow and red notes in size S
 # (209 x 156 pixels), xpad's pads of the same size on the same grid.
