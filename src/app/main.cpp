@@ -3,6 +3,7 @@
 #include "desktop/QtPlatform.h"
 #include "desktop/Termination.h"
 #include "desktop/Translations.h"
+#include "desktop/Units.h"
 #include "ui/BarWindow.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("memovane"));
     desktop::installTranslations(app);
+    desktop::useDesignTypeface();
     // The bar may be hidden or not yet shown while other windows close (the splash among them);
     // the program ends through the bar's shutdown, or in the start routine when another copy runs.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -21,4 +21,9 @@ inline QRect pxRect(double left, double top, double width, double height)
 // (20 twips a point), so text fits its control whatever DPI the X server reports.
 QFont designFont(const QString &family, double points, bool bold = false);
 
+// Gives the application's default font (messages, tool tips, and the document every text box lays
+// out while it is made, before it takes its designed font) the designed fonts' typeface, at the
+// desktop's size: otherwise that one empty layout loads a second typeface.
+void useDesignTypeface();
+
 } // namespace desktop

@@ -3,6 +3,7 @@
 #include "core/NoteSlots.h"
 #include "core/NumberText.h"
 #include "desktop/Messages.h"
+#include "desktop/Pictures.h"
 #include "desktop/Units.h"
 #include "ui/Controls.h"
 #include "ui/Palette.h"
@@ -18,7 +19,7 @@ namespace {
 HoverButton *pictureButton(QWidget *parent, const char *name, const char *icon, const QString &tip)
 {
     auto *b = new HoverButton(parent);
-    b->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
+    b->setIcon(desktop::picture(icon));
     b->setIconSize(QSize(22, 22));
     describeControl(b, QLatin1String(name), tip);
     return b;
@@ -34,7 +35,7 @@ ArchiveWindow::ArchiveWindow(NoteSlots &noteSlots, std::function<bool(int)> isNo
     setObjectName(QStringLiteral("archive"));
     setWindowTitle(tr("Notes from the Past"));
     setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 8.25)); // the controls' designed font
-    setWindowIcon(QIcon(QStringLiteral(":/icons/archive-window.svg")));
+    setWindowIcon(desktop::windowPicture("archive-window"));
     setFixedSize(desktop::px(4110), desktop::px(5670));
 
     const QString emptyTip = tr("Empty the deleted note archive");

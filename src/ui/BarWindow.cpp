@@ -37,7 +37,7 @@ BarWindow::BarWindow(NoteSlots &noteSlots, const AutoHideRequest &autoHide, QWid
     setObjectName(QStringLiteral("bar"));
     setWindowTitle(tr("Memovane"));
     setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 8.25)); // the controls' designed font
-    setWindowIcon(desktop::picture("memovane"));
+    setWindowIcon(desktop::windowPicture("memovane"));
     setFixedSize(desktop::px(8280), desktop::px(705));
     setMouseTracking(true);
 
@@ -223,7 +223,7 @@ void BarWindow::showTrayIcon()
 {
     if (m_trayIcon)
         return;
-    m_trayIcon = new desktop::TrayIcon(windowIcon(), tr("Memovane"), this);
+    m_trayIcon = new desktop::TrayIcon(desktop::picture("memovane"), tr("Memovane"), this);
     connect(m_trayIcon, &desktop::TrayIcon::hovered, this, &BarWindow::onTrayHovered);
     connect(m_trayIcon, &desktop::TrayIcon::activated, this, &BarWindow::restartAutoHideCountdown);
 }

@@ -1,6 +1,10 @@
-// Every picture is compiled into the core library and must draw through the SVG icon engine.
+// The pictures are drawn at build time at the sizes the windows show them; the program reads
+// them without SVG or any image plugin.
+#include "desktop/Pictures.h"
+
+#include <QApplication>
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -25,6 +29,8 @@ int opaquePixels(const QImage &image)
     return count;
 }
 
+int longSide(QSize s) { return qMax(s.width(), s.height()); }
+
 } // namespace
 
 class tst_icons : public QObject {
@@ -32,53 +38,83 @@ class tst_icons : public QObject {
 
 private slots:
     void resourcesMatchTheList();
-    void rendersAtEachSize_data();
-    void rendersAtEachSize();
+    void drawnAtEachSize_data();
+    void drawnAtEachSize();
+    void windowIconsHaveTwoSizes();
+    void noPictureLoadsARenderer();
 };
 
-// Catches a picture added to the resources without a test row, and a row whose file was renamed away.
+// Catches a picture added without a test row, and a row whose picture was renamed away.
 void tst_icons::resourcesMatchTheList()
 {
-    QStringList found;
-    QDirIterator it(":/icons", QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next();
+    QStringList found = QDir(QStringLiteral(":/pictures")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     found.sort();
-    QStringList expected;
-    for (const QString &name : kIconNames)
-        expected << QStringLiteral(":/icons/%1.svg").arg(name);
+    QStringList expected = kIconNames;
     expected.sort();
     QCOMPARE(found, expected);
 }
 
-void tst_icons::rendersAtEachSize_data()
+void tst_icons::drawnAtEachSize_data()
 {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
     for (const QString &name : kIconNames)
-        QTest::newRow(qPrintable(name)) << QStringLiteral(":/icons/%1.svg").arg(name);
+        QTest::newRow(qPrintable(name)) << name;
 }
 
-void tst_icons::rendersAtEachSize()
+void tst_icons::drawnAtEachSize()
 {
-    QFETCH(QString, path);
-    const QIcon icon(path);
+    QFETCH(QString, name);
+    const QIcon icon = desktop::picture(name.toLatin1().constData());
     QVERIFY(!icon.isNull());
-
-    struct Request {
-        int side;
-        qreal ratio;
-    };
-    // 32 and 64 logical pixels, and 32 on a scale-2 screen as the buttons will ask for it.
-    for (const Request r : {Request{32, 1.0}, Request{64, 1.0}, Request{32, 2.0}}) {
-        const QPixmap pixmap = icon.pixmap(QSize(r.side, r.side), r.ratio);
-        QVERIFY2(!pixmap.isNull(), qPrintable(QStringLiteral("%1 px at %2").arg(r.side).arg(r.ratio)));
-        const int device = qRound(r.side * r.ratio);
-        // Pictures keep their aspect: the long side fills the request.
-        QCOMPARE(qMax(pixmap.width(), pixmap.height()), device);
-        QVERIFY(pixmap.width() <= device && pixmap.height() <= device);
-        QVERIFY2(opaquePixels(pixmap.toImage()) > 0,
-                 qPrintable(QStringLiteral("%1 is blank at %2 px x %3").arg(path).arg(r.side).arg(r.ratio)));
+    const QList<QSize> sizes = icon.availableSizes();
+    QVERIFY2(!sizes.isEmpty(), qPrintable(name));
+    for (const QSize drawn : sizes) {
+        QVERIFY2(!drawn.isEmpty(), qPrintable(name));
+        // Asked for at its own size, at scale 1, and at half of it on a scale-2 screen.
+        for (const qreal ratio : {1.0, 2.0}) {
+            const QPixmap pixmap = icon.pixmap(drawn / ratio, ratio);
+            QCOMPARE(pixmap.size(), drawn);
+            QVERIFY2(opaquePixels(pixmap.toImage()) > 0, qPrintable(QStringLiteral("%1 blank at %2").arg(name).arg(longSide(drawn))));
+        }
+        // Between two drawings the larger one is scaled down into the request; never larger.
+        const QSize between = drawn - QSize(1, 1);
+        const QPixmap smaller = icon.pixmap(between);
+        QVERIFY(smaller.width() <= between.width() && smaller.height() <= between.height());
+        QVERIFY(longSide(smaller.size()) >= longSide(between) - 1);
     }
+    // Larger than every drawing: the largest, as Qt's icons do.
+    const QPixmap huge = icon.pixmap(QSize(1000, 1000));
+    QCOMPARE(longSide(huge.size()), longSide(sizes.last()));
+    // A disabled button's picture is drawn differently, at the same size.
+    const QSize first = sizes.first();
+    const QImage normal = icon.pixmap(first).toImage();
+    const QImage disabled = icon.pixmap(first, QIcon::Disabled).toImage();
+    QCOMPARE(disabled.size(), normal.size());
+    QVERIFY(disabled.convertToFormat(QImage::Format_ARGB32) != normal.convertToFormat(QImage::Format_ARGB32));
+}
+
+// Every size an icon has is sent to the window manager with each window.
+void tst_icons::windowIconsHaveTwoSizes()
+{
+    for (const char *name : {"memovane", "note", "archive-window"}) {
+        const QList<QSize> sizes = desktop::windowPicture(name).availableSizes();
+        QCOMPARE(sizes, (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+    }
+    QVERIFY(desktop::picture("memovane").availableSizes().size() > 2); // the tray's sizes too
+}
+
+void tst_icons::noPictureLoadsARenderer()
+{
+    for (const QString &name : kIconNames) {
+        const QIcon icon = desktop::picture(name.toLatin1().constData());
+        icon.pixmap(QSize(22, 22));
+        icon.pixmap(QSize(22, 22), QIcon::Disabled);
+    }
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const char *library : {"libQt6Svg", "/imageformats/", "/iconengines/"})
+        QVERIFY2(!mapped.contains(library), library);
 }
 
 QTEST_MAIN(tst_icons)
