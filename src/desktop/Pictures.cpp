@@ -148,6 +148,11 @@ QIcon picture(const char *name)
     return shared(*icons, name, false);
 }
 
+QIcon unsharedPicture(const char *name)
+{
+    return drawn(name, false);
+}
+
 QIcon windowPicture(const char *name)
 {
     static auto *icons = new QHash<QByteArray, QIcon>;

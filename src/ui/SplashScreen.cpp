@@ -131,7 +131,7 @@ void SplashScreen::prepareFirstFrame()
     m_prepared = true;
     for (QLabel *l : m_sizedLabels)
         sizeToText(l);
-    m_logo->setPixmap(desktop::picture("logo").pixmap(m_logo->size(), devicePixelRatioF()));
+    m_logo->setPixmap(desktop::unsharedPicture("logo").pixmap(m_logo->size(), devicePixelRatioF()));
     setWindowIcon(desktop::windowPicture("memovane"));
 }
 

@@ -75,9 +75,9 @@ for f in ./usr/bin/memovane ./usr/share/applications/$id.desktop ./usr/share/met
     grep -qxF "$f" <<<"$contents" || fail "the .deb lacks $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in libqt6widgets6 libqt6svg6; do
-    [[ $depends == *"$p"* ]] || fail "the .deb does not depend on $p: $depends"
-done
+[[ $depends == *libqt6widgets6* ]] || fail "the .deb does not depend on libqt6widgets6: $depends"
+# The pictures are drawn when the program is built: nothing of Qt's SVG is needed to run it.
+[[ $depends != *svg* ]] || fail "the .deb depends on an SVG library: $depends"
 
 if command -v lintian >/dev/null; then
     lintian --fail-on error,warning "$deb" >"$E2E_TMP/lintian.log" 2>&1 || {
