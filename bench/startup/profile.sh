@@ -28,13 +28,8 @@ cmake --build "$build" -j 4 --target memovane bench_mapwatch >/dev/null
 source "$here/xsession.sh"
 start_x_session profile 201 300
 
-mkdir -p "$work/data" "$work/home"
-text=("Shopping: milk, bread, eggs" "Call the plumber about the kitchen tap" "Book the dentist for Thursday")
-for i in $(seq 0 19); do
-    x=$((10 + (i % 5) * 220)) y=$((10 + (i / 5) * 167))
-    { printf '%d\r\n0\r\n%d\r\n%d\r\n%d\r\n' $((i % 8)) $((1 + i % 2)) $((x * 15)) $((y * 15))
-      printf '%s\r\n' "${text[@]}"; } >"$work/data/Memovane $((i + 1)).txt"
-done
+seed_notes "$work/data"
+mkdir -p "$work/home"
 
 [[ -n ${CLICK:-} ]] && export MAPWATCH_CLICK=memovane
 rm -f "$out"/cg.out* "$out"/dumps.txt # its .gitignore stays

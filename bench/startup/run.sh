@@ -41,19 +41,17 @@ fi
 source "$here/xsession.sh"
 start_x_session bench 50 200
 
-# --- 20 notes of the same text for both note programs: Memovane's yellow and red notes in size S
-# (209 x 156 pixels), xpad's pads of the same size on the same grid.
-text=("Shopping: milk, bread, eggs" "Call the plumber about the kitchen tap" "Book the dentist for Thursday")
-note_text=$(printf '%s\n' "${text[@]}")
+# --- 20 notes of the same text for both note programs: Memovane's (seed_notes), and xpad's pads of
+# the same size on the same grid.
+note_text=$(printf '%s\n' "${note_lines[@]}")
 mseed=$work/memovane-seed
 xseed=$work/xpad-seed/.config/xpad
-mkdir -p "$mseed" "$xseed"
+seed_notes "$mseed"
+mkdir -p "$xseed"
 for i in $(seq 0 19); do
     x=$((10 + (i % 5) * 220)) y=$((10 + (i / 5) * 167))
-    { printf '%d\r\n0\r\n%d\r\n%d\r\n%d\r\n' $((i % 8)) $((1 + i % 2)) $((x * 15)) $((y * 15))
-      printf '%s\r\n' "${text[@]}"; } >"$mseed/Memovane $((i + 1)).txt"
     id=$(printf 'B%05d' "$i")
-    printf '%s\n' "${text[@]}" >"$xseed/content-$id"
+    printf '%s\n' "${note_lines[@]}" >"$xseed/content-$id"
     printf 'width 209\nheight 156\nx %d\ny %d\nfollow_font 1\nfollow_color 1\nsticky 0\nhidden 0\n%s\ncontent content-%s\n' \
         "$x" "$y" 'back rgb(255,238,153)
 text rgb(0,0,0)

@@ -1,7 +1,9 @@
 # shellcheck shell=bash
-# Sourced by run.sh and profile.sh: a work folder, helpers in process groups of their own that end
-# with the script, and an X server with a window manager on a free display.
+# Sourced by run.sh, profile.sh and memory.sh: a work folder, helpers in process groups of their own
+# that end with the script, an X server with a window manager on a free display, and the notes
+# every start is timed with.
 #   start_x_session NAME FIRST LAST   # NAME for messages and the work folder; displays FIRST..LAST
+#   seed_notes FOLDER                 # Memovane's 20 notes of note_lines into FOLDER
 
 pgroups=()
 cleanup() {
@@ -49,4 +51,17 @@ start_x_session() {
     unset SESSION_MANAGER XDG_CONFIG_HOME XDG_DATA_HOME MEMOVANE_DATA_DIR QT_QPA_PLATFORM QT_SCALE_FACTOR
     export XDG_RUNTIME_DIR=$work/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# The 20 notes: in the eight colours, of yellow and red importance (so they open at start), in size
+# S (209 x 156 pixels), on a grid of 5 x 4 from 10, 10 in steps of 220 and 167, each of these lines.
+note_lines=("Shopping: milk, bread, eggs" "Call the plumber about the kitchen tap" "Book the dentist for Thursday")
+seed_notes() {
+    local folder=$1 i x y
+    mkdir -p "$folder"
+    for i in $(seq 0 19); do
+        x=$((10 + (i % 5) * 220)) y=$((10 + (i / 5) * 167))
+        { printf '%d\r\n0\r\n%d\r\n%d\r\n%d\r\n' $((i % 8)) $((1 + i % 2)) $((x * 15)) $((y * 15))
+          printf '%s\r\n' "${note_lines[@]}"; } >"$folder/Memovane $((i + 1)).txt"
+    done
 }
