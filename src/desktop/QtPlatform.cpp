@@ -2,22 +2,23 @@
 
 namespace desktop {
 
-QString chooseQtPlatform(const QProcessEnvironment &env)
+QString chooseQtPlatform(const std::function<QString(const char *)> &variable)
 {
-    if (!env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+    if (!variable("QT_QPA_PLATFORM").isEmpty())
         return {};
-    const QString session = env.value(QStringLiteral("XDG_SESSION_TYPE"));
-    const bool wayland = !env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty() ||
+    const QString session = variable("XDG_SESSION_TYPE");
+    const bool wayland = !variable("WAYLAND_DISPLAY").isEmpty() ||
                          session.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
     // Without XWayland the xcb platform could not start at all; Qt's own choice still runs.
-    if (!wayland || env.value(QStringLiteral("DISPLAY")).isEmpty())
+    if (!wayland || variable("DISPLAY").isEmpty())
         return {};
     return QStringLiteral("xcb");
 }
 
 void selectQtPlatform()
 {
-    const QString platform = chooseQtPlatform(QProcessEnvironment::systemEnvironment());
+    // Read one variable at a time: a copy of the whole environment would page in QProcess's code.
+    const QString platform = chooseQtPlatform([](const char *name) { return qEnvironmentVariable(name); });
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform.toLatin1());
 }

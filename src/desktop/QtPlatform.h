@@ -1,14 +1,16 @@
 #pragma once
 // Notes need their own screen positions and a place above other windows, which a Wayland
 // compositor does not give a program: on a Wayland session the program runs through XWayland.
-#include <QProcessEnvironment>
 #include <QString>
+
+#include <functional>
 
 namespace desktop {
 
 // The Qt platform to ask for before QApplication starts: "xcb" on a Wayland session that offers
 // an X display, unless the user chose a platform (QT_QPA_PLATFORM); empty to leave Qt's choice.
-QString chooseQtPlatform(const QProcessEnvironment &env);
+// variable(name) gives an environment variable's value, empty when it is not set.
+QString chooseQtPlatform(const std::function<QString(const char *)> &variable);
 
 // Applies that choice to this process's environment; call first thing in main().
 void selectQtPlatform();

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -136,13 +137,12 @@ void Desktop::qtPlatform()
 {
     QFETCH(QStringList, environment);
     QFETCH(QString, expected);
-    QProcessEnvironment env(QProcessEnvironment::InheritFromParent);
-    env.clear();
+    QHash<QString, QString> env;
     for (const QString &entry : environment) {
         const qsizetype eq = entry.indexOf(QLatin1Char('='));
         env.insert(entry.left(eq), entry.mid(eq + 1));
     }
-    QCOMPARE(desktop::chooseQtPlatform(env), expected);
+    QCOMPARE(desktop::chooseQtPlatform([&env](const char *name) { return env.value(QLatin1String(name)); }), expected);
 }
 
 void Desktop::qtPlatformApplied()
