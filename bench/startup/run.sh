@@ -146,7 +146,7 @@ stats() { # KIND COLUMN -> "median min max"
 median() { stats "$1" "$2" | cut -d' ' -f1; }
 cell_ms() { local m lo hi; read -r m lo hi <<<"$(stats "$1" "$2")"; printf '%.1f (%.1f–%.1f)' "$m" "$lo" "$hi"; }
 cell_mb() { local m lo hi; read -r m lo hi <<<"$(stats "$1" "$2")"; awk -v m="$m" -v lo="$lo" -v hi="$hi" 'BEGIN {printf "%.1f (%.1f–%.1f)", m / 1024, lo / 1024, hi / 1024}'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a / b}'; } # three places, so a verdict is never rounded into a target
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN {print (r <= t) ? "met" : "MISSED"}'; }
 
 bar_ratio=$(ratio "$(median memovane 2)" "$(median bare 2)")
