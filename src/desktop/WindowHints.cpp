@@ -44,31 +44,54 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
     return a;
 }
 
+struct StateAtoms {
+    xcb_atom_t state, skipTaskbar, skipPager;
+};
+
+// One connection for the whole run: the names are asked of the server once, not per note.
+const StateAtoms &stateAtoms(xcb_connection_t *c)
+{
+    static const StateAtoms atoms{atom(c, "_NET_WM_STATE"), atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                  atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    return atoms;
+}
+
 void requestSkipTaskbar(QWidget *window)
 {
     xcb_connection_t *c = connection();
     if (!c || !window->isVisible())
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
-    // One connection for the whole run: ask the server for the names once, not per note.
-    static const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-    static const xcb_atom_t skipTaskbar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-    static const xcb_atom_t skipPager = atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    const StateAtoms &atoms = stateAtoms(c);
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
 
     xcb_client_message_event_t ev = {};
     ev.response_type = XCB_CLIENT_MESSAGE;
     ev.format = 32;
     ev.window = id;
-    ev.type = state;
+    ev.type = atoms.state;
     ev.data.data32[0] = 1; // add
-    ev.data.data32[1] = skipTaskbar;
-    ev.data.data32[2] = skipPager;
+    ev.data.data32[1] = atoms.skipTaskbar;
+    ev.data.data32[2] = atoms.skipPager;
     ev.data.data32[3] = 1;
     xcb_send_event(c, 0, screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&ev));
     xcb_flush(c);
+}
+
+// On a window not mapped yet the state is a property the window manager reads as it takes the
+// window on (Qt adds its own states to it when it maps): no request, and none to repeat.
+bool markSkipTaskbarBeforeMap(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || window->isVisible())
+        return false;
+    const StateAtoms &atoms = stateAtoms(c);
+    const xcb_atom_t states[] = {atoms.skipTaskbar, atoms.skipPager};
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()), atoms.state,
+                        XCB_ATOM_ATOM, 32, 2, states);
+    return true;
 }
 
 // A move of our own rather than the window manager's (QWindow::startSystemMove): the release that
@@ -182,8 +205,10 @@ void showTopmostWithoutFocus(QWidget *window)
 {
     window->setAttribute(Qt::WA_ShowWithoutActivating, true);
     window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const bool marked = markSkipTaskbarBeforeMap(window);
     window->show();
-    setSkipTaskbar(window);
+    if (!marked)
+        setSkipTaskbar(window);
 }
 
 QPoint clientToScreen(const QWidget *window)
