@@ -2,16 +2,16 @@
 // without parsing SVG or decoding PNG: Qt's SVG renderer (its library, the icon plugin and what
 // parsing leaves behind) and the PNG decoder's pages cost more memory than all the pictures.
 //
-//   render_pictures PICTURE.svg OUT_DIR SIDE...
+//   render_pictures PICTURE.svg OUT_DIR WIDTHxHEIGHT...
 //
-// Writes OUT_DIR/SIDE.argb for each SIDE: the picture's long side drawn SIDE device pixels long,
-// its aspect kept. The file is the width and height (32 bits each), then the pixels as
-// premultiplied ARGB words, row by row, all in this machine's byte order: the program is built
-// here and reads them as they are (the resource compiler compresses them).
+// Writes OUT_DIR/WIDTHxHEIGHT.argb for each size, which must keep the picture's aspect: the pixels
+// as premultiplied ARGB words, row by row, in this machine's byte order (the program is built here
+// and reads them as they are; the resource compiler compresses them). The name is the size.
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QStringList>
 #include <QSvgRenderer>
 
 #include <cstdio>
@@ -19,7 +19,7 @@
 int main(int argc, char *argv[])
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: render_pictures PICTURE.svg OUT_DIR SIDE...\n");
+        std::fprintf(stderr, "usage: render_pictures PICTURE.svg OUT_DIR WIDTHxHEIGHT...\n");
         return 2;
     }
     QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
@@ -34,21 +34,24 @@ int main(int argc, char *argv[])
         return 1;
     }
     for (int i = 3; i < argc; ++i) {
-        const int side = std::atoi(argv[i]);
-        if (side <= 0) {
+        const QStringList wh = QString::fromLatin1(argv[i]).split(QLatin1Char('x'));
+        const QSize size(wh.size() == 2 ? wh[0].toInt() : 0, wh.size() == 2 ? wh[1].toInt() : 0);
+        if (size.isEmpty()) {
             std::fprintf(stderr, "render_pictures: %s is not a size\n", argv[i]);
             return 2;
         }
-        QImage image(natural.scaled(side, side, Qt::KeepAspectRatio), QImage::Format_ARGB32_Premultiplied);
+        if (natural.scaled(size, Qt::KeepAspectRatio) != size) {
+            std::fprintf(stderr, "render_pictures: %s does not keep the aspect of %s\n", argv[i], argv[1]);
+            return 2;
+        }
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         renderer.render(&painter);
         painter.end();
-        const QString file = QStringLiteral("%1/%2.argb").arg(out).arg(side);
+        const QString file = QStringLiteral("%1/%2.argb").arg(out, QLatin1String(argv[i]));
         QFile target(file);
-        const quint32 header[2] = {quint32(image.width()), quint32(image.height())};
-        bool written = target.open(QIODevice::WriteOnly)
-                       && target.write(reinterpret_cast<const char *>(header), sizeof header) == sizeof header;
+        bool written = target.open(QIODevice::WriteOnly);
         for (int y = 0; written && y < image.height(); ++y)
             written = target.write(reinterpret_cast<const char *>(image.constScanLine(y)), image.width() * 4) == image.width() * 4;
         if (!written || !target.flush()) {

@@ -12,23 +12,59 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace desktop {
 namespace {
 
-// One picture's drawings, each read the first time a size needs it. (Qt's own engine for icon
-// files reads every file at once, and asks every image plugin whether it knows the format.)
+int longSide(QSize s) { return qMax(s.width(), s.height()); }
+
+// One picture's drawings, their sizes known from the names, each read the first time it is
+// needed; shared by every icon of that picture (the full one, the window's).
+struct Drawings {
+    QString folder;
+    QList<QSize> sizes; // ascending by the long side
+
+    const QPixmap &pixmap(QSize size)
+    {
+        auto it = read.find(longSide(size));
+        if (it == read.end())
+            it = read.insert(longSide(size), QPixmap::fromImage(readPixels(size)));
+        return *it;
+    }
+
+private:
+    // Premultiplied ARGB words, as the build drew them on this machine.
+    QImage readPixels(QSize size) const
+    {
+        QFile file(QStringLiteral("%1%2x%3.argb").arg(folder).arg(size.width()).arg(size.height()));
+        if (!file.open(QIODevice::ReadOnly))
+            return QImage();
+        const QByteArray bytes = file.readAll();
+        const qsizetype row = qsizetype(size.width()) * 4;
+        if (bytes.size() != row * size.height())
+            return QImage();
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < size.height(); ++y)
+            std::memcpy(image.scanLine(y), bytes.constData() + y * row, size_t(row));
+        return image;
+    }
+
+    QHash<int, QPixmap> read; // by the long side: no two drawings of a picture share one
+};
+
+// Qt's own engine for icon files would read every file at once, and ask every image plugin
+// whether it knows the format.
 class DrawnPicture : public QIconEngine {
 public:
-    DrawnPicture(const QString &folder, QList<int> sides) : m_folder(folder), m_sides(std::move(sides))
+    DrawnPicture(std::shared_ptr<Drawings> drawings, QList<QSize> sizes)
+        : m_drawings(std::move(drawings)), m_sizes(std::move(sizes))
     {
-        std::sort(m_sides.begin(), m_sides.end());
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
     {
-        const int side = sideFor(size);
-        QPixmap pixmap = drawnAt(side);
+        QPixmap pixmap = m_drawings->pixmap(sizeFor(size));
         const bool smaller = pixmap.width() > size.width() || pixmap.height() > size.height();
         if (!smaller && mode != QIcon::Disabled && mode != QIcon::Selected)
             return pixmap;
@@ -49,19 +85,13 @@ public:
 
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
     {
-        const QSize drawn = drawnAt(sideFor(size)).size();
+        const QSize drawn = sizeFor(size);
         return drawn.width() > size.width() || drawn.height() > size.height()
                    ? drawn.scaled(size, Qt::KeepAspectRatio)
                    : drawn;
     }
 
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
-    {
-        QList<QSize> sizes;
-        for (int side : std::as_const(m_sides))
-            sizes << drawnAt(side).size();
-        return sizes;
-    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return m_sizes; }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -73,62 +103,50 @@ public:
 
     QIconEngine *clone() const override { return new DrawnPicture(*this); }
     QString key() const override { return QStringLiteral("DrawnPicture"); }
-    bool isNull() override { return m_sides.isEmpty(); }
+    bool isNull() override { return m_sizes.isEmpty(); }
 
 private:
     // The smallest drawing whose long side covers the request's, else the largest.
-    int sideFor(const QSize &size) const
+    QSize sizeFor(const QSize &size) const
     {
-        const int wanted = qMax(size.width(), size.height());
-        const auto it = std::lower_bound(m_sides.cbegin(), m_sides.cend(), wanted);
-        return it != m_sides.cend() ? *it : m_sides.last();
+        const auto it = std::find_if(m_sizes.cbegin(), m_sizes.cend(),
+                                     [wanted = longSide(size)](QSize s) { return longSide(s) >= wanted; });
+        return it != m_sizes.cend() ? *it : m_sizes.last();
     }
 
-    const QPixmap &drawnAt(int side)
-    {
-        auto it = m_drawn.find(side);
-        if (it == m_drawn.end())
-            it = m_drawn.insert(side, QPixmap::fromImage(readPixels(QStringLiteral("%1%2.argb").arg(m_folder).arg(side))));
-        return *it;
-    }
-
-    // Width and height, then premultiplied ARGB words, as the build drew them on this machine.
-    static QImage readPixels(const QString &path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return QImage();
-        const QByteArray bytes = file.readAll();
-        quint32 dims[2] = {0, 0};
-        if (bytes.size() >= qsizetype(sizeof dims))
-            std::memcpy(dims, bytes.constData(), sizeof dims);
-        if (dims[0] == 0 || dims[1] == 0 || dims[0] > 1024 || dims[1] > 1024
-            || bytes.size() != qsizetype(sizeof dims + dims[0] * dims[1] * 4))
-            return QImage();
-        QImage image{int(dims[0]), int(dims[1]), QImage::Format_ARGB32_Premultiplied};
-        const char *pixels = bytes.constData() + sizeof dims;
-        for (int y = 0; y < image.height(); ++y)
-            std::memcpy(image.scanLine(y), pixels + qsizetype(y) * image.width() * 4, size_t(image.width()) * 4);
-        return image;
-    }
-
-    QString m_folder;
-    QList<int> m_sides;
-    QHash<int, QPixmap> m_drawn;
+    std::shared_ptr<Drawings> m_drawings;
+    QList<QSize> m_sizes;
     QHash<quint64, QPixmap> m_derived; // scaled down, or drawn disabled
-
 };
+
+// Held only by the icons made of them, so the splash's logo goes with the splash.
+std::shared_ptr<Drawings> drawingsOf(const char *name)
+{
+    static auto *known = new QHash<QByteArray, std::weak_ptr<Drawings>>;
+    std::weak_ptr<Drawings> &slot = (*known)[QByteArray(name)];
+    if (std::shared_ptr<Drawings> drawings = slot.lock())
+        return drawings;
+    auto drawings = std::make_shared<Drawings>();
+    drawings->folder = QStringLiteral(":/pictures/%1/").arg(QLatin1String(name));
+    for (const QString &file : QDir(drawings->folder).entryList(QDir::Files)) {
+        const QStringList wh = QStringView(file).chopped(5).toString().split(QLatin1Char('x')); // "WxH.argb"
+        const QSize size(wh.value(0).toInt(), wh.value(1).toInt());
+        if (!size.isEmpty())
+            drawings->sizes << size;
+    }
+    std::sort(drawings->sizes.begin(), drawings->sizes.end(),
+              [](QSize a, QSize b) { return longSide(a) < longSide(b); });
+    slot = drawings;
+    return drawings;
+}
 
 QIcon drawn(const char *name, bool windowSizesOnly)
 {
-    const QString folder = QStringLiteral(":/pictures/%1/").arg(QLatin1String(name));
-    QList<int> sides;
-    for (const QString &file : QDir(folder).entryList(QDir::Files)) {
-        const int side = QStringView(file).chopped(5).toInt(); // "<side>.argb"
-        if (side > 0 && (!windowSizesOnly || side == 16 || side == 32))
-            sides << side;
-    }
-    return sides.isEmpty() ? QIcon() : QIcon(new DrawnPicture(folder, sides));
+    std::shared_ptr<Drawings> drawings = drawingsOf(name);
+    QList<QSize> sizes = drawings->sizes;
+    if (windowSizesOnly)
+        sizes.removeIf([](QSize s) { return s != QSize(16, 16) && s != QSize(32, 32); });
+    return sizes.isEmpty() ? QIcon() : QIcon(new DrawnPicture(std::move(drawings), sizes));
 }
 
 QIcon shared(QHash<QByteArray, QIcon> &icons, const char *name, bool windowSizesOnly)

@@ -82,16 +82,12 @@ void requestSkipTaskbar(QWidget *window)
 
 // On a window not mapped yet the state is a property the window manager reads as it takes the
 // window on (Qt adds its own states to it when it maps): no request, and none to repeat.
-bool markSkipTaskbarBeforeMap(QWidget *window)
+void markSkipTaskbarBeforeMap(xcb_connection_t *c, QWidget *window)
 {
-    xcb_connection_t *c = connection();
-    if (!c || window->isVisible())
-        return false;
     const StateAtoms &atoms = stateAtoms(c);
     const xcb_atom_t states[] = {atoms.skipTaskbar, atoms.skipPager};
     xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()), atoms.state,
                         XCB_ATOM_ATOM, 32, 2, states);
-    return true;
 }
 
 // A move of our own rather than the window manager's (QWindow::startSystemMove): the release that
@@ -188,8 +184,13 @@ bool isX11()
 
 void setSkipTaskbar(QWidget *window)
 {
-    if (!connection())
+    xcb_connection_t *c = connection();
+    if (!c)
         return;
+    if (!window->isVisible()) {
+        markSkipTaskbarBeforeMap(c, window);
+        return;
+    }
     requestSkipTaskbar(window);
     // The window manager may not manage the window yet when it has just been mapped; ask again
     // once it has had time to.
@@ -205,10 +206,8 @@ void showTopmostWithoutFocus(QWidget *window)
 {
     window->setAttribute(Qt::WA_ShowWithoutActivating, true);
     window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    const bool marked = markSkipTaskbarBeforeMap(window);
+    setSkipTaskbar(window);
     window->show();
-    if (!marked)
-        setSkipTaskbar(window);
 }
 
 QPoint clientToScreen(const QWidget *window)

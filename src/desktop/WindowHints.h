@@ -8,8 +8,9 @@ class QWidget;
 
 namespace desktop {
 
-// Keeps a top-level window out of the taskbar and pager. Call after every show: the desktop
-// forgets it when the window is hidden.
+// Keeps a top-level window out of the taskbar and pager. Call before every show (the desktop
+// forgets it when the window is hidden): it then goes with the map. A window already shown has it
+// asked of the window manager.
 void setSkipTaskbar(QWidget *window);
 
 // Sends the requests made so far (a map among them) to the X server now, not when the event loop

@@ -114,9 +114,9 @@ void SplashScreen::showCentred()
     QScreen *screen = QGuiApplication::primaryScreen();
     if (screen)
         move(screen->geometry().center() - rect().center());
+    desktop::setSkipTaskbar(this);
     show();
     activateWindow(); // keys typed now are for the splash
-    desktop::setSkipTaskbar(this);
     // Mapped first, then measured and drawn: the texts' sizes need the font database (most of the
     // time to the first frame), which is loaded while the server and window manager map the
     // window. Nothing is painted before the event loop runs again, so the first frame is complete.
