@@ -8,9 +8,6 @@ namespace desktop {
 
 inline constexpr double TwipsPerPixel = 15.0;
 
-inline double twipsPerPixelX() { return TwipsPerPixel; }
-inline double twipsPerPixelY() { return TwipsPerPixel; }
-
 inline int px(double twips) { return qRound(twips / TwipsPerPixel); }
 inline QRect pxRect(double left, double top, double width, double height)
 {

@@ -2,7 +2,6 @@
 
 #include "core/NoteJournal.h"
 #include "core/NoteSlots.h"
-#include "core/NumberText.h"
 #include "core/OptionsFile.h"
 #include "desktop/Messages.h"
 #include "desktop/Pictures.h"
@@ -11,7 +10,9 @@
 #include "desktop/Units.h"
 #include "desktop/WindowHints.h"
 #include "ui/ArchiveWindow.h"
+#include "ui/AutoHide.h"
 #include "ui/Controls.h"
+#include "ui/Layout.h"
 #include "ui/NoteWindow.h"
 #include "ui/Palette.h"
 #include "ui/widgets/HoverButton.h"
@@ -20,43 +21,31 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QTimer>
 #include <algorithm>
-
-namespace {
-// The bar's controls are laid out in pixels.
-constexpr int ButtonLeft = 8, ButtonTop = 16, ButtonSize = 25;
-constexpr int LedTop = 8, LedHeight = 8;
-} // namespace
 
 BarWindow::BarWindow(NoteSlots &noteSlots, const AutoHideRequest &autoHide, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_slots(noteSlots), m_autoHide(autoHide.autoHide)
+      m_slots(noteSlots), m_autoHide(new AutoHide(this, autoHide))
 {
     setObjectName(QStringLiteral("bar"));
     setWindowTitle(tr("Memovane"));
     setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 8.25)); // the controls' designed font
     setWindowIcon(desktop::windowPicture("memovane"));
-    setFixedSize(desktop::px(8280), desktop::px(705));
+    setFixedSize(toPixels(BarLayout::Window).size());
     setMouseTracking(true);
-
-    m_autoHideTimer = new QTimer(this);
-    m_autoHideTimer->setObjectName(QStringLiteral("autoHideTimer"));
-    m_autoHideTimer->setInterval(autoHide.intervalMs);
-    connect(m_autoHideTimer, &QTimer::timeout, this, &BarWindow::onAutoHideTimeout);
 
     createButton(0);
 
     m_archiveButton = new HoverButton(this);
-    m_archiveButton->setGeometry(desktop::pxRect(7680, 120, 495, 495));
+    m_archiveButton->setGeometry(toPixels(BarLayout::ArchiveButton));
     m_archiveButton->setIcon(desktop::picture("archive"));
     m_archiveButton->setIconSize(QSize(24, 24));
     describeControl(m_archiveButton, QStringLiteral("archiveButton"), tr("Recover deleted notes"));
     m_archiveButton->setMouseTracking(true);
     m_archiveButton->setFocusPolicy(Qt::TabFocus);
     connect(m_archiveButton, &QPushButton::clicked, this, &BarWindow::toggleArchive);
-    connect(m_archiveButton, &HoverButton::mouseMoved, this, &BarWindow::restartAutoHideCountdown);
+    connect(m_archiveButton, &HoverButton::mouseMoved, m_autoHide, &AutoHide::restartCountdown);
 
     connect(&m_slots, &NoteSlots::ledChanged, this, &BarWindow::onLedChanged);
 }
@@ -71,11 +60,6 @@ BarWindow::~BarWindow()
 void BarWindow::setJournal(NoteJournal *journal)
 {
     m_journal = journal;
-}
-
-NoteJournal *BarWindow::journal() const
-{
-    return m_journal;
 }
 
 NoteWindow *BarWindow::noteWindow(int slot) const
@@ -97,22 +81,25 @@ void BarWindow::createButton(int slot)
 {
     if (m_noteButtons[slot])
         return;
+    // The controls of the bar are placed in pixels, each one a width to the right of the one before.
+    const QRect first = toPixels(BarLayout::NoteButton);
     auto *button = new HoverButton(QString::number(slot + 1), this);
-    button->setGeometry(ButtonLeft + slot * ButtonSize, ButtonTop, ButtonSize, ButtonSize);
+    button->setGeometry(first.translated(slot * first.width(), 0));
     describeControl(button, QStringLiteral("noteButton%1").arg(slot + 1), tr("Open or close notes"),
                     tr("Note %1").arg(slot + 1));
     button->setMouseTracking(true);
     button->setFocusPolicy(Qt::TabFocus);
     connect(button, &QPushButton::clicked, this, [this, slot] { toggleNote(slot); });
-    connect(button, &HoverButton::mouseMoved, this, &BarWindow::restartAutoHideCountdown);
+    connect(button, &HoverButton::mouseMoved, m_autoHide, &AutoHide::restartCountdown);
     m_noteButtons[slot] = button;
 
     auto *led = new LedIndicator(this);
-    led->setGeometry(ButtonLeft + slot * ButtonSize, LedTop, ButtonSize, LedHeight);
+    const QRect firstLed = toPixels(BarLayout::Led);
+    led->setGeometry(firstLed.translated(slot * firstLed.width(), 0));
     describeControl(led, QStringLiteral("led%1").arg(slot + 1),
                     tr("Shows if there is a note, and what the importance is."), tr("Note %1 light").arg(slot + 1));
     connect(led, &LedIndicator::clicked, this, [this, slot] { toggleNote(slot); });
-    connect(led, &LedIndicator::mouseMoved, this, &BarWindow::restartAutoHideCountdown);
+    connect(led, &LedIndicator::mouseMoved, m_autoHide, &AutoHide::restartCountdown);
     m_leds[slot] = led;
     onLedChanged(slot);
     if (slot > 0) {
@@ -161,7 +148,7 @@ bool BarWindow::prepareStep()
     // The designed place is that of the client area; the options file keeps the outer edges.
     // A bar that would be wholly off every screen (a monitor gone, a file from another machine)
     // opens on the nearest one; the options file changes only when the bar is closed.
-    const QPoint designed(desktop::px(225), desktop::px(6090));
+    const QPoint designed = toPixels(BarLayout::Window).topLeft();
     setGeometry(QRect(desktop::placeOnScreens(QRect(designed, size())), size()));
     if (const auto position = core::readOptions()) {
         // Applied as read, but held within the 16 bits that X keeps a window's place in: an edited
@@ -198,8 +185,8 @@ void BarWindow::showPrepared()
     // Started minimised, the bar would be hidden at once by its state change: it is hidden
     // straight away instead. An X window made minimised before it was ever mapped may come back
     // iconified when it is restored (Qt maps it before it clears the iconic hint).
-    if (m_autoHide)
-        hideBar();
+    if (m_autoHide->isOn())
+        m_autoHide->hide();
     else
         show();
 
@@ -224,8 +211,8 @@ void BarWindow::showTrayIcon()
     if (m_trayIcon)
         return;
     m_trayIcon = new desktop::TrayIcon(desktop::picture("memovane"), tr("Memovane"), this);
-    connect(m_trayIcon, &desktop::TrayIcon::hovered, this, &BarWindow::onTrayHovered);
-    connect(m_trayIcon, &desktop::TrayIcon::activated, this, &BarWindow::restartAutoHideCountdown);
+    connect(m_trayIcon, &desktop::TrayIcon::hovered, this, &BarWindow::bringForward);
+    connect(m_trayIcon, &desktop::TrayIcon::activated, m_autoHide, &AutoHide::restartCountdown);
 }
 
 void BarWindow::removeTrayIcon()
@@ -326,8 +313,8 @@ NoteWindow *BarWindow::buildNote(int slot)
     auto *note = new NoteWindow(m_slots, slot);
     note->setJournal(m_journal);
     connect(note, &NoteWindow::closedItself, this, &BarWindow::onNoteClosedItself);
-    connect(note, &NoteWindow::numberDragStarted, this, &BarWindow::onNoteDragStarted);
-    connect(note, &NoteWindow::numberDragEnded, this, &BarWindow::onNoteDragEnded);
+    connect(note, &NoteWindow::numberDragStarted, m_autoHide, &AutoHide::pause);
+    connect(note, &NoteWindow::numberDragEnded, m_autoHide, &AutoHide::resume);
     m_notes[slot] = note;
     m_slots.setWindowOpen(slot, true);
     return note;
@@ -365,75 +352,21 @@ void BarWindow::toggleArchive()
     m_archive->show();
 }
 
-void BarWindow::restartAutoHideCountdown()
+bool BarWindow::isAutoHide() const
 {
-    if (m_autoHide)
-        m_autoHideTimer->start();
+    return m_autoHide->isOn();
 }
 
 void BarWindow::bringForward()
 {
-    restartAutoHideCountdown();
-    if (windowState() & Qt::WindowMinimized) {
-        setVisible(true);
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    }
-    // Shown and brought to the front, but not activated: a pointer passing over the icon must not
-    // take the keyboard from the note being typed in.
-    show();
-    raise();
-}
-
-void BarWindow::onTrayHovered()
-{
-    bringForward();
-}
-
-void BarWindow::onNoteDragStarted()
-{
-    m_autoHideTimer->stop();
-}
-
-void BarWindow::onNoteDragEnded()
-{
-    // A running countdown is left alone; only a move over the bar restarts it.
-    if (isVisible() && m_autoHide && !m_autoHideTimer->isActive())
-        m_autoHideTimer->start();
-}
-
-void BarWindow::hideBar()
-{
-    // Hidden, only the notification-area icon could bring the bar back; without a notification
-    // area it is minimised instead and stays in the taskbar.
-    if (desktop::isSystemTrayAvailable())
-        setVisible(false);
-    else
-        showMinimized();
-}
-
-void BarWindow::onAutoHideTimeout()
-{
-    // A bar being dragged moves with the pointer; read mid-move, the pointer may be a step ahead.
-    if (desktop::isBeingDragged(this))
-        return;
-    const QPoint C = desktop::clientToScreen(this);
-    const QPoint P = desktop::cursorPosition();
-    const double top = C.y() - 29;
-    const QSize outer = frameGeometry().size();
-    const double bottom = top + outer.height() * desktop::TwipsPerPixel / desktop::twipsPerPixelY();
-    const double right = C.x() + outer.width() * desktop::TwipsPerPixel / desktop::twipsPerPixelX();
-    const bool over = C.x() < P.x() && P.x() < right && top < P.y() && P.y() < bottom;
-    if (!over) {
-        hideBar();
-        m_autoHideTimer->stop();
-    }
+    m_autoHide->bringBack();
 }
 
 void BarWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) && m_autoHide)
-        hideBar();
+    if (event->type() == QEvent::WindowStateChange)
+        m_autoHide->onBarStateChanged();
 }
 
 void BarWindow::mousePressEvent(QMouseEvent *event)
@@ -445,9 +378,8 @@ void BarWindow::mousePressEvent(QMouseEvent *event)
 
 void BarWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    // The bar's own surface at x 512 has always counted as the icon's move.
-    if (core::roundHalfEven(event->position().x()) == 512)
+    if (AutoHide::isIconMove(event->position().x()))
         bringForward();
     else
-        restartAutoHideCountdown();
+        m_autoHide->restartCountdown();
 }

@@ -9,12 +9,12 @@
 #include <array>
 
 class ArchiveWindow;
+class AutoHide;
 class HoverButton;
 class LedIndicator;
 class NoteJournal;
 class NoteSlots;
 class NoteWindow;
-class QTimer;
 namespace desktop {
 class TrayIcon;
 }
@@ -27,7 +27,6 @@ public:
 
     // The journal the note windows keep their unsaved changes in; set before start. Null keeps none.
     void setJournal(NoteJournal *journal);
-    NoteJournal *journal() const;
 
     // Places and shows the bar (or hides it behind its icon in auto-hide mode), reads the notes
     // and opens the yellow and red ones: prepare() and showPrepared() in one.
@@ -61,7 +60,7 @@ public:
     void toggleNote(int slot);
     void toggleArchive();
 
-    bool isAutoHide() const { return m_autoHide; }
+    bool isAutoHide() const;
     NoteWindow *noteWindow(int slot) const; // null while the note is closed
     bool isNoteOpen(int slot) const;
     ArchiveWindow *archiveWindow() const;
@@ -74,28 +73,21 @@ protected:
 
 private slots:
     void onLedChanged(int slot);
-    void onTrayHovered();
-    void onAutoHideTimeout();
     void onNoteClosedItself(int slot);
-    void onNoteDragStarted();
-    void onNoteDragEnded();
 
 private:
     void createButton(int slot);
     void openNote(int slot);
     NoteWindow *buildNote(int slot); // hidden, kept in m_notes
-    void restartAutoHideCountdown();
     // Saves every open note with the importance in its record; the errors of those that failed.
     QStringList saveOpenNotes();
     core::FileResult saveBarPosition();
-    void hideBar();
     void showTrayIcon();
     void removeTrayIcon();
 
     NoteSlots &m_slots;
     QPointer<NoteJournal> m_journal;
-    bool m_autoHide = false;
-    QTimer *m_autoHideTimer = nullptr;
+    AutoHide *m_autoHide; // a child of the bar
     std::array<HoverButton *, 20> m_noteButtons = {};
     std::array<LedIndicator *, 20> m_leds = {};
     HoverButton *m_archiveButton = nullptr;

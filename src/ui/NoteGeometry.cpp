@@ -1,11 +1,13 @@
 #include "ui/NoteGeometry.h"
 
 #include "desktop/Units.h"
+#include "ui/Layout.h"
 
 std::optional<NoteGeometry> noteGeometry(const NoteRecord &record)
 {
     // Single precision, as the sizes were first computed.
-    const float L = SaveButtonLeft, W = SaveButtonWidth, H = SaveButtonHeight;
+    const float L = NoteLayout::SaveButton.left, W = NoteLayout::SaveButton.width,
+                H = NoteLayout::SaveButton.height;
     float width, height;
     switch (record.size) {
     case 0:

@@ -1,6 +1,6 @@
 #pragma once
 // A note window's size and wished place from its record, in pixels, as the designed layout
-// derives them from the save button's geometry.
+// derives them from the save button's geometry (NoteLayout::SaveButton).
 #include "core/NoteRecord.h"
 
 #include <QRect>
@@ -11,9 +11,6 @@ struct NoteGeometry {
     QSize text;   // the text box
     QRect window; // where the window wants to be, before the screens have their say
 };
-
-// The save button's designed left edge, width and height, in twips: the yardstick of every size.
-inline constexpr double SaveButtonLeft = 2340, SaveButtonWidth = 675, SaveButtonHeight = 375;
 
 // Nothing for a size outside 0..2.
 std::optional<NoteGeometry> noteGeometry(const NoteRecord &record);

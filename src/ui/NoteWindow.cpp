@@ -11,6 +11,7 @@
 #include "desktop/Units.h"
 #include "desktop/WindowHints.h"
 #include "ui/Controls.h"
+#include "ui/Layout.h"
 #include "ui/NoteGeometry.h"
 #include "ui/Palette.h"
 #include "ui/widgets/ClickableLabel.h"
@@ -48,21 +49,18 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     setGeometry(0, 0, 10, 10);
 
-    const QString colorTip = tr("Select the background color of this note");
-    const QString sizeTip = tr("Select the size of this note");
-
     m_colorButton = new HoverButton(this);
-    place(m_colorButton, 0, 0, 615, 375);
+    place(m_colorButton, NoteLayout::ColorButton);
     setPicture(m_colorButton, "color", QSize(22, 22));
-    describeControl(m_colorButton, QStringLiteral("colorButton"), colorTip);
+    describeControl(m_colorButton, QStringLiteral("colorButton"), tr("Select the background color of this note"));
 
     m_sizeButton = new HoverButton(this);
-    place(m_sizeButton, 600, 0, 615, 375);
+    place(m_sizeButton, NoteLayout::SizeButton);
     setPicture(m_sizeButton, "size", QSize(22, 22));
-    describeControl(m_sizeButton, QStringLiteral("sizeButton"), sizeTip);
+    describeControl(m_sizeButton, QStringLiteral("sizeButton"), tr("Select the size of this note"));
 
     m_numberLabel = new ClickableLabel(this);
-    place(m_numberLabel, 1200, 0, 495, 375);
+    place(m_numberLabel, NoteLayout::NumberLabel);
     m_numberLabel->setText(QString::number(slot + 1));
     m_numberLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_numberLabel->setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 13.5));
@@ -75,17 +73,17 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     m_numberLabel->setFocusPolicy(Qt::NoFocus);
 
     m_deleteButton = new HoverButton(this);
-    place(m_deleteButton, 1680, 0, 675, 375);
+    place(m_deleteButton, NoteLayout::DeleteButton);
     setPicture(m_deleteButton, "delete", QSize(22, 22));
     describeControl(m_deleteButton, QStringLiteral("deleteButton"), tr("Delete this note"));
 
     m_saveButton = new HoverButton(this);
-    place(m_saveButton, SaveButtonLeft, 0, SaveButtonWidth, SaveButtonHeight);
+    place(m_saveButton, NoteLayout::SaveButton);
     setPicture(m_saveButton, "save", QSize(22, 22));
     describeControl(m_saveButton, QStringLiteral("saveButton"), tr("Save this note"));
 
     m_text = new NoteTextEdit(this);
-    place(m_text, 0, 360, 3015, 2175);
+    place(m_text, NoteLayout::Text);
     m_text->setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 9.75));
     m_text->setBaseColor(palette::noteColor(0));
     describeControl(m_text, QStringLiteral("text"), QString(), tr("Note %1").arg(slot + 1));
@@ -119,14 +117,12 @@ void NoteWindow::ensurePopups()
     // Made on first use: twenty notes would otherwise hold some 300 hidden widgets from the start.
     if (m_emailButton)
         return;
-    const QString colorTip = tr("Select the background color of this note");
-    const QString sizeTip = tr("Select the size of this note");
     const QString importanceTip =
         tr("Select the importance of the note.  Red or Yellow will automatically show the note.");
 
     // The pop-up columns lie above the text box; each element stands one element's height under
     // the one before.
-    const auto column = [this](auto *first, auto &elements, double left, double width, double height) {
+    const auto column = [this](auto *first, auto &elements, TwipRect at) {
         for (size_t i = 0; i < elements.size(); ++i) {
             auto *e = i == 0 ? first : new std::remove_pointer_t<std::remove_reference_t<decltype(first)>>(this);
             if (i > 0) {
@@ -134,7 +130,8 @@ void NoteWindow::ensurePopups()
                 e->setAccessibleDescription(first->accessibleDescription());
                 e->setFont(first->font());
             }
-            place(e, left, i * height + 360, width, height);
+            place(e, at);
+            at.top += at.height;
             e->hide();
             e->raise();
             elements[i] = e;
@@ -142,16 +139,17 @@ void NoteWindow::ensurePopups()
     };
     const auto name = [](const char *base, size_t i) { return QStringLiteral("%1%2").arg(QLatin1String(base)).arg(i); };
 
+    // The colour and size choices carry the tips of the buttons that open them.
     auto *firstColor = new ColorButton(this);
-    firstColor->setToolTip(colorTip);
-    firstColor->setAccessibleDescription(colorTip);
+    firstColor->setToolTip(m_colorButton->toolTip());
+    firstColor->setAccessibleDescription(m_colorButton->toolTip());
     auto *firstSize = new HoverButton(this);
-    firstSize->setToolTip(sizeTip);
-    firstSize->setAccessibleDescription(sizeTip);
+    firstSize->setToolTip(m_sizeButton->toolTip());
+    firstSize->setAccessibleDescription(m_sizeButton->toolTip());
     firstSize->setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 8.25));
 
     m_confirmDeleteButton = new HoverButton(tr("Delete?"), this);
-    place(m_confirmDeleteButton, 1680, 360, 660, 255);
+    place(m_confirmDeleteButton, NoteLayout::ConfirmDelete);
     m_confirmDeleteButton->setFont(desktop::designFont(QStringLiteral("Small Fonts"), 6.75));
     describeControl(m_confirmDeleteButton, QStringLiteral("confirmDeleteButton"), QString(), tr("Delete?"));
     m_confirmDeleteButton->hide();
@@ -161,14 +159,14 @@ void NoteWindow::ensurePopups()
     firstImportance->setAccessibleDescription(importanceTip);
 
     m_emailButton = new HoverButton(this);
-    place(m_emailButton, 2340, 1380, 675, 255);
+    place(m_emailButton, NoteLayout::EmailButton);
     setPicture(m_emailButton, "email", QSize(28, 14));
     describeControl(m_emailButton, QStringLiteral("emailButton"), tr("Email this note"));
     m_emailButton->hide();
 
-    column(firstColor, m_colorChoices, 0, 615, 225);
-    column(firstImportance, m_importanceChoices, 2340, 675, 255);
-    column(firstSize, m_sizeChoices, 600, 615, 255);
+    column(firstColor, m_colorChoices, NoteLayout::ColorChoice);
+    column(firstImportance, m_importanceChoices, NoteLayout::ImportanceChoice);
+    column(firstSize, m_sizeChoices, NoteLayout::SizeChoice);
 
     const QString colorNames[] = {tr("Yellow"), tr("Orange"), tr("Green"), tr("Pink"),
                                   tr("Blue"), tr("Purple"), tr("Turquoise"), tr("White")};
@@ -204,9 +202,9 @@ void NoteWindow::ensurePopups()
         setTabOrder(order[i], order[i + 1]);
 }
 
-void NoteWindow::place(QWidget *control, double left, double top, double width, double height)
+void NoteWindow::place(QWidget *control, const TwipRect &designed)
 {
-    control->setGeometry(desktop::pxRect(left, top, width, height).translated(Border, Border));
+    control->setGeometry(toPixels(designed).translated(DialogBorder, DialogBorder));
 }
 
 QString NoteWindow::text() const
@@ -506,7 +504,7 @@ void NoteWindow::closeEvent(QCloseEvent *event)
 
 void NoteWindow::paintEvent(QPaintEvent *)
 {
-    paintDialogFrame(this, Border);
+    paintDialogFrame(this);
 }
 
 void NoteWindow::mousePressEvent(QMouseEvent *event)

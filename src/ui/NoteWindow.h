@@ -16,6 +16,7 @@ class HoverButton;
 class NoteSlots;
 class NoteTextEdit;
 class QPushButton;
+struct TwipRect;
 
 class NoteWindow : public QWidget {
     Q_OBJECT
@@ -23,8 +24,6 @@ public:
     // A topmost window for the slot's note, placed, coloured and filled from the slot; shown by
     // showOnTop once the caller is ready.
     NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent = nullptr);
-
-    static constexpr int Border = 3; // the fixed dialog frame, in pixels
 
     int slot() const { return m_slot; }
     QString text() const;
@@ -76,7 +75,7 @@ private slots:
     void onSurfaceMouseMoved(Qt::MouseButtons buttons);
 
 private:
-    void place(QWidget *control, double left, double top, double width, double height);
+    void place(QWidget *control, const TwipRect &designed);
     // The record's size, place and colour on screen; a size outside the three shows as the small
     // one, a colour outside the palette leaves the colour as it is.
     void applyRecord();

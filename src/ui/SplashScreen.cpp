@@ -4,6 +4,7 @@
 #include "desktop/Pictures.h"
 #include "desktop/Units.h"
 #include "desktop/WindowHints.h"
+#include "ui/Layout.h"
 #include "ui/widgets/ClickableLabel.h"
 #include "ui/widgets/DialogFrame.h"
 
@@ -50,11 +51,11 @@ SplashScreen::SplashScreen(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     setObjectName(QStringLiteral("splash"));
     setWindowTitle(QString());
     setFocusPolicy(Qt::StrongFocus);
-    setFixedSize(desktop::px(7380) + 2 * Border, desktop::px(4245) + 2 * Border);
+    setFixedSize(toPixels(SplashLayout::Window).size() + QSize(2 * DialogBorder, 2 * DialogBorder));
 
     auto *frame = new SplashFrame(this);
     frame->setObjectName(QStringLiteral("frame"));
-    frame->setGeometry(desktop::pxRect(150, 60, 7080, 4050).translated(Border, Border));
+    frame->setGeometry(toPixels(SplashLayout::Frame).translated(DialogBorder, DialogBorder));
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken); // an etched line, as a frame without title
     frame->setLineWidth(1);
     frame->setMidLineWidth(0);
@@ -62,12 +63,11 @@ SplashScreen::SplashScreen(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
 
     // Every label but the edition line ends the splash when clicked; that one takes its clicks
     // and does nothing with them.
-    auto label = [this, frame](const char *name, double left, double top, double width, double height,
-                               const QString &text, Qt::Alignment alignment, double points, bool bold,
-                               bool endsSplash = true) {
+    auto label = [this, frame](const char *name, const TwipRect &designed, const QString &text,
+                               Qt::Alignment alignment, double points, bool bold, bool endsSplash = true) {
         auto *l = new ClickableLabel(frame);
         l->setObjectName(QLatin1String(name));
-        l->setGeometry(desktop::pxRect(left, top, width, height));
+        l->setGeometry(toPixels(designed));
         l->setAlignment(alignment | Qt::AlignTop);
         l->setFont(desktop::designFont(QStringLiteral("Arial"), points, bold));
         l->setText(text);
@@ -78,7 +78,7 @@ SplashScreen::SplashScreen(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
 
     m_logo = new ClickableLabel(frame);
     m_logo->setObjectName(QStringLiteral("logo"));
-    m_logo->setGeometry(desktop::pxRect(720, 840, 960, 960));
+    m_logo->setGeometry(toPixels(SplashLayout::Logo));
     m_logo->setScaledContents(true);
     m_logo->setAccessibleName(tr("Memovane"));
     connect(m_logo, &ClickableLabel::clicked, this, &SplashScreen::onFinished);
@@ -86,17 +86,17 @@ SplashScreen::SplashScreen(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     const auto left = Qt::AlignLeft, centre = Qt::AlignHCenter, right = Qt::AlignRight;
     const QString version = tr("Version %1.%2.%3").arg(core::VersionMajor).arg(core::VersionMinor).arg(core::VersionRevision);
     m_sizedLabels = {
-        label("taglineLabel", 2520, 720, 3375, 495, tr("Sticky notes on top"), left, 18, true),
-        label("productNameLabel", 2520, 1200, 3375, 855, tr("Memovane"), centre, 32.25, true),
-        label("platformLabel", 765, 2340, 6090, 360, tr("Windows 95, 98, ME, 2000, XP, and Vista"), right, 15.75, true),
-        label("versionLabel", 5970, 2700, 885, 285, version, right, 12, true),
+        label("taglineLabel", SplashLayout::Tagline, tr("Sticky notes on top"), left, 18, true),
+        label("productNameLabel", SplashLayout::ProductName, tr("Memovane"), centre, 32.25, true),
+        label("platformLabel", SplashLayout::Platform, tr("Windows 95, 98, ME, 2000, XP, and Vista"), right, 15.75, true),
+        label("versionLabel", SplashLayout::Version, version, right, 12, true),
     };
     QLabel *wrapped[] = {
-        label("noticeLabel", 4440, 3180, 2415, 255, tr("Copyright \u00a9 %1").arg(QStringLiteral("2026")), right, 8.25, false),
-        label("makerLabel", 4440, 3390, 2415, 255, tr("Made by the Memovane team"), right, 8.25, false),
-        label("warningLabel", 240, 3600, 6615, 195, tr("This program is protected by copyright law."), left, 8.25, false),
-        label("editionLabel", 4680, 3600, 2160, 300, tr("Standard edition"), right, 8.25, false, false),
-        label("topLineLabel", 120, 240, 6855, 255, QString(), right, 8.25, false),
+        label("noticeLabel", SplashLayout::Notice, tr("Copyright \u00a9 %1").arg(QStringLiteral("2026")), right, 8.25, false),
+        label("makerLabel", SplashLayout::Maker, tr("Made by the Memovane team"), right, 8.25, false),
+        label("warningLabel", SplashLayout::Warning, tr("This program is protected by copyright law."), left, 8.25, false),
+        label("editionLabel", SplashLayout::Edition, tr("Standard edition"), right, 8.25, false, false),
+        label("topLineLabel", SplashLayout::TopLine, QString(), right, 8.25, false),
     };
     for (QLabel *l : wrapped)
         l->setWordWrap(true);
@@ -158,7 +158,7 @@ void SplashScreen::onFinished()
 
 void SplashScreen::paintEvent(QPaintEvent *)
 {
-    paintDialogFrame(this, Border);
+    paintDialogFrame(this);
     if (!m_painted) {
         m_painted = true;
         emit firstFramePainted();

@@ -31,7 +31,6 @@ class SplashScreen : public QWidget {
 public:
     explicit SplashScreen(QWidget *parent = nullptr);
 
-    static constexpr int Border = 3; // the fixed dialog frame, in pixels
     static constexpr int ShowMs = 2000;
 
     // Shows the splash centred on the screen, out of the taskbar.

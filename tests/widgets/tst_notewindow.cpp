@@ -8,6 +8,7 @@
 #include "ui/NoteWindow.h"
 #include "ui/Palette.h"
 #include "ui/widgets/ColorButton.h"
+#include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/LedIndicator.h"
 #include "ui/widgets/NoteTextEdit.h"
 
@@ -489,7 +490,7 @@ void TestNoteWindow::sizes()
     QCOMPARE(f->noteSlots.record(0).size, size);
     QCOMPARE(w->geometry(), QRect(pxPoint(400, 400), window));
     QCOMPARE(textOf(w)->size(), text);
-    QCOMPARE(textOf(w)->pos(), QPoint(NoteWindow::Border, NoteWindow::Border + desktop::px(360)));
+    QCOMPARE(textOf(w)->pos(), QPoint(DialogBorder, DialogBorder + desktop::px(360)));
     for (auto *b : sizeChoices(w))
         QVERIFY(!b->isVisible());
     click(barButton(0));
@@ -687,7 +688,7 @@ void TestNoteWindow::layout()
     }
     QWidget *c = child<QWidget>(w, control);
     QCOMPARE(c->parentWidget(), w);
-    const QRect client = c->geometry().translated(-NoteWindow::Border, -NoteWindow::Border);
+    const QRect client = c->geometry().translated(-DialogBorder, -DialogBorder);
     QCOMPARE(client, desktop::pxRect(twips.x(), twips.y(), twips.width(), twips.height()));
     QCOMPARE(c->isVisible(), visible);
     QCOMPARE(c->toolTip(), toolTip);

@@ -6,14 +6,14 @@
 #include <QStyleOptionFrame>
 #include <QWidget>
 
-void paintDialogFrame(QWidget *window, int border)
+void paintDialogFrame(QWidget *window)
 {
     QPainter p(window);
     p.fillRect(window->rect(), window->palette().color(QPalette::Window));
     QStyleOptionFrame frame;
     frame.initFrom(window);
     frame.rect = window->rect();
-    frame.lineWidth = border;
+    frame.lineWidth = DialogBorder;
     frame.midLineWidth = 0;
     frame.state |= QStyle::State_Raised;
     frame.frameShape = QFrame::WinPanel;

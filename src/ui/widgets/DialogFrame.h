@@ -1,5 +1,8 @@
 #pragma once
 class QWidget;
 
-// The raised frame of a window without a title bar, `border` pixels wide, over the window colour.
-void paintDialogFrame(QWidget *window, int border);
+// The width of the fixed dialog frame that windows without a title bar draw, in pixels.
+inline constexpr int DialogBorder = 3;
+
+// That raised frame, over the window colour.
+void paintDialogFrame(QWidget *window);

@@ -1,0 +1,55 @@
+#pragma once
+// The windows' designed layout in twips, each control's place within its window's client area.
+// The windows convert it to pixels here and nowhere else.
+#include "desktop/Units.h"
+
+#include <QRect>
+
+struct TwipRect {
+    double left, top, width, height;
+};
+
+inline QRect toPixels(const TwipRect &r)
+{
+    return desktop::pxRect(r.left, r.top, r.width, r.height);
+}
+
+namespace BarLayout {
+inline constexpr TwipRect Window{225, 6090, 8280, 705};
+// The first note button and its light; each further one stands one width to the right.
+inline constexpr TwipRect NoteButton{120, 240, 375, 375};
+inline constexpr TwipRect Led{120, 120, 375, 120};
+inline constexpr TwipRect ArchiveButton{7680, 120, 495, 495};
+} // namespace BarLayout
+
+namespace NoteLayout {
+inline constexpr TwipRect ColorButton{0, 0, 615, 375};
+inline constexpr TwipRect SizeButton{600, 0, 615, 375};
+inline constexpr TwipRect NumberLabel{1200, 0, 495, 375};
+inline constexpr TwipRect DeleteButton{1680, 0, 675, 375};
+// The yardstick of every note size.
+inline constexpr TwipRect SaveButton{2340, 0, 675, 375};
+inline constexpr TwipRect Text{0, 360, 3015, 2175};
+// The first element of each pop-up column; the others stand one height below each other.
+inline constexpr TwipRect ColorChoice{0, 360, 615, 225};
+inline constexpr TwipRect SizeChoice{600, 360, 615, 255};
+inline constexpr TwipRect ImportanceChoice{2340, 360, 675, 255};
+inline constexpr TwipRect ConfirmDelete{1680, 360, 660, 255};
+inline constexpr TwipRect EmailButton{2340, 1380, 675, 255};
+} // namespace NoteLayout
+
+namespace SplashLayout {
+inline constexpr TwipRect Window{0, 0, 7380, 4245};
+inline constexpr TwipRect Frame{150, 60, 7080, 4050};
+// Within the frame.
+inline constexpr TwipRect Logo{720, 840, 960, 960};
+inline constexpr TwipRect Tagline{2520, 720, 3375, 495};
+inline constexpr TwipRect ProductName{2520, 1200, 3375, 855};
+inline constexpr TwipRect Platform{765, 2340, 6090, 360};
+inline constexpr TwipRect Version{5970, 2700, 885, 285};
+inline constexpr TwipRect Notice{4440, 3180, 2415, 255};
+inline constexpr TwipRect Maker{4440, 3390, 2415, 255};
+inline constexpr TwipRect Warning{240, 3600, 6615, 195};
+inline constexpr TwipRect Edition{4680, 3600, 2160, 300};
+inline constexpr TwipRect TopLine{120, 240, 6855, 255};
+} // namespace SplashLayout
