@@ -214,6 +214,29 @@ Ist MEMOVANE_DATA_DIR gesetzt, nennt es stattdessen den Ordner dafür.
     </message>
 </context>
 <context>
+    <name>JournalRestore</name>
+    <message>
+        <source>Memovane did not close properly last time. These notes were brought back with what you had typed, but they are not saved yet: %1.</source>
+        <translation>Memovane wurde beim letzten Mal nicht richtig beendet. Diese Notizen wurden mit dem, was Sie getippt hatten, wiederhergestellt, sind aber noch nicht gespeichert: %1.</translation>
+    </message>
+    <message>
+        <source>Memovane did not close properly last time.</source>
+        <translation>Memovane wurde beim letzten Mal nicht richtig beendet.</translation>
+    </message>
+    <message>
+        <source>These journals of unsaved typing could not be read, and were kept as they are:
+
+%1</source>
+        <translation>Diese Sicherungen ungespeicherter Eingaben konnten nicht gelesen werden und wurden unverändert aufbewahrt:
+
+%1</translation>
+    </message>
+    <message>
+        <source>Memovane</source>
+        <translation>Memovane</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>Memovane</source>
@@ -473,29 +496,6 @@ Die Notiz bleibt unverändert.</translation>
     <message>
         <source>Memovane is already running with these notes, but it does not answer. Find its bar or close it, then start Memovane again.</source>
         <translation>Memovane läuft bereits mit diesen Notizen, antwortet aber nicht. Suchen Sie seine Leiste oder beenden Sie es und starten Sie Memovane dann erneut.</translation>
-    </message>
-</context>
-<context>
-    <name>ui</name>
-    <message>
-        <source>Memovane did not close properly last time. These notes were brought back with what you had typed, but they are not saved yet: %1.</source>
-        <translation>Memovane wurde beim letzten Mal nicht richtig beendet. Diese Notizen wurden mit dem, was Sie getippt hatten, wiederhergestellt, sind aber noch nicht gespeichert: %1.</translation>
-    </message>
-    <message>
-        <source>Memovane did not close properly last time.</source>
-        <translation>Memovane wurde beim letzten Mal nicht richtig beendet.</translation>
-    </message>
-    <message>
-        <source>These journals of unsaved typing could not be read, and were kept as they are:
-
-%1</source>
-        <translation>Diese Sicherungen ungespeicherter Eingaben konnten nicht gelesen werden und wurden unverändert aufbewahrt:
-
-%1</translation>
-    </message>
-    <message>
-        <source>Memovane</source>
-        <translation>Memovane</translation>
     </message>
 </context>
 </TS>

@@ -155,11 +155,11 @@ Memovane reste ouvert pour que leur texte ne soit pas perdu. Copiez-le ailleurs 
 %1
 
 Memovane leaves them as they are: their notes cannot be opened, saved, deleted or recovered into until the files can be read and Memovane is started again.</source>
-        <translation>Ces fichiers de notes n’ont pas pu être lus :
+        <translation>Ces fichiers de notes n’ont pas pu être lus&#xa0;:
 
 %1
 
-Memovane les laisse tels quels : leurs notes ne pourront être ni ouvertes, ni enregistrées, ni supprimées, ni servir à une récupération tant que les fichiers ne seront pas lisibles et que Memovane n’aura pas été relancé.</translation>
+Memovane les laisse tels quels&#xa0;: leurs notes ne pourront être ni ouvertes, ni enregistrées, ni supprimées, ni servir à une récupération tant que les fichiers ne seront pas lisibles et que Memovane n’aura pas été relancé.</translation>
     </message>
 </context>
 <context>
@@ -213,6 +213,29 @@ Si MEMOVANE_DATA_DIR est défini, il désigne le dossier à utiliser à la place
     </message>
 </context>
 <context>
+    <name>JournalRestore</name>
+    <message>
+        <source>Memovane did not close properly last time. These notes were brought back with what you had typed, but they are not saved yet: %1.</source>
+        <translation>Memovane ne s’est pas fermé correctement la dernière fois. Ces notes ont été rétablies avec ce que vous aviez tapé, mais elles ne sont pas encore enregistrées&#xa0;: %1.</translation>
+    </message>
+    <message>
+        <source>Memovane did not close properly last time.</source>
+        <translation>Memovane ne s’est pas fermé correctement la dernière fois.</translation>
+    </message>
+    <message>
+        <source>These journals of unsaved typing could not be read, and were kept as they are:
+
+%1</source>
+        <translation>Ces journaux de saisie non enregistrée n’ont pas pu être lus et ont été conservés tels quels&#xa0;:
+
+%1</translation>
+    </message>
+    <message>
+        <source>Memovane</source>
+        <translation>Memovane</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>Memovane</source>
@@ -258,19 +281,19 @@ Si MEMOVANE_DATA_DIR est défini, il désigne le dossier à utiliser à la place
     <name>NoteSlots</name>
     <message>
         <source>Note %1 has just been saved on another machine, so the deleted note was not put there.</source>
-        <translation>La note %1 vient d’être enregistrée sur un autre ordinateur ; la note supprimée n’y a donc pas été placée.</translation>
+        <translation>La note %1 vient d’être enregistrée sur un autre ordinateur&#xa0;; la note supprimée n’y a donc pas été placée.</translation>
     </message>
     <message>
         <source>Note %1 was changed on another machine, and that version could not be put into the archive, so nothing was written.
 
 %2</source>
-        <translation>La note %1 a été modifiée sur un autre ordinateur et cette version n’a pas pu être placée dans les archives ; rien n’a donc été écrit.
+        <translation>La note %1 a été modifiée sur un autre ordinateur et cette version n’a pas pu être placée dans les archives&#xa0;; rien n’a donc été écrit.
 
 %2</translation>
     </message>
     <message>
         <source>&quot;%1&quot; cannot be read: %2</source>
-        <translation>« %1 » ne peut pas être lu : %2</translation>
+        <translation>«&#xa0;%1&#xa0;» ne peut pas être lu&#xa0;: %2</translation>
     </message>
     <message>
         <source>%1
@@ -413,11 +436,11 @@ La note reste telle qu’elle était.</translation>
     </message>
     <message>
         <source>Note %1 was changed on another machine since you opened it. That version is in the archive of deleted notes (the bar&apos;s archive button), so nothing is lost.</source>
-        <translation>La note %1 a été modifiée sur un autre ordinateur depuis que vous l’avez ouverte. Cette version se trouve dans les archives des notes supprimées (bouton d’archives de la barre) : rien n’est perdu.</translation>
+        <translation>La note %1 a été modifiée sur un autre ordinateur depuis que vous l’avez ouverte. Cette version se trouve dans les archives des notes supprimées (bouton d’archives de la barre)&#xa0;: rien n’est perdu.</translation>
     </message>
     <message>
         <source>Note %1 was changed on another machine since you opened it. That version is in the archive of deleted notes (the bar&apos;s archive button), so nothing is lost; this note now holds what you saved.</source>
-        <translation>La note %1 a été modifiée sur un autre ordinateur depuis que vous l’avez ouverte. Cette version se trouve dans les archives des notes supprimées (bouton d’archives de la barre) : rien n’est perdu, et la note contient maintenant ce que vous avez enregistré.</translation>
+        <translation>La note %1 a été modifiée sur un autre ordinateur depuis que vous l’avez ouverte. Cette version se trouve dans les archives des notes supprimées (bouton d’archives de la barre)&#xa0;: rien n’est perdu, et la note contient maintenant ce que vous avez enregistré.</translation>
     </message>
     <message>
         <source>Memovane</source>
@@ -472,29 +495,6 @@ La note reste telle qu’elle était.</translation>
     <message>
         <source>Memovane is already running with these notes, but it does not answer. Find its bar or close it, then start Memovane again.</source>
         <translation>Memovane est déjà lancé avec ces notes, mais ne répond pas. Retrouvez sa barre ou fermez-le, puis relancez Memovane.</translation>
-    </message>
-</context>
-<context>
-    <name>ui</name>
-    <message>
-        <source>Memovane did not close properly last time. These notes were brought back with what you had typed, but they are not saved yet: %1.</source>
-        <translation>Memovane ne s’est pas fermé correctement la dernière fois. Ces notes ont été rétablies avec ce que vous aviez tapé, mais elles ne sont pas encore enregistrées : %1.</translation>
-    </message>
-    <message>
-        <source>Memovane did not close properly last time.</source>
-        <translation>Memovane ne s’est pas fermé correctement la dernière fois.</translation>
-    </message>
-    <message>
-        <source>These journals of unsaved typing could not be read, and were kept as they are:
-
-%1</source>
-        <translation>Ces journaux de saisie non enregistrée n’ont pas pu être lus et ont été conservés tels quels :
-
-%1</translation>
-    </message>
-    <message>
-        <source>Memovane</source>
-        <translation>Memovane</translation>
     </message>
 </context>
 </TS>

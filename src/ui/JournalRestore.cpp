@@ -13,10 +13,10 @@
 
 namespace ui {
 namespace {
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("JournalRestore", text);
-}
+// The notice's texts, under a context the translation tools see.
+struct JournalRestore {
+    Q_DECLARE_TR_FUNCTIONS(JournalRestore)
+};
 
 // The note whose next journal would replace a file of that name; -1 for none.
 int replacedBy(const QString &fileName)
@@ -81,18 +81,18 @@ void restoreUnsavedTyping(BarWindow &bar, NoteSlots &noteSlots, NoteJournal &jou
         return;
     QString text;
     if (!restored.isEmpty())
-        text = tr("Memovane did not close properly last time. These notes were brought back with what you had "
-                  "typed, but they are not saved yet: %1.")
+        text = JournalRestore::tr("Memovane did not close properly last time. These notes were brought back with "
+                                  "what you had typed, but they are not saved yet: %1.")
                    .arg(restored.join(QLatin1String(", ")));
     else
-        text = tr("Memovane did not close properly last time.");
+        text = JournalRestore::tr("Memovane did not close properly last time.");
     if (!damaged.isEmpty())
-        text += QLatin1String("\n\n") +
-                tr("These journals of unsaved typing could not be read, and were kept as they are:\n\n%1")
-                    .arg(damaged.join(QLatin1Char('\n')));
+        text += QLatin1String("\n\n") + JournalRestore::tr("These journals of unsaved typing could not be read, "
+                                                         "and were kept as they are:\n\n%1")
+                                             .arg(damaged.join(QLatin1Char('\n')));
     // Hidden in auto-hide mode, the bar cannot carry the message; the restored notes show anyway.
     QWidget *parent = bar.isVisible() ? &bar : nullptr;
-    desktop::showMessage(parent, tr("Memovane"), text,
+    desktop::showMessage(parent, JournalRestore::tr("Memovane"), text,
                          restored.isEmpty() ? QMessageBox::Warning : QMessageBox::Information);
 }
 

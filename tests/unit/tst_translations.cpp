@@ -1,14 +1,73 @@
-// The language chosen from the locale's environment, and the translations found where the program
-// carries them (embedded) and where Debian keeps Qt's own.
+// The language chosen from the locale's environment, the translations found where the program
+// carries them (embedded) and where Debian keeps Qt's own, and catalogues that match the code.
 #include "desktop/Translations.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QTranslator>
+#include <QXmlStreamReader>
 
-class Translations : public QObject {
+namespace {
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+// The contexts the code translates under: its Q_OBJECT classes, the classes that declare tr
+// functions, and the contexts it names to QCoreApplication::translate. A class is known by its
+// own name, without the namespaces around it.
+QSet<QString> codeContexts(const QString &folder)
+{
+    static const QRegularExpression declared(QStringLiteral("Q_DECLARE_TR_FUNCTIONS\\((\\w+)\\)"));
+    static const QRegularExpression named(QStringLiteral("translate\\(\\s*\"([^\"]+)\""));
+    static const QRegularExpression classHead(QStringLiteral("\\b(?:class|struct)\\s+(\\w+)[^;{()]*\\{"));
+    QSet<QString> contexts;
+    QDirIterator it(folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString text = readAll(it.next());
+        for (const auto &pattern : {declared, named})
+            for (const QRegularExpressionMatch &m : pattern.globalMatch(text))
+                contexts << m.captured(1);
+        QList<std::pair<qsizetype, QString>> classes; // where each begins
+        for (const QRegularExpressionMatch &m : classHead.globalMatch(text))
+            classes.append({m.capturedStart(), m.captured(1)});
+        const QLatin1String macro("Q_OBJECT");
+        for (qsizetype at = text.indexOf(macro); at >= 0; at = text.indexOf(macro, at + 1)) {
+            QString owner;
+            for (const auto &[start, name] : classes)
+                if (start < at)
+                    owner = name;
+            if (!owner.isEmpty())
+                contexts << owner;
+        }
+    }
+    return contexts;
+}
+
+QStringList catalogueContexts(const QString &path)
+{
+    QStringList contexts;
+    QXmlStreamReader xml(readAll(path));
+    // A catalogue has <name> elements in its contexts alone.
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("name"))
+            contexts << xml.readElementText();
+    if (xml.hasError())
+        qFatal("%s: %s", qPrintable(path), qPrintable(xml.errorString()));
+    return contexts;
+}
+} // namespace
+
+class TestTranslations : public QObject {
     Q_OBJECT
 private slots:
     void chooseLanguage_data();
@@ -17,10 +76,12 @@ private slots:
     void chosenTranslationTranslates();
     void installsProgramAndQtTranslations_data();
     void installsProgramAndQtTranslations();
+    void catalogueContextsAreTheCodes_data();
+    void catalogueContextsAreTheCodes();
     void cleanup();
 };
 
-void Translations::chooseLanguage_data()
+void TestTranslations::chooseLanguage_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("lcAll");
@@ -50,7 +111,7 @@ void Translations::chooseLanguage_data()
     QTest::newRow("empty LANGUAGE entries") << "::de" << "" << "" << "en_US" << "de";
 }
 
-void Translations::chooseLanguage()
+void TestTranslations::chooseLanguage()
 {
     QFETCH(QString, language);
     QFETCH(QString, lcAll);
@@ -61,7 +122,7 @@ void Translations::chooseLanguage()
     QCOMPARE(desktop::chooseLanguage({language, lcAll, lcMessages, lang}, available), chosen);
 }
 
-void Translations::embeddedTranslationsLoad()
+void TestTranslations::embeddedTranslationsLoad()
 {
     QCOMPARE(desktop::availableLanguages(), (QStringList{"de", "fr"}));
     for (const QString &language : desktop::availableLanguages()) {
@@ -75,7 +136,7 @@ void Translations::embeddedTranslationsLoad()
 }
 
 // The same path as the program's, on a compiled test catalogue with one translated text.
-void Translations::chosenTranslationTranslates()
+void TestTranslations::chosenTranslationTranslates()
 {
     const QString folder = QStringLiteral(":/test-i18n");
     const QStringList available = desktop::availableLanguages(folder, QStringLiteral("fixture"));
@@ -89,7 +150,7 @@ void Translations::chosenTranslationTranslates()
              QStringLiteral("Not in the catalogue"));
 }
 
-void Translations::installsProgramAndQtTranslations_data()
+void TestTranslations::installsProgramAndQtTranslations_data()
 {
     QTest::addColumn<QByteArray>("lang");
     QTest::addColumn<QString>("chosen");
@@ -100,7 +161,7 @@ void Translations::installsProgramAndQtTranslations_data()
 }
 
 // Qt's own catalogue names the standard buttons of message boxes.
-void Translations::installsProgramAndQtTranslations()
+void TestTranslations::installsProgramAndQtTranslations()
 {
     QFETCH(QByteArray, lang);
     QFETCH(QString, chosen);
@@ -117,10 +178,35 @@ void Translations::installsProgramAndQtTranslations()
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
 }
 
-void Translations::cleanup()
+void TestTranslations::catalogueContextsAreTheCodes_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    const QDir folder(QStringLiteral(MEMOVANE_SOURCE_DIR "/translations"));
+    const QStringList catalogues = folder.entryList({QStringLiteral("*.ts")}, QDir::Files);
+    if (catalogues.isEmpty())
+        qFatal("no catalogues in %s", qPrintable(folder.path()));
+    for (const QString &name : catalogues)
+        QTest::newRow(qPrintable(name)) << folder.filePath(name);
+}
+
+// A text filed under a context the code does not ask for (a namespace, a class renamed since)
+// shows in English whatever the language.
+void TestTranslations::catalogueContextsAreTheCodes()
+{
+    QFETCH(QString, catalogue);
+    const QSet<QString> code = codeContexts(QStringLiteral(MEMOVANE_SOURCE_DIR "/src"));
+    const QStringList contexts = catalogueContexts(catalogue);
+    QVERIFY(!contexts.isEmpty());
+    for (const QString &context : contexts) {
+        const QString name = context.section(QLatin1String("::"), -1);
+        QVERIFY2(code.contains(name), qPrintable(QStringLiteral("context %1 is not in the code").arg(context)));
+    }
+}
+
+void TestTranslations::cleanup()
 {
     qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator *>()); // each removes itself
 }
 
-QTEST_GUILESS_MAIN(Translations)
+QTEST_GUILESS_MAIN(TestTranslations)
 #include "tst_translations.moc"

@@ -3,6 +3,7 @@
 #include "core/AtomicFile.h"
 #include "core/NoteJournal.h"
 #include "core/NoteSlots.h"
+#include "desktop/Translations.h"
 #include "support/BarFixture.h"
 #include "support/Keyboard.h"
 #include "ui/BarWindow.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 using testsupport::child;
 using testsupport::noteFile;
@@ -57,6 +59,7 @@ private slots:
     void journalEqualToTheFileGoesQuietly();
     void damagedJournalIsReportedAndKept_data();
     void damagedJournalIsReportedAndKept();
+    void noticeInTheUsersLanguage();
 
 private:
     testsupport::DataDir &dir() { return f->dir; }
@@ -392,6 +395,23 @@ void TestJournal::damagedJournalIsReportedAndKept()
     // A second start sets a second damaged one aside under another name.
     dir().write(NoteJournal::fileName(2), "garbage");
     QCOMPARE(ui::damagedName(dir().path(), NoteJournal::fileName(2)), aside + QLatin1String(" 2"));
+}
+
+// The notice is one of the program's texts like any other, translated with them.
+void TestJournal::noticeInTheUsersLanguage()
+{
+    QTranslator german;
+    QVERIFY(desktop::loadTranslation(german, QStringLiteral("de")));
+    QVERIFY(QCoreApplication::installTranslator(&german));
+    writeJournal(0, {0, 0, 0, 200, 200}, QStringLiteral("typed"));
+    dir().write(NoteJournal::fileName(3), "garbage");
+    startAndRestore();
+    QCoreApplication::removeTranslator(&german);
+
+    QCOMPARE(f->messages.messages.size(), 1);
+    const QString text = f->messages.messages.first().text;
+    QVERIFY2(text.startsWith(QLatin1String("Memovane wurde beim letzten Mal nicht richtig beendet.")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("konnten nicht gelesen werden")), qPrintable(text));
 }
 
 QTEST_MAIN(TestJournal)
