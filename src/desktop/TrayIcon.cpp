@@ -7,10 +7,10 @@
 namespace desktop {
 
 namespace {
-std::function<bool()> &trayOverride()
+TrayAvailableHook &trayHook()
 {
-    static std::function<bool()> fn;
-    return fn;
+    static TrayAvailableHook hook;
+    return hook;
 }
 
 bool isIconHover(const QObject *watched, QEvent::Type type)
@@ -22,14 +22,14 @@ bool isIconHover(const QObject *watched, QEvent::Type type)
 
 bool isSystemTrayAvailable()
 {
-    if (trayOverride())
-        return trayOverride()();
+    if (trayHook())
+        return trayHook()();
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void overrideSystemTrayAvailable(std::function<bool()> fn)
+void setTrayAvailableHook(TrayAvailableHook hook)
 {
-    trayOverride() = std::move(fn);
+    trayHook() = std::move(hook);
 }
 
 TrayIcon::TrayIcon(const QIcon &icon, const QString &tip, QObject *parent) : QObject(parent)

@@ -7,9 +7,12 @@
 
 namespace desktop {
 
-// Whether the desktop has a notification area at the moment; tests can decide instead.
+// Whether the desktop has a notification area at the moment.
 bool isSystemTrayAvailable();
-void overrideSystemTrayAvailable(std::function<bool()> fn);
+
+// While set, the hook answers instead of the desktop.
+using TrayAvailableHook = std::function<bool()>;
+void setTrayAvailableHook(TrayAvailableHook hook);
 
 // A click is also a hover: the pointer had to reach the icon first. Qt reports no hover; under an
 // XEmbed tray the icon is a window of the program's own, a widget of class QSystemTrayIconSys, and

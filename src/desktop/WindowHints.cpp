@@ -15,15 +15,15 @@
 namespace desktop {
 
 namespace {
-std::function<QPoint(const QWidget *)> &clientOverride()
+ClientToScreenHook &clientToScreenHook()
 {
-    static std::function<QPoint(const QWidget *)> fn;
-    return fn;
+    static ClientToScreenHook hook;
+    return hook;
 }
-std::function<QPoint()> &cursorOverride()
+CursorPositionHook &cursorPositionHook()
 {
-    static std::function<QPoint()> fn;
-    return fn;
+    static CursorPositionHook hook;
+    return hook;
 }
 
 xcb_connection_t *connection()
@@ -212,21 +212,21 @@ void showTopmostWithoutFocus(QWidget *window)
 
 QPoint clientToScreen(const QWidget *window)
 {
-    if (clientOverride())
-        return clientOverride()(window);
+    if (clientToScreenHook())
+        return clientToScreenHook()(window);
     return window->mapToGlobal(QPoint(0, 0));
 }
 
 QPoint cursorPosition()
 {
-    if (cursorOverride())
-        return cursorOverride()();
+    if (cursorPositionHook())
+        return cursorPositionHook()();
     return QCursor::pos();
 }
 
-void overrideClientToScreen(std::function<QPoint(const QWidget *)> fn)
+void setClientToScreenHook(ClientToScreenHook hook)
 {
-    clientOverride() = std::move(fn);
+    clientToScreenHook() = std::move(hook);
 }
 
 void dragWindow(QWidget *window, QPoint pressedAt, std::function<void()> afterDrop)
@@ -246,10 +246,10 @@ bool isBeingDragged(const QWidget *window)
     return s_drag && window && s_drag->window() == window;
 }
 
-void overrideCursorPosition(std::function<QPoint()> fn)
+void setCursorPositionHook(CursorPositionHook hook)
 {
-    clientOverride(); // keep both statics alive in the same order
-    cursorOverride() = std::move(fn);
+    clientToScreenHook(); // keep both statics alive in the same order
+    cursorPositionHook() = std::move(hook);
 }
 
 } // namespace desktop

@@ -1,6 +1,6 @@
 #pragma once
 // What the windows need of the desktop beyond plain Qt: staying out of the taskbar, showing
-// without taking the focus, and the screen positions that auto-hide tests (replaceable by tests).
+// without taking the focus, and the screen positions that auto-hide tests.
 #include <QPoint>
 #include <functional>
 
@@ -25,8 +25,11 @@ QPoint clientToScreen(const QWidget *window);
 // The pointer's position on the screen, in pixels.
 QPoint cursorPosition();
 
-void overrideClientToScreen(std::function<QPoint(const QWidget *)> fn);
-void overrideCursorPosition(std::function<QPoint()> fn);
+// While set, the hooks answer instead of the X server.
+using ClientToScreenHook = std::function<QPoint(const QWidget *)>;
+void setClientToScreenHook(ClientToScreenHook hook);
+using CursorPositionHook = std::function<QPoint()>;
+void setCursorPositionHook(CursorPositionHook hook);
 
 // Moves a top-level window with the pointer while the left button stays down: by as much as the
 // pointer has moved since the press at `pressedAt` (screen pixels), until the button is released.

@@ -57,7 +57,7 @@ void writeSeed(const QString &path, const QByteArray &bytes)
 }
 } // namespace
 
-class CrashSave : public QObject {
+class TestCrashSave : public QObject {
     Q_OBJECT
 private slots:
     void noteFile() { run(Kind::Note, QStringLiteral("note"), QStringLiteral("Memovane 1.txt")); }
@@ -68,7 +68,7 @@ private:
     void run(Kind kind, const QString &mode, const QString &name);
 };
 
-void CrashSave::run(Kind kind, const QString &mode, const QString &name)
+void TestCrashSave::run(Kind kind, const QString &mode, const QString &name)
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -169,5 +169,5 @@ void CrashSave::run(Kind kind, const QString &mode, const QString &name)
     QVERIFY2(unchanged >= 1 || kills < 50, "no kill landed during the child's first save");
 }
 
-QTEST_GUILESS_MAIN(CrashSave)
+QTEST_GUILESS_MAIN(TestCrashSave)
 #include "tst_crashsave.moc"

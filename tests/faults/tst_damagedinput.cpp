@@ -47,7 +47,7 @@ const QByteArray Huge = "99999999999999999999999999999999999999\r\n-999999999999
 const QByteArray BadUtf8 = "0\r\n0\r\n1\r\n400\r\n400\r\ncaf\xc3\xa9 \x80 \xe2\x82 \xc0\xaf \xed\xa0\x80 \xff end";
 } // namespace
 
-class DamagedInput : public QObject {
+class TestDamagedInput : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -59,17 +59,17 @@ private:
     std::unique_ptr<testsupport::BarFixture> fixture;
 };
 
-void DamagedInput::init()
+void TestDamagedInput::init()
 {
     fixture = std::make_unique<testsupport::BarFixture>();
 }
 
-void DamagedInput::cleanup()
+void TestDamagedInput::cleanup()
 {
     fixture.reset();
 }
 
-void DamagedInput::programStarts_data()
+void TestDamagedInput::programStarts_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
@@ -127,7 +127,7 @@ void DamagedInput::programStarts_data()
     QTest::addRow("archive, many records") << ArchiveName << good.repeated(200000) << QString();
 }
 
-void DamagedInput::programStarts()
+void TestDamagedInput::programStarts()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
@@ -185,5 +185,5 @@ void DamagedInput::programStarts()
     }
 }
 
-QTEST_MAIN(DamagedInput)
+QTEST_MAIN(TestDamagedInput)
 #include "tst_damagedinput.moc"

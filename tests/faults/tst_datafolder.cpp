@@ -74,7 +74,7 @@ const passwd *nobody()
 
 } // namespace
 
-class DataFolderTest : public QObject {
+class TestDataFolder : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -94,19 +94,19 @@ private:
     std::unique_ptr<testsupport::RuntimeDir> runtime;
 };
 
-void DataFolderTest::init()
+void TestDataFolder::init()
 {
     data = std::make_unique<QTemporaryDir>();
     runtime = std::make_unique<testsupport::RuntimeDir>();
 }
 
-void DataFolderTest::cleanup()
+void TestDataFolder::cleanup()
 {
     runtime.reset();
     data.reset();
 }
 
-void DataFolderTest::secondCopyMeetsTheLock_data()
+void TestDataFolder::secondCopyMeetsTheLock_data()
 {
     QTest::addColumn<QString>("environment");
     QTest::newRow("another runtime folder") << QStringLiteral("runtime");
@@ -114,7 +114,7 @@ void DataFolderTest::secondCopyMeetsTheLock_data()
     QTest::newRow("runtime folder too deep for a socket") << QStringLiteral("deep");
 }
 
-void DataFolderTest::secondCopyMeetsTheLock()
+void TestDataFolder::secondCopyMeetsTheLock()
 {
     QFETCH(QString, environment);
     SingleInstance first(data->path());
@@ -161,7 +161,7 @@ void DataFolderTest::secondCopyMeetsTheLock()
     QCOMPARE(claimElsewhere(data->path(), 2000), Outcome::Shown);
 }
 
-void DataFolderTest::lockFileIsNoDataFile()
+void TestDataFolder::lockFileIsNoDataFile()
 {
     const QString name = QLatin1String(SingleInstance::FolderLockName);
     QVERIFY(name.startsWith(QLatin1Char('.')));
@@ -177,7 +177,7 @@ void DataFolderTest::lockFileIsNoDataFile()
     QCOMPARE(next.claim(), Outcome::First);
 }
 
-void DataFolderTest::floodOfIdleCallers()
+void TestDataFolder::floodOfIdleCallers()
 {
     SingleInstance first(data->path());
     QCOMPARE(first.claim(), Outcome::First);
@@ -212,7 +212,7 @@ void DataFolderTest::floodOfIdleCallers()
     QCOMPARE(calls, 2);
 }
 
-void DataFolderTest::floodWithNoDescriptorLeft()
+void TestDataFolder::floodWithNoDescriptorLeft()
 {
     SingleInstance first(data->path());
     QCOMPARE(first.claim(), Outcome::First);
@@ -239,7 +239,7 @@ void DataFolderTest::floodWithNoDescriptorLeft()
     QCOMPARE(claimElsewhere(data->path(), 2000), Outcome::Shown);
 }
 
-void DataFolderTest::sharedFolderIsNotTheDataFolder_data()
+void TestDataFolder::sharedFolderIsNotTheDataFolder_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("byNobody");
@@ -252,7 +252,7 @@ void DataFolderTest::sharedFolderIsNotTheDataFolder_data()
     QTest::newRow("another user's, 0755") << 0755 << true << true;
 }
 
-void DataFolderTest::sharedFolderIsNotTheDataFolder()
+void TestDataFolder::sharedFolderIsNotTheDataFolder()
 {
     QFETCH(int, mode);
     QFETCH(bool, byNobody);
@@ -278,14 +278,14 @@ void DataFolderTest::sharedFolderIsNotTheDataFolder()
     QCOMPARE(choice.sharedFolderPassedOver, shared);
 }
 
-void DataFolderTest::plantedLinkIsNotFollowed_data()
+void TestDataFolder::plantedLinkIsNotFollowed_data()
 {
     QTest::addColumn<bool>("foreign");
     QTest::newRow("link of another user") << true;
     QTest::newRow("link of this user") << false;
 }
 
-void DataFolderTest::plantedLinkIsNotFollowed()
+void TestDataFolder::plantedLinkIsNotFollowed()
 {
     QFETCH(bool, foreign);
     if (foreign && (::geteuid() != 0 || !nobody()))
@@ -320,5 +320,5 @@ void DataFolderTest::plantedLinkIsNotFollowed()
     }
 }
 
-QTEST_GUILESS_MAIN(DataFolderTest)
+QTEST_GUILESS_MAIN(TestDataFolder)
 #include "tst_datafolder.moc"

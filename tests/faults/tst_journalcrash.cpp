@@ -158,13 +158,13 @@ Trial runTrial(std::mt19937 &random)
 }
 } // namespace
 
-class JournalCrash : public QObject {
+class TestJournalCrash : public QObject {
     Q_OBJECT
 private slots:
     void killedWhileTyping();
 };
 
-void JournalCrash::killedWhileTyping()
+void TestJournalCrash::killedWhileTyping()
 {
     const int trials = trialCount();
     // The children mostly wait on their typing timer; the test runs alone (RUN_SERIAL), so even
@@ -203,5 +203,5 @@ void JournalCrash::killedWhileTyping()
     QVERIFY2(empty < trials / 4, "too few kills landed after the journal was written");
 }
 
-QTEST_GUILESS_MAIN(JournalCrash)
+QTEST_GUILESS_MAIN(TestJournalCrash)
 #include "tst_journalcrash.moc"

@@ -84,7 +84,7 @@ QColor buttonFace()
 
 Q_DECLARE_METATYPE(Medium)
 
-class Unwritable : public QObject {
+class TestUnwritable : public QObject {
     Q_OBJECT
 private slots:
     void cleanup();
@@ -112,7 +112,7 @@ private:
     QString lastMessage() const { return messages().isEmpty() ? QString() : messages().last().text; }
 };
 
-void Unwritable::cleanup()
+void TestUnwritable::cleanup()
 {
     bar = nullptr;
     if (fixture)
@@ -134,7 +134,7 @@ void Unwritable::cleanup()
     }
 }
 
-void Unwritable::seedFiles()
+void TestUnwritable::seedFiles()
 {
     const auto put = [this](const QString &name, const QByteArray &bytes) {
         QFile f(QDir(dataPath()).filePath(name));
@@ -148,7 +148,7 @@ void Unwritable::seedFiles()
         core::formatRecord(QStringLiteral("1/2/26 at 10:00:00"), {3, 1, 2, 800, -60}, QStringLiteral("Hello")));
 }
 
-bool Unwritable::prepare(Medium medium, QString *skipReason)
+bool TestUnwritable::prepare(Medium medium, QString *skipReason)
 {
     if ((medium == Medium::ReadOnlyFolder || medium == Medium::ReadOnlyNoteFiles) && ::geteuid() == 0) {
         // Root writes through any permission: run the row as nobody.
@@ -176,7 +176,7 @@ bool Unwritable::prepare(Medium medium, QString *skipReason)
     return true;
 }
 
-NoteWindow *Unwritable::openNote(int slot, const QString &typed)
+NoteWindow *TestUnwritable::openNote(int slot, const QString &typed)
 {
     NoteWindow *w = bar->isNoteOpen(slot) ? bar->noteWindow(slot) : fixture->openNote(slot);
     if (!w->isVisible())
@@ -187,7 +187,7 @@ NoteWindow *Unwritable::openNote(int slot, const QString &typed)
     return w;
 }
 
-QString Unwritable::startBarOn(Medium medium)
+QString TestUnwritable::startBarOn(Medium medium)
 {
     QString skip;
     if (!prepare(medium, &skip))
@@ -205,14 +205,14 @@ static void addFullDiskRows()
     QTest::newRow("full disk: injected at the file layer") << Medium::Injected << QStringLiteral("No space left on device (injected)");
 }
 
-void Unwritable::everyStepReportsAndKeepsFiles_data()
+void TestUnwritable::everyStepReportsAndKeepsFiles_data()
 {
     addFullDiskRows();
     QTest::newRow("read-only folder") << Medium::ReadOnlyFolder << QString::fromLocal8Bit(std::strerror(EACCES));
     QTest::newRow("read-only note files") << Medium::ReadOnlyNoteFiles << QString::fromLocal8Bit(std::strerror(EACCES));
 }
 
-void Unwritable::everyStepReportsAndKeepsFiles()
+void TestUnwritable::everyStepReportsAndKeepsFiles()
 {
     QFETCH(Medium, medium);
     QFETCH(QString, reason);
@@ -342,7 +342,7 @@ void Unwritable::everyStepReportsAndKeepsFiles()
 }
 
 // An empty save removes a note's file; a write-protected file is kept from that as from any change.
-void Unwritable::protectedFileSeesNoEmptySave()
+void TestUnwritable::protectedFileSeesNoEmptySave()
 {
     if (const QString skip = startBarOn(Medium::ReadOnlyNoteFiles); !skip.isEmpty())
         QSKIP(qPrintable(skip));
@@ -364,7 +364,7 @@ void Unwritable::protectedFileSeesNoEmptySave()
     QCOMPARE(fixture->noteSlots.savedText(0), QStringLiteral("old text of note 1"));
 }
 
-void Unwritable::closingReportsUnsavedPosition_data()
+void TestUnwritable::closingReportsUnsavedPosition_data()
 {
     addFullDiskRows();
     QTest::newRow("read-only options file") << Medium::ReadOnlyNoteFiles << QString::fromLocal8Bit(std::strerror(EACCES));
@@ -372,7 +372,7 @@ void Unwritable::closingReportsUnsavedPosition_data()
 
 // With no note open only the bar's position is at stake: the user is told, the program still
 // ends, and the old options file stays.
-void Unwritable::closingReportsUnsavedPosition()
+void TestUnwritable::closingReportsUnsavedPosition()
 {
     QFETCH(Medium, medium);
     QFETCH(QString, reason);
@@ -402,7 +402,7 @@ void Unwritable::closingReportsUnsavedPosition()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    Unwritable test;
+    TestUnwritable test;
     return QTest::qExec(&test, argc, argv);
 }
 #include "tst_unwritable.moc"

@@ -44,7 +44,7 @@ ShownNote freshNote()
 
 } // namespace
 
-class tst_ArchiveFile : public QObject {
+class TestArchiveFile : public QObject {
     Q_OBJECT
 
 private slots:
@@ -61,7 +61,7 @@ private slots:
     void deletionLineFormat();
 };
 
-void tst_ArchiveFile::putInFrontWritesTheRecord()
+void TestArchiveFile::putInFrontWritesTheRecord()
 {
     testsupport::DataDir dir;
     const QDateTime now(QDate(2024, 3, 5), QTime(14, 7, 37));
@@ -73,7 +73,7 @@ void tst_ArchiveFile::putInFrontWritesTheRecord()
     QCOMPARE(core::archiveFilePath(), dir.file(ArchiveName));
 }
 
-void tst_ArchiveFile::prependKeepsOldBytes()
+void TestArchiveFile::prependKeepsOldBytes()
 {
     testsupport::DataDir dir;
     // Not valid in any encoding, with stray line ends and marks: must survive untouched.
@@ -107,7 +107,7 @@ void tst_ArchiveFile::prependKeepsOldBytes()
     QCOMPARE(dir.read(ArchiveName), recordA);
 }
 
-void tst_ArchiveFile::failedWriteLeavesTheFile()
+void TestArchiveFile::failedWriteLeavesTheFile()
 {
     testsupport::DataDir dir;
     dir.write(ArchiveName, Hello);
@@ -123,7 +123,7 @@ void tst_ArchiveFile::failedWriteLeavesTheFile()
     QCOMPARE(dir.read(ArchiveName), Hello);
 }
 
-void tst_ArchiveFile::readBack_data()
+void TestArchiveFile::readBack_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("n");
@@ -199,7 +199,7 @@ void tst_ArchiveFile::readBack_data()
         << "Hello\r\n";
 }
 
-void tst_ArchiveFile::readBack()
+void TestArchiveFile::readBack()
 {
     QFETCH(QByteArray, file);
     QFETCH(int, n);
@@ -213,7 +213,7 @@ void tst_ArchiveFile::readBack()
     QTEST(note.text.value_or(Kept), "text");
 }
 
-void tst_ArchiveFile::marksInTheText_data()
+void TestArchiveFile::marksInTheText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("written"); // the text's lines as they stand in the record
@@ -233,7 +233,7 @@ void tst_ArchiveFile::marksInTheText_data()
 
 // A note's text can never end its record early: the record reads back whole, and so does the
 // one after it.
-void tst_ArchiveFile::marksInTheText()
+void TestArchiveFile::marksInTheText()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, written);
@@ -254,7 +254,7 @@ void tst_ArchiveFile::marksInTheText()
     QCOMPARE(note.text.value_or(Kept), QStringLiteral("Bye\r\n"));
 }
 
-void tst_ArchiveFile::mixedEncodings_data()
+void TestArchiveFile::mixedEncodings_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("text");
@@ -270,7 +270,7 @@ void tst_ArchiveFile::mixedEncodings_data()
                                                << QStringLiteral("€ ü").toUtf8();
 }
 
-void tst_ArchiveFile::mixedEncodings()
+void TestArchiveFile::mixedEncodings()
 {
     QFETCH(QString, line);
     QFETCH(QString, text);
@@ -294,7 +294,7 @@ void tst_ArchiveFile::mixedEncodings()
     }
 }
 
-void tst_ArchiveFile::deletionLineFormat_data()
+void TestArchiveFile::deletionLineFormat_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::newRow("system") << QLocale::system();
@@ -302,7 +302,7 @@ void tst_ArchiveFile::deletionLineFormat_data()
         QTest::newRow(name) << QLocale(QString::fromLatin1(name));
 }
 
-void tst_ArchiveFile::deletionLineFormat()
+void TestArchiveFile::deletionLineFormat()
 {
     QFETCH(QLocale, locale);
     const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 37));
@@ -318,5 +318,5 @@ void tst_ArchiveFile::deletionLineFormat()
     QVERIFY(!line.contains(u'\r') && !line.contains(u'\n'));
 }
 
-QTEST_GUILESS_MAIN(tst_ArchiveFile)
+QTEST_GUILESS_MAIN(TestArchiveFile)
 #include "tst_archivefile.moc"

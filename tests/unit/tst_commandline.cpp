@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-class CommandLine : public QObject {
+class TestCommandLine : public QObject {
     Q_OBJECT
 private slots:
     void answer_data();
@@ -11,7 +11,7 @@ private slots:
     void usageNamesWhatItMust();
 };
 
-void CommandLine::answer_data()
+void TestCommandLine::answer_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("prints");
@@ -31,7 +31,7 @@ void CommandLine::answer_data()
     QTest::newRow("program path alone") << QStringList{"--help"} << false << QString();
 }
 
-void CommandLine::answer()
+void TestCommandLine::answer()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, prints);
@@ -41,7 +41,7 @@ void CommandLine::answer()
     QCOMPARE(a.text, text);
 }
 
-void CommandLine::usageNamesWhatItMust()
+void TestCommandLine::usageNamesWhatItMust()
 {
     const QString usage = core::usageText();
     for (const char *part : {"Usage: memovane", "auto-hide", "1 to 20", "seconds", "--help", "--version",
@@ -50,5 +50,5 @@ void CommandLine::usageNamesWhatItMust()
     QVERIFY(usage.endsWith(QLatin1Char('\n')));
 }
 
-QTEST_APPLESS_MAIN(CommandLine)
+QTEST_APPLESS_MAIN(TestCommandLine)
 #include "tst_commandline.moc"

@@ -13,7 +13,7 @@
 
 #include <sys/stat.h>
 
-class Desktop : public QObject {
+class TestDesktop : public QObject {
     Q_OBJECT
 private slots:
     void dataDirectory_data();
@@ -28,7 +28,7 @@ private slots:
     void placeOnScreens();
 };
 
-void Desktop::dataDirectory_data()
+void TestDesktop::dataDirectory_data()
 {
     QTest::addColumn<QString>("overrideDir");
     QTest::addColumn<bool>("writable");
@@ -46,7 +46,7 @@ void Desktop::dataDirectory_data()
     QTest::newRow("override beats the XDG folder") << "/srv/notes" << false << "/x/data" << "/srv/notes" << false;
 }
 
-void Desktop::dataDirectory()
+void TestDesktop::dataDirectory()
 {
     QFETCH(QString, overrideDir);
     QFETCH(bool, writable);
@@ -65,7 +65,7 @@ void Desktop::dataDirectory()
     QCOMPARE(choice.userDataFolder, userDataFolder);
 }
 
-void Desktop::dataDirectoryOfThisProgram()
+void TestDesktop::dataDirectoryOfThisProgram()
 {
     // The test runs from its build folder, which this user can write to: the files go beside it.
     const QByteArray saved = qgetenv("MEMOVANE_DATA_DIR");
@@ -83,7 +83,7 @@ void Desktop::dataDirectoryOfThisProgram()
     QCOMPARE(overridden, QStringLiteral("/srv/notes"));
 }
 
-void Desktop::privateDirectory()
+void TestDesktop::privateDirectory()
 {
     QTemporaryDir tmp;
     const QString base = tmp.path() + QStringLiteral("/home");
@@ -105,7 +105,7 @@ void Desktop::privateDirectory()
     QCOMPARE(st.st_mode & 0777, 0750u);
 }
 
-void Desktop::privateDirectoryBlockedByFile()
+void TestDesktop::privateDirectoryBlockedByFile()
 {
     QTemporaryDir tmp;
     QFile blocker(tmp.filePath(QStringLiteral("share")));
@@ -116,7 +116,7 @@ void Desktop::privateDirectoryBlockedByFile()
     QVERIFY2(result.error.contains(blocker.fileName()), qPrintable(result.error));
 }
 
-void Desktop::qtPlatform_data()
+void TestDesktop::qtPlatform_data()
 {
     QTest::addColumn<QStringList>("environment");
     QTest::addColumn<QString>("expected");
@@ -133,7 +133,7 @@ void Desktop::qtPlatform_data()
     QTest::newRow("nothing at all") << QStringList{} << "";
 }
 
-void Desktop::qtPlatform()
+void TestDesktop::qtPlatform()
 {
     QFETCH(QStringList, environment);
     QFETCH(QString, expected);
@@ -145,7 +145,7 @@ void Desktop::qtPlatform()
     QCOMPARE(desktop::chooseQtPlatform([&env](const char *name) { return env.value(QLatin1String(name)); }), expected);
 }
 
-void Desktop::qtPlatformApplied()
+void TestDesktop::qtPlatformApplied()
 {
     const char *names[] = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY", "XDG_SESSION_TYPE"};
     QByteArray saved[4];
@@ -169,7 +169,7 @@ void Desktop::qtPlatformApplied()
     QCOMPARE(userChoice, QByteArray("wayland"));
 }
 
-void Desktop::placeOnScreens_data()
+void TestDesktop::placeOnScreens_data()
 {
     QTest::addColumn<QRect>("wanted");
     QTest::addColumn<QList<QRect>>("screens");
@@ -200,7 +200,7 @@ void Desktop::placeOnScreens_data()
     QTest::newRow("no screens") << QRect(QPoint(-5000, -5000), note) << QList<QRect>{} << QPoint(-5000, -5000);
 }
 
-void Desktop::placeOnScreens()
+void TestDesktop::placeOnScreens()
 {
     QFETCH(QRect, wanted);
     QFETCH(QList<QRect>, screens);
@@ -208,5 +208,5 @@ void Desktop::placeOnScreens()
     QCOMPARE(desktop::placeOnScreens(wanted, screens), expected);
 }
 
-QTEST_GUILESS_MAIN(Desktop)
+QTEST_GUILESS_MAIN(TestDesktop)
 #include "tst_desktop.moc"

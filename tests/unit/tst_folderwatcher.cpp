@@ -58,7 +58,7 @@ char *toString(const Change &c)
 }
 } // namespace
 
-class FolderWatcherTest : public QObject {
+class TestFolderWatcher : public QObject {
     Q_OBJECT
 private slots:
     void slotOfFileName_data();
@@ -71,7 +71,7 @@ private slots:
     void changeBetweenReadAndWatch();
 };
 
-void FolderWatcherTest::slotOfFileName_data()
+void TestFolderWatcher::slotOfFileName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("slot");
@@ -88,7 +88,7 @@ void FolderWatcherTest::slotOfFileName_data()
     QTest::newRow("archive") << "Memovane Archive.txt" << 0;
 }
 
-void FolderWatcherTest::slotOfFileName()
+void TestFolderWatcher::slotOfFileName()
 {
     QFETCH(QString, name);
     QFETCH(int, slot);
@@ -97,7 +97,7 @@ void FolderWatcherTest::slotOfFileName()
 
 enum class Action { Deliver, RewriteInPlace, Remove, SameBytesRewritten, ConflictCopy, LeftTemporary, OtherFiles };
 
-void FolderWatcherTest::outsideChange_data()
+void TestFolderWatcher::outsideChange_data()
 {
     QTest::addColumn<bool>("existedBefore");
     QTest::addColumn<int>("action");
@@ -114,7 +114,7 @@ void FolderWatcherTest::outsideChange_data()
     QTest::newRow("options, archive, slot 21") << true << int(Action::OtherFiles) << QList<Change>{};
 }
 
-void FolderWatcherTest::outsideChange()
+void TestFolderWatcher::outsideChange()
 {
     QFETCH(bool, existedBefore);
     QFETCH(int, action);
@@ -149,7 +149,7 @@ void FolderWatcherTest::outsideChange()
 
 // A sync tool delivering several versions and several notes at once: each note is read once, at
 // its last version.
-void FolderWatcherTest::burstTakenOnce()
+void TestFolderWatcher::burstTakenOnce()
 {
     Folder folder;
     folder.write(QStringLiteral("Memovane 4.txt"), "old four");
@@ -171,7 +171,7 @@ void FolderWatcherTest::burstTakenOnce()
 
 // The program's saves and deletions are told to the watch before it sees them; a change from
 // outside that follows is still reported.
-void FolderWatcherTest::ownWritesNotReported()
+void TestFolderWatcher::ownWritesNotReported()
 {
     Folder folder;
     folder.write(QStringLiteral("Memovane 2.txt"), "two");
@@ -194,7 +194,7 @@ void FolderWatcherTest::ownWritesNotReported()
 
 // inotify follows the inode: after a rename over the note, a rewrite of the new file in place
 // must still be seen.
-void FolderWatcherTest::replacedFileStillWatched()
+void TestFolderWatcher::replacedFileStillWatched()
 {
     Folder folder;
     folder.write(QStringLiteral("Memovane 9.txt"), "nine");
@@ -210,7 +210,7 @@ void FolderWatcherTest::replacedFileStillWatched()
 }
 
 // The program read a version that was replaced before the watch began: reported at once.
-void FolderWatcherTest::changeBetweenReadAndWatch()
+void TestFolderWatcher::changeBetweenReadAndWatch()
 {
     Folder folder;
     folder.write(QStringLiteral("Memovane 1.txt"), "newer");
@@ -221,5 +221,5 @@ void FolderWatcherTest::changeBetweenReadAndWatch()
     QTRY_COMPARE(recorder.changes, (QList<Change>{{1, QByteArray("newer")}}));
 }
 
-QTEST_GUILESS_MAIN(FolderWatcherTest)
+QTEST_GUILESS_MAIN(TestFolderWatcher)
 #include "tst_folderwatcher.moc"

@@ -33,7 +33,7 @@ int longSide(QSize s) { return qMax(s.width(), s.height()); }
 
 } // namespace
 
-class tst_icons : public QObject {
+class TestIcons : public QObject {
     Q_OBJECT
 
 private slots:
@@ -45,7 +45,7 @@ private slots:
 };
 
 // Catches a picture added without a test row, and a row whose picture was renamed away.
-void tst_icons::resourcesMatchTheList()
+void TestIcons::resourcesMatchTheList()
 {
     QStringList found = QDir(QStringLiteral(":/pictures")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     found.sort();
@@ -54,14 +54,14 @@ void tst_icons::resourcesMatchTheList()
     QCOMPARE(found, expected);
 }
 
-void tst_icons::drawnAtEachSize_data()
+void TestIcons::drawnAtEachSize_data()
 {
     QTest::addColumn<QString>("name");
     for (const QString &name : kIconNames)
         QTest::newRow(qPrintable(name)) << name;
 }
 
-void tst_icons::drawnAtEachSize()
+void TestIcons::drawnAtEachSize()
 {
     QFETCH(QString, name);
     const QIcon icon = desktop::picture(name.toLatin1().constData());
@@ -94,7 +94,7 @@ void tst_icons::drawnAtEachSize()
 }
 
 // Every size an icon has is sent to the window manager with each window.
-void tst_icons::windowIconsHaveTwoSizes()
+void TestIcons::windowIconsHaveTwoSizes()
 {
     for (const char *name : {"memovane", "note", "archive-window"}) {
         const QList<QSize> sizes = desktop::windowPicture(name).availableSizes();
@@ -103,7 +103,7 @@ void tst_icons::windowIconsHaveTwoSizes()
     QVERIFY(desktop::picture("memovane").availableSizes().size() > 2); // the tray's sizes too
 }
 
-void tst_icons::noPictureLoadsARenderer()
+void TestIcons::noPictureLoadsARenderer()
 {
     for (const QString &name : kIconNames) {
         const QIcon icon = desktop::picture(name.toLatin1().constData());
@@ -117,5 +117,5 @@ void tst_icons::noPictureLoadsARenderer()
         QVERIFY2(!mapped.contains(library), library);
 }
 
-QTEST_MAIN(tst_icons)
+QTEST_MAIN(TestIcons)
 #include "tst_icons.moc"

@@ -21,7 +21,7 @@ QByteArray noteFile(int color, int size, int led, int left, int top, const QByte
 }
 } // namespace
 
-class LoadNotes : public QObject {
+class TestLoadNotes : public QObject {
     Q_OBJECT
 private slots:
     void importance_data();
@@ -31,7 +31,7 @@ private slots:
     void unreadableFileIsLeftAlone();
 };
 
-void LoadNotes::importance_data()
+void TestLoadNotes::importance_data()
 {
     QTest::addColumn<int>("led");
     QTest::addColumn<bool>("shown"); // the LED takes the importance's colour
@@ -43,7 +43,7 @@ void LoadNotes::importance_data()
     QTest::newRow("5: no colour") << 5 << false << false;
 }
 
-void LoadNotes::importance()
+void TestLoadNotes::importance()
 {
     QFETCH(int, led);
     QFETCH(bool, shown);
@@ -75,7 +75,7 @@ void LoadNotes::importance()
     QCOMPARE(noteSlots.savedText(0), QString());
 }
 
-void LoadNotes::opensInSlotOrder()
+void TestLoadNotes::opensInSlotOrder()
 {
     testsupport::DataDir dir;
     dir.write(QStringLiteral("Memovane 2.txt"), noteFile(0, 0, 2, 0, 0, "red"));
@@ -91,14 +91,14 @@ void LoadNotes::opensInSlotOrder()
     QCOMPARE(noteSlots.record(3), (NoteRecord{0, 0, 0, 1600, 1600}));
 }
 
-void LoadNotes::unreadableFileIsLeftAlone_data()
+void TestLoadNotes::unreadableFileIsLeftAlone_data()
 {
     QTest::addColumn<bool>("folder"); // else a file without read permission
     QTest::newRow("a folder by the note's name") << true;
     QTest::newRow("no read permission") << false;
 }
 
-void LoadNotes::unreadableFileIsLeftAlone()
+void TestLoadNotes::unreadableFileIsLeftAlone()
 {
     QFETCH(bool, folder);
     testsupport::DataDir dir;
@@ -157,5 +157,5 @@ void LoadNotes::unreadableFileIsLeftAlone()
     }
 }
 
-QTEST_GUILESS_MAIN(LoadNotes)
+QTEST_GUILESS_MAIN(TestLoadNotes)
 #include "tst_loadnotes.moc"

@@ -5,14 +5,14 @@
 #include <QTest>
 #include <QUrlQuery>
 
-class MailLinkTest : public QObject {
+class TestMailLink : public QObject {
     Q_OBJECT
 private slots:
     void link_data();
     void link();
 };
 
-void MailLinkTest::link_data()
+void TestMailLink::link_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("encoded"); // empty: not spelled out
@@ -28,7 +28,7 @@ void MailLinkTest::link_data()
     QTest::newRow("long") << QString(200000, QLatin1Char('&')) << QByteArray();
 }
 
-void MailLinkTest::link()
+void TestMailLink::link()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, encoded);
@@ -56,5 +56,5 @@ void MailLinkTest::link()
     QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), text);
 }
 
-QTEST_APPLESS_MAIN(MailLinkTest)
+QTEST_APPLESS_MAIN(TestMailLink)
 #include "tst_maillink.moc"

@@ -11,7 +11,7 @@
 
 Q_DECLARE_METATYPE(NoteRecord)
 
-class NoteFiles : public QObject {
+class TestNoteFiles : public QObject {
     Q_OBJECT
 private slots:
     void workedExample();
@@ -31,7 +31,7 @@ private slots:
     void options();
 };
 
-void NoteFiles::workedExample()
+void TestNoteFiles::workedExample()
 {
     testsupport::DataDir dir;
     const NoteRecord r{2, 1, 0, 1200, -90};
@@ -44,7 +44,7 @@ void NoteFiles::workedExample()
     QCOMPARE(back.text, QStringLiteral("ab\r\ncd"));
 }
 
-void NoteFiles::negativePlace()
+void TestNoteFiles::negativePlace()
 {
     const NoteRecord r{0, 0, 3, -32768, -1};
     const QByteArray bytes = core::formatNoteFile(r, QStringLiteral("x"));
@@ -52,7 +52,7 @@ void NoteFiles::negativePlace()
     QCOMPARE(core::parseNoteFile(bytes).record, r);
 }
 
-void NoteFiles::headerLines_data()
+void TestNoteFiles::headerLines_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<NoteRecord>("record");
@@ -70,7 +70,7 @@ void NoteFiles::headerLines_data()
     QTest::newRow("lone CR ends a header line") << QByteArray("1\r2\r\n3\r\n4\r\n5\r\nz") << NoteRecord{1, 2, 3, 4, 5} << "z";
 }
 
-void NoteFiles::headerLines()
+void TestNoteFiles::headerLines()
 {
     QFETCH(QByteArray, file);
     QFETCH(NoteRecord, record);
@@ -80,7 +80,7 @@ void NoteFiles::headerLines()
     QCOMPARE(c.text, text);
 }
 
-void NoteFiles::textAfterHeaderIsKept()
+void TestNoteFiles::textAfterHeaderIsKept()
 {
     // Only five lines are header, whatever the text looks like.
     const QString text = QStringLiteral("12\r\n34\r\n\r\n5 apples");
@@ -90,7 +90,7 @@ void NoteFiles::textAfterHeaderIsKept()
     QCOMPARE(c.text, text);
 }
 
-void NoteFiles::shortenedTextLeavesOnlyNewContent()
+void TestNoteFiles::shortenedTextLeavesOnlyNewContent()
 {
     testsupport::DataDir dir;
     const NoteRecord r{0, 0, 0, 2800, 2800};
@@ -99,7 +99,7 @@ void NoteFiles::shortenedTextLeavesOnlyNewContent()
     QCOMPARE(dir.read(QStringLiteral("Memovane 7.txt")), QByteArray("0\r\n0\r\n0\r\n2800\r\n2800\r\nshort"));
 }
 
-void NoteFiles::emptyTextRemovesFile()
+void TestNoteFiles::emptyTextRemovesFile()
 {
     testsupport::DataDir dir;
     QVERIFY(core::writeNoteFile(2, NoteRecord{}, QStringLiteral("x")).ok);
@@ -110,7 +110,7 @@ void NoteFiles::emptyTextRemovesFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
 }
 
-void NoteFiles::fileNames()
+void TestNoteFiles::fileNames()
 {
     QCOMPARE(core::noteFileName(1), QStringLiteral("Memovane 1.txt"));
     QCOMPARE(core::noteFileName(10), QStringLiteral("Memovane 10.txt"));
@@ -119,7 +119,7 @@ void NoteFiles::fileNames()
     QCOMPARE(core::noteFilePath(3), dir.path() + QStringLiteral("/Memovane 3.txt"));
 }
 
-void NoteFiles::failedWriteLeavesOldFile()
+void TestNoteFiles::failedWriteLeavesOldFile()
 {
     testsupport::DataDir dir;
     QVERIFY(core::writeNoteFile(4, NoteRecord{}, QStringLiteral("old")).ok);
@@ -138,7 +138,7 @@ void NoteFiles::failedWriteLeavesOldFile()
     QCOMPARE(dir.read(QStringLiteral("Memovane 4.txt")), before);
 }
 
-void NoteFiles::defaults_data()
+void TestNoteFiles::defaults_data()
 {
     QTest::addColumn<int>("slot");
     QTest::addColumn<int>("left");
@@ -149,7 +149,7 @@ void NoteFiles::defaults_data()
     QTest::newRow("note 20") << 19 << 8000 << 4000;
 }
 
-void NoteFiles::defaults()
+void TestNoteFiles::defaults()
 {
     QFETCH(int, slot);
     QFETCH(int, left);
@@ -168,7 +168,7 @@ void NoteFiles::defaults()
     QCOMPARE(noteSlots.savedText(slot), QStringLiteral("kept"));
 }
 
-void NoteFiles::commandLine_data()
+void TestNoteFiles::commandLine_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("autoHide");
@@ -184,7 +184,7 @@ void NoteFiles::commandLine_data()
     QTest::newRow("number then words") << "3 seconds please" << true << 3000;
 }
 
-void NoteFiles::commandLine()
+void TestNoteFiles::commandLine()
 {
     QFETCH(QString, text);
     QFETCH(bool, autoHide);
@@ -197,7 +197,7 @@ void NoteFiles::commandLine()
     QCOMPARE(core::commandLineText({QStringLiteral("memovane")}), QString());
 }
 
-void NoteFiles::options_data()
+void TestNoteFiles::options_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("hasLeft");
@@ -211,7 +211,7 @@ void NoteFiles::options_data()
     QTest::newRow("empty") << QByteArray() << false << 0.0 << false << 0.0;
 }
 
-void NoteFiles::options()
+void TestNoteFiles::options()
 {
     QFETCH(QByteArray, file);
     QFETCH(bool, hasLeft);
@@ -232,5 +232,5 @@ void NoteFiles::options()
     QCOMPARE(dir.read(QStringLiteral("Memovane Options.txt")), QByteArray("1537.5\r\n-90\r\n"));
 }
 
-QTEST_GUILESS_MAIN(NoteFiles)
+QTEST_GUILESS_MAIN(TestNoteFiles)
 #include "tst_notefiles.moc"

@@ -32,7 +32,7 @@ QStringList hiddenAndAll(const QString &folder)
 }
 } // namespace
 
-class NoteJournalTest : public QObject {
+class TestNoteJournal : public QObject {
     Q_OBJECT
 private slots:
     void updateReachesTheFolderWithoutWaiting();
@@ -46,7 +46,7 @@ private slots:
     void failedWriteIsReported();
 };
 
-void NoteJournalTest::updateReachesTheFolderWithoutWaiting()
+void TestNoteJournal::updateReachesTheFolderWithoutWaiting()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(NoteJournal::fileName(2));
@@ -65,7 +65,7 @@ void NoteJournalTest::updateReachesTheFolderWithoutWaiting()
     QCOMPARE(hiddenAndAll(dir.path()), QStringList{NoteJournal::fileName(2)});
 }
 
-void NoteJournalTest::scanGivesBackWhatWasTyped_data()
+void TestNoteJournal::scanGivesBackWhatWasTyped_data()
 {
     QTest::addColumn<int>("slot");
     QTest::addColumn<NoteRecord>("record");
@@ -80,7 +80,7 @@ void NoteJournalTest::scanGivesBackWhatWasTyped_data()
     QTest::newRow("40 KB") << 8 << NoteRecord{2, 0, 1, 10, 20} << QString(40000, QLatin1Char('x'));
 }
 
-void NoteJournalTest::scanGivesBackWhatWasTyped()
+void TestNoteJournal::scanGivesBackWhatWasTyped()
 {
     QFETCH(int, slot);
     QFETCH(NoteRecord, record);
@@ -102,7 +102,7 @@ void NoteJournalTest::scanGivesBackWhatWasTyped()
     QCOMPARE(entry.text, text);
 }
 
-void NoteJournalTest::discardRemovesTheJournal()
+void TestNoteJournal::discardRemovesTheJournal()
 {
     QTemporaryDir dir;
     NoteJournal journal(dir.path());
@@ -128,7 +128,7 @@ void NoteJournalTest::discardRemovesTheJournal()
     QVERIFY(hiddenAndAll(dir.path()).isEmpty());
 }
 
-void NoteJournalTest::damagedJournalIsReportedAndKept_data()
+void TestNoteJournal::damagedJournalIsReportedAndKept_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
@@ -155,7 +155,7 @@ void NoteJournalTest::damagedJournalIsReportedAndKept_data()
                                   << "number";
 }
 
-void NoteJournalTest::damagedJournalIsReportedAndKept()
+void TestNoteJournal::damagedJournalIsReportedAndKept()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
@@ -175,7 +175,7 @@ void NoteJournalTest::damagedJournalIsReportedAndKept()
     QCOMPARE(readFile(dir.filePath(NoteJournal::fileName(0))), intact);
 }
 
-void NoteJournalTest::discardAllLeavesUntouchedJournals()
+void TestNoteJournal::discardAllLeavesUntouchedJournals()
 {
     QTemporaryDir dir;
     const QByteArray damaged("Memovane journal\r\n8\r\n");
@@ -192,7 +192,7 @@ void NoteJournalTest::discardAllLeavesUntouchedJournals()
     QCOMPARE(readFile(dir.filePath(NoteJournal::fileName(7))), damaged);
 }
 
-void NoteJournalTest::namesStayOutOfTheNoteFiles()
+void TestNoteJournal::namesStayOutOfTheNoteFiles()
 {
     QTemporaryDir dir;
     {
@@ -211,7 +211,7 @@ void NoteJournalTest::namesStayOutOfTheNoteFiles()
         QVERIFY2(name.startsWith(QLatin1Char('.')), qPrintable(name)); // hidden where dot names are
 }
 
-void NoteJournalTest::failedWriteIsReported()
+void TestNoteJournal::failedWriteIsReported()
 {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("gone"));
@@ -226,5 +226,5 @@ void NoteJournalTest::failedWriteIsReported()
              qPrintable(failed.first().first().toString()));
 }
 
-QTEST_GUILESS_MAIN(NoteJournalTest)
+QTEST_GUILESS_MAIN(TestNoteJournal)
 #include "tst_notejournal.moc"

@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-class TextRules : public QObject {
+class TestTextRules : public QObject {
     Q_OBJECT
 private slots:
     void leadingNumber_data();
@@ -18,7 +18,7 @@ private slots:
     void everyLegacyByteSurvives();
 };
 
-void TextRules::leadingNumber_data()
+void TestTextRules::leadingNumber_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<double>("value");
@@ -35,7 +35,7 @@ void TextRules::leadingNumber_data()
     QTest::newRow("point fraction") << QByteArray(".5") << 0.5;
 }
 
-void TextRules::leadingNumber()
+void TestTextRules::leadingNumber()
 {
     QFETCH(QByteArray, line);
     QFETCH(double, value);
@@ -43,7 +43,7 @@ void TextRules::leadingNumber()
     QCOMPARE(core::leadingNumber(QStringView(QString::fromLatin1(line))), value);
 }
 
-void TextRules::int16_data()
+void TestTextRules::int16_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<bool>("fits");
@@ -60,7 +60,7 @@ void TextRules::int16_data()
     QTest::newRow("below") << -40000.0 << false << 0 << -32768;
 }
 
-void TextRules::int16()
+void TestTextRules::int16()
 {
     QFETCH(double, value);
     QFETCH(bool, fits);
@@ -73,7 +73,7 @@ void TextRules::int16()
     QCOMPARE(int(core::clampToInt16(value)), clamped);
 }
 
-void TextRules::realNumber_data()
+void TestTextRules::realNumber_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QByteArray>("text");
@@ -84,7 +84,7 @@ void TextRules::realNumber_data()
     QTest::newRow("seven digits") << 1.0 / 3 << QByteArray("0.3333333");
 }
 
-void TextRules::realNumber()
+void TestTextRules::realNumber()
 {
     QFETCH(double, value);
     QFETCH(QByteArray, text);
@@ -92,7 +92,7 @@ void TextRules::realNumber()
     QCOMPARE(core::leadingNumber(QByteArrayView(text)), QByteArray::number(value, 'g', 7).toDouble());
 }
 
-void TextRules::encoding_data()
+void TestTextRules::encoding_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
@@ -105,7 +105,7 @@ void TextRules::encoding_data()
     QTest::newRow("looks like utf8") << QStringLiteral("Ã©") << QStringLiteral("Ã©").toUtf8();
 }
 
-void TextRules::encoding()
+void TestTextRules::encoding()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
@@ -113,7 +113,7 @@ void TextRules::encoding()
     QCOMPARE(core::decodeText(bytes), text);
 }
 
-void TextRules::everyLegacyByteSurvives()
+void TestTextRules::everyLegacyByteSurvives()
 {
     QByteArray all;
     for (int b = 1; b < 256; ++b)
@@ -128,5 +128,5 @@ void TextRules::everyLegacyByteSurvives()
     QCOMPARE(core::encodeText(core::decodeText(broken)), broken);
 }
 
-QTEST_GUILESS_MAIN(TextRules)
+QTEST_GUILESS_MAIN(TestTextRules)
 #include "tst_textrules.moc"

@@ -94,7 +94,7 @@ void click(QWidget *window, const char *name)
 
 } // namespace
 
-class AccessibilityTest : public QObject {
+class TestAccessibility : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -105,12 +105,12 @@ private slots:
     void cleanup();
 };
 
-void AccessibilityTest::initTestCase()
+void TestAccessibility::initTestCase()
 {
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-void AccessibilityTest::windowsAreNamed_data()
+void TestAccessibility::windowsAreNamed_data()
 {
     QTest::addColumn<QByteArray>("lang");
     QTest::addColumn<QString>("language");
@@ -138,7 +138,7 @@ void AccessibilityTest::windowsAreNamed_data()
 
 // The translation is installed as the program installs it, from the locale's environment; the
 // windows made afterwards name their controls in that language.
-void AccessibilityTest::windowsAreNamed()
+void TestAccessibility::windowsAreNamed()
 {
     QFETCH(QByteArray, lang);
     QFETCH(QString, language);
@@ -230,7 +230,7 @@ void AccessibilityTest::windowsAreNamed()
     delete splash;
 }
 
-void AccessibilityTest::captionsFit_data()
+void TestAccessibility::captionsFit_data()
 {
     QTest::addColumn<QString>("language");
     QTest::newRow("English") << "";
@@ -239,7 +239,7 @@ void AccessibilityTest::captionsFit_data()
 }
 
 // The designed sizes stay as they are in every language: a translated caption must fit them.
-void AccessibilityTest::captionsFit()
+void TestAccessibility::captionsFit()
 {
     QFETCH(QString, language);
     auto *translator = new QTranslator(qApp);
@@ -289,10 +289,10 @@ void AccessibilityTest::captionsFit()
     }
 }
 
-void AccessibilityTest::cleanup()
+void TestAccessibility::cleanup()
 {
     qDeleteAll(qApp->findChildren<QTranslator *>()); // each removes itself
 }
 
-QTEST_MAIN(AccessibilityTest)
+QTEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"

@@ -28,7 +28,7 @@ namespace {
 constexpr int QuickIntervalMs = 30;
 } // namespace
 
-class AutoHideBar : public QObject {
+class TestAutoHide : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -83,26 +83,26 @@ private:
     desktop::TrayIcon *trayIcon() const { return bar->findChild<desktop::TrayIcon *>(); }
 };
 
-void AutoHideBar::init()
+void TestAutoHide::init()
 {
     f = std::make_unique<testsupport::BarFixture>();
     tray = true;
     pointer = QPoint(-1000, -1000);
-    desktop::overrideClientToScreen([this](const QWidget *) { return client; });
-    desktop::overrideCursorPosition([this] { return pointer; });
-    desktop::overrideSystemTrayAvailable([this] { return tray; });
+    desktop::setClientToScreenHook([this](const QWidget *) { return client; });
+    desktop::setCursorPositionHook([this] { return pointer; });
+    desktop::setTrayAvailableHook([this] { return tray; });
 }
 
-void AutoHideBar::cleanup()
+void TestAutoHide::cleanup()
 {
     bar = nullptr;
     f.reset();
-    desktop::overrideClientToScreen(nullptr);
-    desktop::overrideCursorPosition(nullptr);
-    desktop::overrideSystemTrayAvailable(nullptr);
+    desktop::setClientToScreenHook(nullptr);
+    desktop::setCursorPositionHook(nullptr);
+    desktop::setTrayAvailableHook(nullptr);
 }
 
-void AutoHideBar::showBar(bool autoHide, int intervalMs)
+void TestAutoHide::showBar(bool autoHide, int intervalMs)
 {
     bar = f->startBar({autoHide, intervalMs});
     bar->setWindowState(bar->windowState() & ~Qt::WindowMinimized);
@@ -111,7 +111,7 @@ void AutoHideBar::showBar(bool autoHide, int intervalMs)
         qFatal("the bar is not shown at rest");
 }
 
-void AutoHideBar::showCounting(int intervalMs)
+void TestAutoHide::showCounting(int intervalMs)
 {
     showBar(true, intervalMs);
     moveOverBar();
@@ -119,7 +119,7 @@ void AutoHideBar::showCounting(int intervalMs)
         qFatal("the countdown did not start");
 }
 
-void AutoHideBar::pointerTest_data()
+void TestAutoHide::pointerTest_data()
 {
     // Client area at 100, 200, 552 x 47; the window's outer size headless is 556 x 51 (a 2 px
     // frame). The rectangle runs from x 100 to 656 and from y 171 (29 above the client) to 222.
@@ -139,7 +139,7 @@ void AutoHideBar::pointerTest_data()
     QTest::newRow("far away") << QPoint(0, 0) << false;
 }
 
-void AutoHideBar::pointerTest()
+void TestAutoHide::pointerTest()
 {
     QFETCH(QPoint, at);
     QFETCH(bool, over);
@@ -153,7 +153,7 @@ void AutoHideBar::pointerTest()
     QVERIFY(!bar->isMinimized()); // hidden, never minimised
 }
 
-void AutoHideBar::tickDuringBarDrag()
+void TestAutoHide::tickDuringBarDrag()
 {
     showCounting();
     QWindow *window = bar->windowHandle();
@@ -169,7 +169,7 @@ void AutoHideBar::tickDuringBarDrag()
     QVERIFY(!bar->isVisible());
 }
 
-void AutoHideBar::moveOverControlRestartsCountdown_data()
+void TestAutoHide::moveOverControlRestartsCountdown_data()
 {
     QTest::addColumn<QString>("control");
     QTest::newRow("note button") << QStringLiteral("noteButton1");
@@ -178,7 +178,7 @@ void AutoHideBar::moveOverControlRestartsCountdown_data()
     QTest::newRow("bare bar") << QString();
 }
 
-void AutoHideBar::moveOverControlRestartsCountdown()
+void TestAutoHide::moveOverControlRestartsCountdown()
 {
     QFETCH(QString, control);
     showCounting(20000);
@@ -195,7 +195,7 @@ void AutoHideBar::moveOverControlRestartsCountdown()
     QVERIFY2(countdown()->remainingTime() >= 19950, "the countdown was not started again");
 }
 
-void AutoHideBar::moveOverArchiveButtonIsNotTheBars()
+void TestAutoHide::moveOverArchiveButtonIsNotTheBars()
 {
     // The archive button starts at x 512 of the bar: a move there is the button's alone, not the
     // bar's own move at 512 that would restore a minimised bar.
@@ -209,7 +209,7 @@ void AutoHideBar::moveOverArchiveButtonIsNotTheBars()
     QVERIFY(!bar->isMinimized());
 }
 
-void AutoHideBar::barSurfaceAt512_data()
+void TestAutoHide::barSurfaceAt512_data()
 {
     QTest::addColumn<double>("x");
     QTest::addColumn<bool>("restored");
@@ -220,7 +220,7 @@ void AutoHideBar::barSurfaceAt512_data()
     QTest::newRow("513") << 513.0 << false;
 }
 
-void AutoHideBar::barSurfaceAt512()
+void TestAutoHide::barSurfaceAt512()
 {
     // A move over the bar's own surface at x 512 takes the icon's way back.
     QFETCH(double, x);
@@ -233,14 +233,14 @@ void AutoHideBar::barSurfaceAt512()
     QCOMPARE(!bar->isMinimized(), restored);
 }
 
-void AutoHideBar::moveRestartsOnlyInAutoHide_data()
+void TestAutoHide::moveRestartsOnlyInAutoHide_data()
 {
     QTest::addColumn<bool>("autoHide");
     QTest::newRow("auto-hide") << true;
     QTest::newRow("without auto-hide") << false;
 }
 
-void AutoHideBar::moveRestartsOnlyInAutoHide()
+void TestAutoHide::moveRestartsOnlyInAutoHide()
 {
     QFETCH(bool, autoHide);
     showBar(autoHide, 20000);
@@ -248,7 +248,7 @@ void AutoHideBar::moveRestartsOnlyInAutoHide()
     QCOMPARE(countdown()->isActive(), autoHide);
 }
 
-void AutoHideBar::iconMessage_data()
+void TestAutoHide::iconMessage_data()
 {
     QTest::addColumn<bool>("autoHide");
     QTest::addColumn<bool>("minimised"); // else hidden by the countdown, or shown without auto-hide
@@ -263,7 +263,7 @@ void AutoHideBar::iconMessage_data()
     QTest::newRow("without auto-hide, click: nothing") << false << true << true << false << false;
 }
 
-void AutoHideBar::iconMessage()
+void TestAutoHide::iconMessage()
 {
     QFETCH(bool, autoHide);
     QFETCH(bool, minimised);
@@ -295,7 +295,7 @@ void AutoHideBar::iconMessage()
     QCOMPARE(countdown()->isActive(), counting);
 }
 
-void AutoHideBar::minimising_data()
+void TestAutoHide::minimising_data()
 {
     QTest::addColumn<bool>("autoHide");
     QTest::addColumn<bool>("trayAvailable");
@@ -305,7 +305,7 @@ void AutoHideBar::minimising_data()
     QTest::newRow("auto-hide without a notification area: stays in the taskbar") << true << false << false;
 }
 
-void AutoHideBar::minimising()
+void TestAutoHide::minimising()
 {
     QFETCH(bool, autoHide);
     QFETCH(bool, trayAvailable);
@@ -321,7 +321,7 @@ void AutoHideBar::minimising()
     QVERIFY(!bar->isMinimized());
 }
 
-void AutoHideBar::countdownWithoutTrayMinimises()
+void TestAutoHide::countdownWithoutTrayMinimises()
 {
     tray = false;
     showCounting();
@@ -331,14 +331,14 @@ void AutoHideBar::countdownWithoutTrayMinimises()
     QVERIFY(!countdown()->isActive());
 }
 
-void AutoHideBar::loadWithArgument_data()
+void TestAutoHide::loadWithArgument_data()
 {
     QTest::addColumn<bool>("trayAvailable");
     QTest::newRow("with a notification area") << true;
     QTest::newRow("without one") << false;
 }
 
-void AutoHideBar::loadWithArgument()
+void TestAutoHide::loadWithArgument()
 {
     QFETCH(bool, trayAvailable);
     tray = trayAvailable;
@@ -364,7 +364,7 @@ void AutoHideBar::loadWithArgument()
     QVERIFY(countdown()->isActive());
 }
 
-void AutoHideBar::trayIconSignals_data()
+void TestAutoHide::trayIconSignals_data()
 {
     // Every click is a hover too: the pointer had to reach the icon first.
     QTest::addColumn<int>("reason");
@@ -376,7 +376,7 @@ void AutoHideBar::trayIconSignals_data()
     QTest::newRow("unknown") << int(QSystemTrayIcon::Unknown) << 0;
 }
 
-void AutoHideBar::trayIconSignals()
+void TestAutoHide::trayIconSignals()
 {
     QFETCH(int, reason);
     QFETCH(int, clicks);
@@ -391,7 +391,7 @@ void AutoHideBar::trayIconSignals()
     QCOMPARE(activations.count(), clicks);
 }
 
-void AutoHideBar::hoverOverTrayIconWindow()
+void TestAutoHide::hoverOverTrayIconWindow()
 {
     desktop::TrayIcon icon(QIcon(), QStringLiteral("Memovane"));
     QSignalSpy hovers(&icon, &desktop::TrayIcon::hovered);
@@ -413,7 +413,7 @@ void AutoHideBar::hoverOverTrayIconWindow()
     QCOMPARE(activations.count(), 0);
 }
 
-void AutoHideBar::iconReachesBarUntilRemoved()
+void TestAutoHide::iconReachesBarUntilRemoved()
 {
     showBar(true);
     bar->setWindowState(Qt::WindowMinimized);
@@ -449,7 +449,7 @@ int main(int argc, char *argv[])
     programArgs.insert(1, three);
     int programArgc = int(programArgs.size());
     QApplication app(programArgc, programArgs.data());
-    AutoHideBar test;
+    TestAutoHide test;
     return QTest::qExec(&test, argc, argv);
 }
 

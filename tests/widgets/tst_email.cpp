@@ -29,7 +29,7 @@ NoteTextEdit *textOf(QWidget *note)
 }
 } // namespace
 
-class EmailTest : public QObject {
+class TestEmail : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -47,7 +47,7 @@ private:
     void checkWindowAfterClick();
 };
 
-void EmailTest::init()
+void TestEmail::init()
 {
     f = std::make_unique<testsupport::BarFixture>();
     handedOver.clear();
@@ -58,7 +58,7 @@ void EmailTest::init()
     QGuiApplication::clipboard()->setText(Sentinel);
 }
 
-void EmailTest::cleanup()
+void TestEmail::cleanup()
 {
     f.reset(); // the note window goes with it
     desktop::setOpenUrlHook(nullptr);
@@ -66,7 +66,7 @@ void EmailTest::cleanup()
     QCOMPARE(testsupport::visibleTopLevels(), 0);
 }
 
-void EmailTest::openNote(const QString &text)
+void TestEmail::openNote(const QString &text)
 {
     note = new NoteWindow(f->noteSlots, 2);
     textOf(note)->setText(text);
@@ -76,7 +76,7 @@ void EmailTest::openNote(const QString &text)
     QVERIFY(button(note, QStringLiteral("emailButton"))->isVisible());
 }
 
-void EmailTest::checkWindowAfterClick()
+void TestEmail::checkWindowAfterClick()
 {
     // The window stays open with every pop-up hidden, nothing saved, and the next save click arms.
     QVERIFY(note && note->isVisible());
@@ -93,7 +93,7 @@ void EmailTest::checkWindowAfterClick()
     QVERIFY(f->dir.exists(QStringLiteral("Memovane 3.txt")));
 }
 
-void EmailTest::email_data()
+void TestEmail::email_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("works");
@@ -104,7 +104,7 @@ void EmailTest::email_data()
     QTest::newRow("special, no handler") << special << false;
 }
 
-void EmailTest::email()
+void TestEmail::email()
 {
     QFETCH(QString, text);
     QFETCH(bool, works);
@@ -129,7 +129,7 @@ void EmailTest::email()
     checkWindowAfterClick();
 }
 
-void EmailTest::textDeletedAfterSave()
+void TestEmail::textDeletedAfterSave()
 {
     openNote(QStringLiteral("soon gone"));
     textOf(note)->setText(QString());
@@ -138,5 +138,5 @@ void EmailTest::textDeletedAfterSave()
     QCOMPARE(handedOver[0].toEncoded(), QByteArray("mailto:?body="));
 }
 
-QTEST_MAIN(EmailTest)
+QTEST_MAIN(TestEmail)
 #include "tst_email.moc"

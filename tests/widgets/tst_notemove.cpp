@@ -18,7 +18,7 @@
 
 using testsupport::child;
 
-class NoteMove : public QObject {
+class TestNoteMove : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -55,22 +55,22 @@ private:
     QPoint recordPlace() const { return QPoint(f->noteSlots.record(0).left, f->noteSlots.record(0).top); }
 };
 
-void NoteMove::init()
+void TestNoteMove::init()
 {
     f = std::make_unique<testsupport::BarFixture>();
-    desktop::overrideSystemTrayAvailable([] { return true; });
+    desktop::setTrayAvailableHook([] { return true; });
 }
 
-void NoteMove::cleanup()
+void TestNoteMove::cleanup()
 {
     note = nullptr;
     bar = nullptr;
     f.reset();
-    desktop::overrideSystemTrayAvailable(nullptr);
+    desktop::setTrayAvailableHook(nullptr);
     QVERIFY(!QWidget::mouseGrabber());
 }
 
-void NoteMove::openNote(const AutoHideRequest &autoHide)
+void TestNoteMove::openNote(const AutoHideRequest &autoHide)
 {
     // Green, so it waits for its button.
     f->dir.write(testsupport::noteFile(1), core::formatNoteFile(NoteRecord{0, 0, 0, 600, 900}, "Buy milk"));
@@ -83,17 +83,17 @@ void NoteMove::openNote(const AutoHideRequest &autoHide)
     QTest::mouseMove(note->windowHandle(), QPoint(-20, -20));
 }
 
-void NoteMove::pointerTo(QPoint global)
+void TestNoteMove::pointerTo(QPoint global)
 {
     QTest::mouseMove(note->windowHandle(), global - note->geometry().topLeft());
 }
 
-void NoteMove::release(QPoint global, Qt::MouseButton button)
+void TestNoteMove::release(QPoint global, Qt::MouseButton button)
 {
     QTest::mouseRelease(note->windowHandle(), button, {}, global - note->geometry().topLeft());
 }
 
-void NoteMove::dragByNumber_data()
+void TestNoteMove::dragByNumber_data()
 {
     QTest::addColumn<bool>("autoHide");
     QTest::addColumn<bool>("barVisible");
@@ -103,7 +103,7 @@ void NoteMove::dragByNumber_data()
     QTest::newRow("no auto-hide: stays off") << false << true << false;
 }
 
-void NoteMove::dragByNumber()
+void TestNoteMove::dragByNumber()
 {
     QFETCH(bool, autoHide);
     QFETCH(bool, barVisible);
@@ -144,7 +144,7 @@ void NoteMove::dragByNumber()
              core::formatNoteFile(NoteRecord{0, 0, 0, 210 * 15, 170 * 15}, "Buy milk"));
 }
 
-void NoteMove::dragByBareSurface()
+void TestNoteMove::dragByBareSurface()
 {
     openNote({true, 20000});
     moveOverBar();
@@ -164,7 +164,7 @@ void NoteMove::dragByBareSurface()
     QVERIFY(countdown()->isActive());
 }
 
-void NoteMove::noDragWithOtherButtons_data()
+void TestNoteMove::noDragWithOtherButtons_data()
 {
     QTest::addColumn<bool>("onNumber");
     QTest::addColumn<QList<int>>("buttons"); // pressed in this order
@@ -175,7 +175,7 @@ void NoteMove::noDragWithOtherButtons_data()
     QTest::newRow("left and middle on the bare window") << false << QList<int>{Qt::LeftButton, Qt::MiddleButton};
 }
 
-void NoteMove::noDragWithOtherButtons()
+void TestNoteMove::noDragWithOtherButtons()
 {
     QFETCH(bool, onNumber);
     QFETCH(QList<int>, buttons);
@@ -194,7 +194,7 @@ void NoteMove::noDragWithOtherButtons()
     QCOMPARE(note->pos(), QPoint(40, 60));
 }
 
-void NoteMove::plainMoveOverNumber_data()
+void TestNoteMove::plainMoveOverNumber_data()
 {
     QTest::addColumn<bool>("autoHide");
     QTest::addColumn<bool>("barVisible");
@@ -204,7 +204,7 @@ void NoteMove::plainMoveOverNumber_data()
     QTest::newRow("no auto-hide: stays off") << false << true << false;
 }
 
-void NoteMove::plainMoveOverNumber()
+void TestNoteMove::plainMoveOverNumber()
 {
     QFETCH(bool, autoHide);
     QFETCH(bool, barVisible);
@@ -219,7 +219,7 @@ void NoteMove::plainMoveOverNumber()
     QCOMPARE(note->pos(), QPoint(70, 80));
 }
 
-void NoteMove::plainMoveLeavesRunningCountdownAlone()
+void TestNoteMove::plainMoveLeavesRunningCountdownAlone()
 {
     openNote({true, 20000});
     countdown()->setTimerType(Qt::PreciseTimer); // its time left is then exact
@@ -230,7 +230,7 @@ void NoteMove::plainMoveLeavesRunningCountdownAlone()
     QVERIFY2(countdown()->remainingTime() < 19950, "switching on a running countdown restarted it");
 }
 
-void NoteMove::moveOverButtonIsNotTheWindows()
+void TestNoteMove::moveOverButtonIsNotTheWindows()
 {
     openNote();
     note->move(70, 80);
@@ -242,7 +242,7 @@ void NoteMove::moveOverButtonIsNotTheWindows()
     QCOMPARE(recordPlace(), QPoint(70 * 15, 80 * 15));
 }
 
-void NoteMove::sizeChoiceAfterDrag()
+void TestNoteMove::sizeChoiceAfterDrag()
 {
     openNote();
     const QPoint start = note->mapToGlobal(numberCentre());
@@ -257,7 +257,7 @@ void NoteMove::sizeChoiceAfterDrag()
     QCOMPARE(note->pos(), QPoint(141, 27));
 }
 
-void NoteMove::placeBeyondTheRecord_data()
+void TestNoteMove::placeBeyondTheRecord_data()
 {
     QTest::addColumn<QPoint>("place");
     QTest::addColumn<QPoint>("record");
@@ -266,7 +266,7 @@ void NoteMove::placeBeyondTheRecord_data()
     QTest::newRow("far beyond") << QPoint(-100000, 100000) << QPoint(-32768, 32767);
 }
 
-void NoteMove::placeBeyondTheRecord()
+void TestNoteMove::placeBeyondTheRecord()
 {
     QFETCH(QPoint, place);
     QFETCH(QPoint, record);
@@ -283,5 +283,5 @@ void NoteMove::placeBeyondTheRecord()
     QCOMPARE(recordPlace(), record);
 }
 
-QTEST_MAIN(NoteMove)
+QTEST_MAIN(TestNoteMove)
 #include "tst_notemove.moc"

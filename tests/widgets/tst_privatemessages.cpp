@@ -30,7 +30,7 @@ void writeScript(const QString &path, const QByteArray &body)
 
 } // namespace
 
-class PrivateMessagesTest : public QObject {
+class TestPrivateMessages : public QObject {
     Q_OBJECT
 private slots:
     void temporaryInTheWay();
@@ -38,7 +38,7 @@ private slots:
     void mailFailureKeepsTheNote();
 };
 
-void PrivateMessagesTest::temporaryInTheWay()
+void TestPrivateMessages::temporaryInTheWay()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Memovane 3.txt"));
@@ -51,7 +51,7 @@ void PrivateMessagesTest::temporaryInTheWay()
     QVERIFY(!QFile::exists(file));
 }
 
-void PrivateMessagesTest::mailFailureKeepsTheNote_data()
+void TestPrivateMessages::mailFailureKeepsTheNote_data()
 {
     QTest::addColumn<bool>("withOpener");
     // xdg-open that fails as the real one does, naming the link on its error output.
@@ -60,7 +60,7 @@ void PrivateMessagesTest::mailFailureKeepsTheNote_data()
     QTest::newRow("no opener") << false;
 }
 
-void PrivateMessagesTest::mailFailureKeepsTheNote()
+void TestPrivateMessages::mailFailureKeepsTheNote()
 {
     QFETCH(bool, withOpener);
     QTemporaryDir bin;
@@ -100,5 +100,5 @@ void PrivateMessagesTest::mailFailureKeepsTheNote()
     }
 }
 
-QTEST_MAIN(PrivateMessagesTest)
+QTEST_MAIN(TestPrivateMessages)
 #include "tst_privatemessages.moc"

@@ -28,7 +28,7 @@ bool insideOneScreen(const QRect &r)
 }
 } // namespace
 
-class Screens : public QObject {
+class TestScreens : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -46,7 +46,7 @@ private:
     BarWindow *bar = nullptr;
 };
 
-void Screens::initTestCase()
+void TestScreens::initTestCase()
 {
     QVERIFY(!QGuiApplication::screens().isEmpty());
     const QRect primary = QGuiApplication::primaryScreen()->geometry();
@@ -55,18 +55,18 @@ void Screens::initTestCase()
              qPrintable(QStringLiteral("screen %1x%2").arg(primary.width()).arg(primary.height())));
 }
 
-void Screens::init()
+void TestScreens::init()
 {
     f = std::make_unique<testsupport::BarFixture>();
 }
 
-void Screens::cleanup()
+void TestScreens::cleanup()
 {
     bar = nullptr;
     f.reset();
 }
 
-void Screens::noteOpensOnAScreen_data()
+void TestScreens::noteOpensOnAScreen_data()
 {
     QTest::addColumn<NoteRecord>("record");
     QTest::addColumn<bool>("offScreen");
@@ -79,7 +79,7 @@ void Screens::noteOpensOnAScreen_data()
     QTest::newRow("partly off the top") << NoteRecord{0, 1, 1, 1500, -600} << false << QPoint(100, -40);
 }
 
-void Screens::noteOpensOnAScreen()
+void TestScreens::noteOpensOnAScreen()
 {
     QFETCH(NoteRecord, record);
     QFETCH(bool, offScreen);
@@ -103,7 +103,7 @@ void Screens::noteOpensOnAScreen()
     QCOMPARE(f->dir.read(QStringLiteral("Memovane 3.txt")), file);
 }
 
-void Screens::recordKeptUntilMovedAndSaved()
+void TestScreens::recordKeptUntilMovedAndSaved()
 {
     const NoteRecord far{0, 0, 1, 32000, 400};
     const QByteArray file = core::formatNoteFile(far, QStringLiteral("far away"));
@@ -126,7 +126,7 @@ void Screens::recordKeptUntilMovedAndSaved()
              core::formatNoteFile(NoteRecord{0, 0, 1, 450, 600}, QStringLiteral("far away")));
 }
 
-void Screens::sizeChoiceKeepsRecord()
+void TestScreens::sizeChoiceKeepsRecord()
 {
     // Sizing again (the size choice) places the window from the record once more.
     bar = f->startBar();
@@ -141,7 +141,7 @@ void Screens::sizeChoiceKeepsRecord()
     QVERIFY(!f->dir.exists(QStringLiteral("Memovane 7.txt")));
 }
 
-void Screens::barOpensOnAScreen_data()
+void TestScreens::barOpensOnAScreen_data()
 {
     QTest::addColumn<QByteArray>("options");
     QTest::addColumn<bool>("offScreen");
@@ -153,7 +153,7 @@ void Screens::barOpensOnAScreen_data()
     QTest::newRow("far right and above") << QByteArray("60000\r\n-9000\r\n") << true << QPoint();
 }
 
-void Screens::barOpensOnAScreen()
+void TestScreens::barOpensOnAScreen()
 {
     QFETCH(QByteArray, options);
     QFETCH(bool, offScreen);
@@ -173,5 +173,5 @@ void Screens::barOpensOnAScreen()
     QCOMPARE(f->dir.read(OptionsName), options);
 }
 
-QTEST_MAIN(Screens)
+QTEST_MAIN(TestScreens)
 #include "tst_screens.moc"

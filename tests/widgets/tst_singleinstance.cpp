@@ -70,7 +70,7 @@ private:
 
 } // namespace
 
-class SingleInstanceTest : public QObject {
+class TestSingleInstance : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -99,19 +99,19 @@ private:
     std::unique_ptr<testsupport::RuntimeDir> runtime;
 };
 
-void SingleInstanceTest::init()
+void TestSingleInstance::init()
 {
     data = std::make_unique<QTemporaryDir>();
     runtime = std::make_unique<testsupport::RuntimeDir>();
 }
 
-void SingleInstanceTest::cleanup()
+void TestSingleInstance::cleanup()
 {
     runtime.reset();
     data.reset();
 }
 
-void SingleInstanceTest::keyIgnoresSpelling_data()
+void TestSingleInstance::keyIgnoresSpelling_data()
 {
     QTest::addColumn<QString>("spelling");
     QTest::newRow("trailing slash") << QStringLiteral("%1/");
@@ -120,7 +120,7 @@ void SingleInstanceTest::keyIgnoresSpelling_data()
     QTest::newRow("symbolic link") << QStringLiteral("link");
 }
 
-void SingleInstanceTest::keyIgnoresSpelling()
+void TestSingleInstance::keyIgnoresSpelling()
 {
     QFETCH(QString, spelling);
     QVERIFY(QDir(data->path()).mkdir(QStringLiteral("sub")));
@@ -132,7 +132,7 @@ void SingleInstanceTest::keyIgnoresSpelling()
     QVERIFY(SingleInstance::keyFor(other.path()) != SingleInstance::keyFor(data->path()));
 }
 
-void SingleInstanceTest::keyIsNotShapedByThePath_data()
+void TestSingleInstance::keyIsNotShapedByThePath_data()
 {
     QTest::addColumn<QString>("path");
     QTest::newRow("climbing out") << QStringLiteral("/../../etc/passwd");
@@ -142,14 +142,14 @@ void SingleInstanceTest::keyIsNotShapedByThePath_data()
     QTest::newRow("empty") << QString();
 }
 
-void SingleInstanceTest::keyIsNotShapedByThePath()
+void TestSingleInstance::keyIsNotShapedByThePath()
 {
     QFETCH(QString, path);
     static const QRegularExpression shape(QStringLiteral("^memovane-[0-9a-f]{32}$"));
     QVERIFY2(shape.match(SingleInstance::keyFor(path)).hasMatch(), qPrintable(SingleInstance::keyFor(path)));
 }
 
-void SingleInstanceTest::userDirectory()
+void TestSingleInstance::userDirectory()
 {
     QCOMPARE(SingleInstance::userDirectory(), runtime->path());
 
@@ -174,7 +174,7 @@ void SingleInstanceTest::userDirectory()
     QCOMPARE(SingleInstance::userDirectory(), expected);
 }
 
-void SingleInstanceTest::firstCopyListensForItsUserOnly()
+void TestSingleInstance::firstCopyListensForItsUserOnly()
 {
     SingleInstance first(data->path());
     QCOMPARE(first.serverPath(), runtime->path() + QLatin1Char('/') + SingleInstance::keyFor(data->path()));
@@ -186,7 +186,7 @@ void SingleInstanceTest::firstCopyListensForItsUserOnly()
     QVERIFY2(!QFile::exists(first.lockPath()), "the lock is held only while deciding");
 }
 
-void SingleInstanceTest::laterCopyLearnsWhatHappened_data()
+void TestSingleInstance::laterCopyLearnsWhatHappened_data()
 {
     QTest::addColumn<bool>("barShown");
     QTest::addColumn<Outcome>("expected");
@@ -194,7 +194,7 @@ void SingleInstanceTest::laterCopyLearnsWhatHappened_data()
     QTest::newRow("bar hidden") << false << Outcome::Hidden;
 }
 
-void SingleInstanceTest::laterCopyLearnsWhatHappened()
+void TestSingleInstance::laterCopyLearnsWhatHappened()
 {
     QFETCH(bool, barShown);
     QFETCH(Outcome, expected);
@@ -210,7 +210,7 @@ void SingleInstanceTest::laterCopyLearnsWhatHappened()
     QVERIFY(first.isListening());
 }
 
-void SingleInstanceTest::requestWaitingBeforeAnsweringStarts()
+void TestSingleInstance::requestWaitingBeforeAnsweringStarts()
 {
     // The first copy loads its bar before it answers; a request that came meanwhile is not lost.
     SingleInstance first(data->path());
@@ -226,7 +226,7 @@ void SingleInstanceTest::requestWaitingBeforeAnsweringStarts()
     QTRY_COMPARE(answer += later.readAll(), QByteArray("shown\n"));
 }
 
-void SingleInstanceTest::badRequestsAreDropped_data()
+void TestSingleInstance::badRequestsAreDropped_data()
 {
     QTest::addColumn<QByteArray>("request");
     QTest::newRow("unknown word") << QByteArray("hello\n");
@@ -237,7 +237,7 @@ void SingleInstanceTest::badRequestsAreDropped_data()
     QTest::newRow("binary") << QByteArray("\0\xff\n", 3);
 }
 
-void SingleInstanceTest::badRequestsAreDropped()
+void TestSingleInstance::badRequestsAreDropped()
 {
     QFETCH(QByteArray, request);
     SingleInstance first(data->path());
@@ -261,7 +261,7 @@ void SingleInstanceTest::badRequestsAreDropped()
     QCOMPARE(calls, 1);
 }
 
-void SingleInstanceTest::copyThatDoesNotAnswer_data()
+void TestSingleInstance::copyThatDoesNotAnswer_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::newRow("hangs") << QByteArray();
@@ -269,7 +269,7 @@ void SingleInstanceTest::copyThatDoesNotAnswer_data()
     QTest::newRow("answers without end") << QByteArray(500, 's');
 }
 
-void SingleInstanceTest::copyThatDoesNotAnswer()
+void TestSingleInstance::copyThatDoesNotAnswer()
 {
     QFETCH(QByteArray, reply);
     const QString path = SingleInstance(data->path()).serverPath();
@@ -286,7 +286,7 @@ void SingleInstanceTest::copyThatDoesNotAnswer()
     QVERIFY2(S_ISSOCK(modeOf(path)), "the other copy's socket stays");
 }
 
-void SingleInstanceTest::lockHeldByALiveCopy()
+void TestSingleInstance::lockHeldByALiveCopy()
 {
     // Another copy is deciding (or hangs while deciding): never a second first copy.
     SingleInstance later(data->path());
@@ -296,7 +296,7 @@ void SingleInstanceTest::lockHeldByALiveCopy()
     QVERIFY(!later.isListening());
 }
 
-void SingleInstanceTest::leftoversOfAKilledCopy_data()
+void TestSingleInstance::leftoversOfAKilledCopy_data()
 {
     QTest::addColumn<bool>("socket");
     QTest::addColumn<bool>("lock");
@@ -305,7 +305,7 @@ void SingleInstanceTest::leftoversOfAKilledCopy_data()
     QTest::newRow("both") << true << true;
 }
 
-void SingleInstanceTest::leftoversOfAKilledCopy()
+void TestSingleInstance::leftoversOfAKilledCopy()
 {
     QFETCH(bool, socket);
     QFETCH(bool, lock);
@@ -325,7 +325,7 @@ void SingleInstanceTest::leftoversOfAKilledCopy()
     QCOMPARE(claimElsewhere(data->path(), 2000), Outcome::Shown);
 }
 
-void SingleInstanceTest::orderlyEndFreesTheName()
+void TestSingleInstance::orderlyEndFreesTheName()
 {
     QString path;
     {
@@ -338,7 +338,7 @@ void SingleInstanceTest::orderlyEndFreesTheName()
     QCOMPARE(next.claim(), Outcome::First);
 }
 
-void SingleInstanceTest::copiesStartingTogether()
+void TestSingleInstance::copiesStartingTogether()
 {
     constexpr int Copies = 6;
     QSemaphore go;
@@ -369,5 +369,5 @@ void SingleInstanceTest::copiesStartingTogether()
     QCOMPARE(std::count(std::begin(outcomes), std::end(outcomes), Outcome::Shown), Copies - 1);
 }
 
-QTEST_GUILESS_MAIN(SingleInstanceTest)
+QTEST_GUILESS_MAIN(TestSingleInstance)
 #include "tst_singleinstance.moc"

@@ -67,7 +67,7 @@ QPoint centreOf(QWidget *w)
 }
 } // namespace
 
-class SplashTest : public QObject {
+class TestSplash : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -102,12 +102,12 @@ private:
     QLabel *label(const char *name) const { return child<QLabel>(splash, QLatin1String(name)); }
 };
 
-void SplashTest::initTestCase()
+void TestSplash::initTestCase()
 {
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-void SplashTest::init()
+void TestSplash::init()
 {
     dir = std::make_unique<testsupport::DataDir>();
     runtime = std::make_unique<testsupport::RuntimeDir>();
@@ -119,7 +119,7 @@ void SplashTest::init()
     QVERIFY(QTest::qWaitForWindowExposed(splash));
 }
 
-void SplashTest::cleanup()
+void TestSplash::cleanup()
 {
     routine.reset(); // the splash, the bar and the claim on the data folder go with it
     QVERIFY(!splash);
@@ -129,7 +129,7 @@ void SplashTest::cleanup()
     dir.reset();
 }
 
-void SplashTest::layout()
+void TestSplash::layout()
 {
     QCOMPARE(label("versionLabel")->text(), QStringLiteral("Version 1.0.6"));
     QCOMPARE(label("platformLabel")->text(), QStringLiteral("Windows 95, 98, ME, 2000, XP, and Vista"));
@@ -158,7 +158,7 @@ void SplashTest::layout()
         QVERIFY2(frame->rect().contains(l->geometry()), qPrintable(l->objectName()));
 }
 
-void SplashTest::clickStarts_data()
+void TestSplash::clickStarts_data()
 {
     QTest::addColumn<QString>("control");
     for (const char *name : {"logo", "taglineLabel", "productNameLabel", "platformLabel", "versionLabel",
@@ -167,7 +167,7 @@ void SplashTest::clickStarts_data()
     QTest::newRow("frame") << QStringLiteral("frame");
 }
 
-void SplashTest::clickStarts()
+void TestSplash::clickStarts()
 {
     QFETCH(QString, control);
     QWidget *w = child<QWidget>(splash, control);
@@ -184,7 +184,7 @@ void SplashTest::clickStarts()
     QVERIFY(messages->messages.isEmpty());
 }
 
-void SplashTest::clickDoesNothing_data()
+void TestSplash::clickDoesNothing_data()
 {
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QString>("control");
@@ -195,7 +195,7 @@ void SplashTest::clickDoesNothing_data()
     QTest::newRow("right button on a label") << QPoint() << QStringLiteral("versionLabel");
 }
 
-void SplashTest::clickDoesNothing()
+void TestSplash::clickDoesNothing()
 {
     QFETCH(QPoint, at);
     QFETCH(QString, control);
@@ -219,7 +219,7 @@ void SplashTest::clickDoesNothing()
     QVERIFY(splash->isVisible());
 }
 
-void SplashTest::keyStarts_data()
+void TestSplash::keyStarts_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("starts");
@@ -232,7 +232,7 @@ void SplashTest::keyStarts_data()
     QTest::newRow("arrow") << int(Qt::Key_Left) << false;
 }
 
-void SplashTest::keyStarts()
+void TestSplash::keyStarts()
 {
     QFETCH(int, key);
     QFETCH(bool, starts);
@@ -240,7 +240,7 @@ void SplashTest::keyStarts()
     QCOMPARE(started(), starts);
 }
 
-void SplashTest::timerStartsAfterTwoSeconds()
+void TestSplash::timerStartsAfterTwoSeconds()
 {
     QElapsedTimer shown;
     shown.start();
@@ -250,7 +250,7 @@ void SplashTest::timerStartsAfterTwoSeconds()
     QTRY_VERIFY(!splash);
 }
 
-void SplashTest::anotherCopyRuns_data()
+void TestSplash::anotherCopyRuns_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("message");
@@ -262,7 +262,7 @@ void SplashTest::anotherCopyRuns_data()
     QTest::newRow("it does not answer") << QByteArray() << true << CannotReach << QMessageBox::Warning;
 }
 
-void SplashTest::anotherCopyRuns()
+void TestSplash::anotherCopyRuns()
 {
     QFETCH(QByteArray, reply);
     QFETCH(bool, message);
@@ -298,7 +298,7 @@ void SplashTest::anotherCopyRuns()
     QCOMPARE(messages->messages[0].icon, icon);
 }
 
-void SplashTest::barAnswersLaterCopies_data()
+void TestSplash::barAnswersLaterCopies_data()
 {
     QTest::addColumn<QString>("state");
     QTest::addColumn<desktop::SingleInstance::Outcome>("expected");
@@ -307,7 +307,7 @@ void SplashTest::barAnswersLaterCopies_data()
     QTest::newRow("hidden") << QStringLiteral("hidden") << desktop::SingleInstance::Outcome::Hidden;
 }
 
-void SplashTest::barAnswersLaterCopies()
+void TestSplash::barAnswersLaterCopies()
 {
     QFETCH(QString, state);
     QFETCH(desktop::SingleInstance::Outcome, expected);
@@ -334,7 +334,7 @@ void SplashTest::barAnswersLaterCopies()
     QVERIFY(!bar->isMinimized());
 }
 
-bool SplashTest::restartWithNote()
+bool TestSplash::restartWithNote()
 {
     routine.reset();
     dir->write(testsupport::noteFile(3), core::formatNoteFile(NoteRecord{0, 0, 1, 600, 900}, QStringLiteral("Buy milk")));
@@ -344,7 +344,7 @@ bool SplashTest::restartWithNote()
     return QTest::qWaitFor([this] { return routine->preparedBar() && routine->preparedBar()->noteWindow(2); });
 }
 
-void SplashTest::buildsHiddenWhileSplashShows()
+void TestSplash::buildsHiddenWhileSplashShows()
 {
     ShowCounter shows(nullptr);
     QVERIFY(restartWithNote());
@@ -368,7 +368,7 @@ void SplashTest::buildsHiddenWhileSplashShows()
     QTRY_VERIFY(!splash);
 }
 
-void SplashTest::anotherCopyThrowsPreparedAway()
+void TestSplash::anotherCopyThrowsPreparedAway()
 {
     QVERIFY(restartWithNote());
     testsupport::OtherCopy other(desktop::SingleInstance(dir->path()).serverPath(), QByteArray("shown\n"));
@@ -389,5 +389,5 @@ void SplashTest::anotherCopyThrowsPreparedAway()
     QCOMPARE(files(), before);
 }
 
-QTEST_MAIN(SplashTest)
+QTEST_MAIN(TestSplash)
 #include "tst_splash.moc"

@@ -3,14 +3,14 @@
 
 #include <QTest>
 
-class TextBoxTest : public QObject {
+class TestTextBox : public QObject {
     Q_OBJECT
 private slots:
     void roundTrip_data();
     void roundTrip();
 };
 
-void TextBoxTest::roundTrip_data()
+void TestTextBox::roundTrip_data()
 {
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("held");
@@ -26,7 +26,7 @@ void TextBoxTest::roundTrip_data()
     QTest::newRow("CR before CR LF") << "a\r\r\nb" << "a\r\n\r\nb";
 }
 
-void TextBoxTest::roundTrip()
+void TestTextBox::roundTrip()
 {
     QFETCH(QString, given);
     QFETCH(QString, held);
@@ -35,5 +35,5 @@ void TextBoxTest::roundTrip()
     QCOMPARE(box.text(), held);
 }
 
-QTEST_MAIN(TextBoxTest)
+QTEST_MAIN(TestTextBox)
 #include "tst_textbox.moc"

@@ -22,14 +22,14 @@ QByteArray noteFile(int color, int size, int led, int left, int top, const QByte
 QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
 } // namespace
 
-class LoadBar : public QObject {
+class TestLoadBar : public QObject {
     Q_OBJECT
 private slots:
     void importance_data();
     void importance();
 };
 
-void LoadBar::importance_data()
+void TestLoadBar::importance_data()
 {
     QTest::addColumn<int>("led");
     QTest::addColumn<QColor>("color");
@@ -41,7 +41,7 @@ void LoadBar::importance_data()
     QTest::newRow("5: no colour") << 5 << buttonFace() << false;
 }
 
-void LoadBar::importance()
+void TestLoadBar::importance()
 {
     QFETCH(int, led);
     QFETCH(QColor, color);
@@ -80,5 +80,5 @@ void LoadBar::importance()
     QCOMPARE(testsupport::visibleTopLevels(), opens ? 3 : 2);
 }
 
-QTEST_MAIN(LoadBar)
+QTEST_MAIN(TestLoadBar)
 #include "tst_loadbar.moc"
