@@ -16,9 +16,9 @@ fi
 cmake --build "$build" -j 4 --target memovane bench_bare_qt >/dev/null
 memovane=${MEMOVANE:-$build/memovane}
 
-# shellcheck source=xsession.sh
-source "$here/xsession.sh"
-start_x_session memory 301 400
+# shellcheck source=common.sh
+source "$here/common.sh"
+start_bench_session memory 301 400
 seed_notes "$work/data"
 mkdir -p "$work/home"
 

@@ -24,9 +24,9 @@ command -v valgrind callgrind_annotate >/dev/null || {
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEMOVANE_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j 4 --target memovane bench_mapwatch >/dev/null
 
-# shellcheck source=xsession.sh
-source "$here/xsession.sh"
-start_x_session profile 201 300
+# shellcheck source=common.sh
+source "$here/common.sh"
+start_bench_session profile 201 300
 
 seed_notes "$work/data"
 mkdir -p "$work/home"

@@ -37,9 +37,9 @@ if ! command -v xpad >/dev/null; then
     ((EUID == 0)) || sudo=(sudo)
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends xpad >/dev/null
 fi
-# shellcheck source=xsession.sh
-source "$here/xsession.sh"
-start_x_session bench 50 200
+# shellcheck source=common.sh
+source "$here/common.sh"
+start_bench_session bench 50 200
 
 # --- 20 notes of the same text for both note programs: Memovane's (seed_notes), and xpad's pads of
 # the same size on the same grid.

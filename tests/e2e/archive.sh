@@ -17,12 +17,11 @@ bar=$(wait_window_name Memovane 15)
 read -r bx by _ <<<"$(window_geometry "$bar")"
 
 # Note 2 opens at its record's place: 800 twips = 53 px.
-click_at $((bx + 8 + 25 + 12)) $((by + 16 + 12))
+click_control "$bx" "$by" "note button" 2
 wait_until 5 "note 2 did not open at 53,53" window_at 53 53
-# The note's frame is 3 px; cmdDelete is at client 112,0 and "Delete?" at 112,24.
-click_at $((53 + 3 + 112 + 22)) $((53 + 3 + 12))
+click_control 53 53 "delete button"
 sleep 0.2
-click_at $((53 + 3 + 112 + 22)) $((53 + 3 + 24 + 8))
+click_control 53 53 "Delete?"
 wait_until 5 "note 2 did not close after Delete?" no_window_at 53 53
 [[ ! -e $dir/"Memovane 2.txt" ]] || fail "the note file is still there after deleting"
 [[ -f $archive ]] || fail "no archive file after deleting"
@@ -31,7 +30,7 @@ assert_file_bytes "$E2E_TMP/record" '0\r\n0\r\n0\r\n800\r\n800\r\nHello archive\
 head -n1 "$archive" | grep -q ' at ' || fail "the deletion line has no ' at ': $(head -n1 "$archive")"
 
 # The archive button opens "Notes from the Past" on the deleted note.
-click_at $((bx + 512 + 16)) $((by + 8 + 16))
+click_control "$bx" "$by" "archive button"
 arch=$(wait_window_name "Notes from the Past" 5)
 read -r ax ay _ <<<"$(window_geometry "$arch")"
 sleep 0.3
@@ -41,10 +40,10 @@ keep_screenshot "$shot"
 # The text box shows the note in its colour (light yellow).
 assert_eq "255 255 128" "$(pixel_at $((ax + 200)) $((ay + 300)) "$shot")" "archived note's colour"
 
-# Recover: every slot is free, so note 2's button is the second of the column (480 + 255 twips).
-click_at $((ax + 120 + 28)) $((ay + 8 + 12))
+# Recover: every slot is free, so note 2's button is the second of the slot choices.
+click_control "$ax" "$ay" "recover button"
 sleep 0.2
-click_at $((ax + 120 + 28)) $((ay + 49 + 8))
+click_control "$ax" "$ay" "slot choice" 1
 wait_until 5 "the archive window did not close after recovering" \
     bash -c "! xdotool search --onlyvisible --name '^Notes from the Past\$' >/dev/null"
 assert_file_bytes "$dir/Memovane 2.txt" '0\r\n0\r\n0\r\n800\r\n800\r\nHello archive\r\n'
@@ -56,4 +55,5 @@ wait_exit "$pid" 5
 start_memovane
 bar=$(wait_window_name Memovane 15)
 read -r bx by _ <<<"$(window_geometry "$bar")"
-wait_eq 5 "0 255 0" "LED 2 after recovering and restarting" pixel_at $((bx + 8 + 25 + 12)) $((by + 12))
+# shellcheck disable=SC2046  # x and y as two arguments
+wait_eq 5 "0 255 0" "LED 2 after recovering and restarting" pixel_at $(control_point "$bx" "$by" LED 2)

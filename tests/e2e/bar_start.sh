@@ -23,11 +23,11 @@ assert_note_files() {
     assert_eq "$1" "$found" "note files in the data folder"
 }
 
-# LED of note N (1-20): 25x8 px at client x 8+25*(N-1), y 8; its centre on screen.
+# The middle of the LED of note N (1-20) on the screen.
 led_centre() {
     local cx cy
     read -r cx cy _ <<<"$(window_geometry "$1")"
-    echo "$((cx + 8 + 25 * ($2 - 1) + 12)) $((cy + 12))"
+    control_point "$cx" "$cy" LED "$2"
 }
 
 is_grey() {

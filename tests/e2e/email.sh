@@ -43,8 +43,8 @@ note 3 10500 "$long"
 
 
 # A note's save button (client 156,0, 45 x 25) and envelope (156,92, 45 x 17), inside its 3-px frame.
-click_save() { xdotool mousemove $(($1 + 3 + 178)) $((100 + 3 + 12)) click 1; }
-click_email() { xdotool mousemove $(($1 + 3 + 178)) $((100 + 3 + 100)) click 1; }
+click_save() { click_control "$1" 100 "save button"; }
+click_email() { click_control "$1" 100 "e-mail button"; }
 send() { # X: arm the save, then the envelope
     click_save "$1"
     sleep 0.3

@@ -38,11 +38,11 @@ start_memovane
 pid=$MEMOVANE_PID
 bar=$(wait_until 15 "no bar" bar_of "$pid")
 read -r cx cy _ <<<"$(window_geometry "$bar")"
-xdotool mousemove $((cx + 8 + 12)) $((cy + 16 + 12)) click 1
+click_control "$cx" "$cy" "note button" 1
 note=$(wait_until 5 "note 1 did not open" note_of "$pid")
 read -r nx ny _ <<<"$(window_geometry "$note")"
 placed="$nx $ny"
-xdotool mousemove $((nx + 60)) $((ny + 80)) click 1
+click_control "$nx" "$ny" "note text" 0 57 53
 sleep 0.2
 xdotool type --delay 20 "$text"
 sleep 2
@@ -66,7 +66,7 @@ wait_until 5 "the message stays" bash -c "! xwininfo -id $notice 2>/dev/null | g
 note=$(wait_until 5 "note 1 is not shown" note_of "$pid")
 read -r nx ny _ <<<"$(window_geometry "$note")"
 assert_eq "$placed" "$nx $ny" "note 1's place"
-xdotool mousemove $((nx + 60)) $((ny + 80)) click 1
+click_control "$nx" "$ny" "note text" 0 57 53
 sleep 0.2
 shown=$(copied_text)
 assert_eq "$text" "$shown" "note 1's text"

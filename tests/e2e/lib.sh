@@ -252,6 +252,58 @@ assert_file_bytes() {
 
 click_at() { xdotool mousemove "$1" "$2" click 1; }
 
+# Where the program's controls stand as designed, named as the user sees them: x y width height in
+# pixels from the top-left corner of their window's client area (a note's includes the 3-pixel
+# frame it draws itself). The bar's note buttons and LEDs stand in a row, each one width to the
+# right of the one before; the elements of a column each one height below the one before.
+declare -gA E2E_PLACES=(
+    # The bar
+    ["note button"]="8 16 25 25"
+    ["LED"]="8 8 25 8"
+    ["archive button"]="512 8 33 33"
+    # A note
+    ["colour button"]="3 3 41 25"
+    ["size button"]="43 3 41 25"
+    ["number"]="83 3 33 25"
+    ["delete button"]="115 3 45 25"
+    ["save button"]="159 3 45 25"
+    ["note text"]="3 27 201 145"
+    ["colour choice"]="3 27 41 15"
+    ["size choice"]="43 27 41 17"
+    ["importance choice"]="159 27 45 17"
+    ["Delete?"]="115 27 44 17"
+    ["e-mail button"]="159 95 45 17"
+    # "Notes from the Past"
+    ["recover button"]="120 8 57 25"
+    ["slot choice"]="120 32 57 17"
+)
+
+# control_point WX WY NAME [ELEMENT [DX DY]]: the screen point of a control in the window whose
+# client area is at WX WY: its middle, or DX DY from its top-left corner. ELEMENT counts a column's
+# elements from 0, and the bar's note buttons and LEDs by the note number they stand for.
+control_point() {
+    local wx=$1 wy=$2 name=$3 element=${4:-0} x y w h
+    [[ -n ${E2E_PLACES[$name]:-} ]] || fail "lib.sh knows no control named '$name'"
+    read -r x y w h <<<"${E2E_PLACES[$name]}"
+    case $name in
+        "note button" | LED) x=$((x + (element - 1) * w)) ;;
+        *) y=$((y + element * h)) ;;
+    esac
+    if (($# >= 6)); then
+        echo $((wx + x + $5)) $((wy + y + $6))
+    else
+        echo $((wx + x + w / 2)) $((wy + y + h / 2))
+    fi
+}
+
+# click_control WX WY NAME [ELEMENT [DX DY]]: a click there.
+click_control() {
+    local point
+    point=$(control_point "$@")
+    # shellcheck disable=SC2086  # x and y as two arguments
+    click_at $point
+}
+
 # Frame x y of a window.
 frame_pos() { frame_geometry "$1" | cut -d' ' -f1,2; }
 

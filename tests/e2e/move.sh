@@ -48,8 +48,9 @@ drag 19 430 120 -80
 wait_eq 3 "$((fx + 120)) $((fy - 80))" "bar frame after the drag" frame_pos "$bar"
 assert_eq "135 326 552 47" "$(window_geometry "$bar")" "bar client after the drag"
 
-# --- Note 1, by its number (the label's centre is 99, 15 inside the note).
-drag $((40 + 99)) $((60 + 15)) 200 150
+# --- Note 1, by its number.
+# shellcheck disable=SC2046  # x and y as two arguments
+drag $(control_point 40 60 number) 200 150
 wait_eq 3 "240 210 209 156" "note 1 where it was dropped" window_geometry "$note"
 
 shot=$E2E_TMP/move.png

@@ -6,11 +6,9 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_setup
 
-border=3 # the note's frame, in pixels
 # Note 3 stands at 1200, 1200 twips = 80, 80 px.
 nx=80
 ny=80
-
 
 window_at() {
     local id
@@ -20,15 +18,14 @@ window_at() {
     return 1
 }
 
-# Screen point of a place in the note's client area, given in twips.
-at() { echo $((nx + border + $1 / 15)) $((ny + border + $2 / 15)); }
+# A point of a control of the note (lib.sh's places): its middle, or a point inside it.
+at() { control_point "$nx" "$ny" "$@"; }
+click() { click_control "$nx" "$ny" "$@"; }
 # shellcheck disable=SC2046  # x and y as two arguments
-click_twips() { click_at $(at "$1" "$2"); }
+colour_at() { pixel_at $(at "$@") "$shot"; }
 # shellcheck disable=SC2046
-colour_at() { pixel_at $(at "$1" "$2") "$shot"; }
-# shellcheck disable=SC2046
-live_colour_at() { pixel_at $(at "$1" "$2"); }
-not_yellow_at() { [[ $(live_colour_at "$1" "$2") != "255 255 128" ]]; }
+live_colour_at() { pixel_at $(at "$@"); }
+not_yellow_at() { [[ $(live_colour_at "$@") != "255 255 128" ]]; }
 
 # Windows colour 0xBBGGRR as "R G B".
 rgb() { echo "$(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255))"; }
@@ -52,70 +49,77 @@ is_button_face() {
 start_memovane
 bar=$(wait_window_name Memovane 15)
 read -r bx by _ <<<"$(window_geometry "$bar")"
-click_at $((bx + 8 + 50 + 12)) $((by + 16 + 12))
+click_control "$bx" "$by" "note button" 3
 note=$(wait_until 5 "note 3 did not open at $nx,$ny" window_at $nx $ny)
-click_twips 1500 1200
+click "note text" 0 100 56
 xdotool type --delay 20 "Call Anna at 4"
 # The first line of the text box holds dark pixels once the text is drawn.
 text_shows() {
-    local dark
-    dark=$(import -window root -crop "100x16+$((nx + border + 4))+$((ny + border + 26))" -colorspace gray \
-        -format '%[fx:minima.r*255]' info: 2>/dev/null) || return 1
+    local dark x y
+    read -r x y <<<"$(at "note text" 0 4 2)"
+    dark=$(import -window root -crop "100x16+$x+$y" -colorspace gray -format '%[fx:minima.r*255]' info: 2>/dev/null) ||
+        return 1
     ((${dark%.*} < 100))
 }
 wait_until 3 "the typed text does not show" text_shows
 
-# Colour column: pctColor(i) at 0, 360 + 225 i, 615 x 225 twips.
-click_twips 300 187
-wait_eq 3 "255 255 255" "pctColor(7) after clicking cmdColor" live_colour_at 307 2047
+# The colour choices, in the note colours.
+click "colour button"
+wait_eq 3 "255 255 255" "the white colour choice after a click on the colour button" live_colour_at "colour choice" 7
 snap colour
 palette=(0x80FFFF 0x80C0FF 0x80FF80 0xC0C0FF 0xFFC0C0 0xFFC0FF 0xFFFFC0 0xFFFFFF)
+colours=(yellow orange green pink blue purple turquoise white)
 for i in {0..7}; do
-    assert_eq "$(rgb "${palette[$i]}")" "$(colour_at 307 $((472 + 225 * i)))" "pctColor($i)"
+    assert_eq "$(rgb "${palette[$i]}")" "$(colour_at "colour choice" "$i")" "the ${colours[$i]} colour choice"
 done
 
-# Size column: cmdPickSize(i) at 600, 360 + 255 i, 615 x 255 twips, on the button face.
-click_twips 907 187
-wait_until 3 "cmdPickSize(2) does not show" not_yellow_at 650 910
+# The size choices S, M and L, on the button face.
+sizes=(S M L)
+click "size button"
+wait_until 3 "the size choice L does not show" not_yellow_at "size choice" 2 3 2
 snap size
 for i in 0 1 2; do
-    is_button_face "$(colour_at 650 $((400 + 255 * i)))" || fail "cmdPickSize($i) is not a button: $(colour_at 650 $((400 + 255 * i)))"
+    is_button_face "$(colour_at "size choice" "$i" 3 2)" ||
+        fail "the size choice ${sizes[$i]} is not a button: $(colour_at "size choice" "$i" 3 2)"
 done
-assert_eq "255 255 128" "$(colour_at 307 1597)" "the colour column closed when the size column opened"
+assert_eq "255 255 128" "$(colour_at "colour choice" 5)" "the colour choices closed when the size choices opened"
 
-# Importance column and e-mail: pctLED(i) at 2340, 360 + 255 i; cmdEmail at 2340, 1380.
-click_twips 2677 187
-wait_eq 3 "0 0 255" "pctLED(3) after clicking cmdSave" live_colour_at 2677 1252
+# The importance choices and the e-mail button, after a first click on the save button.
+click "save button"
+wait_eq 3 "0 0 255" "the blue importance choice after a click on the save button" live_colour_at "importance choice" 3
 snap importance
 leds=(0x00FF00 0x00FFFF 0x0000FF 0xFF0000)
+importances=(green yellow red blue)
 for i in {0..3}; do
-    assert_eq "$(rgb "${leds[$i]}")" "$(colour_at 2677 $((487 + 255 * i)))" "pctLED($i)"
+    assert_eq "$(rgb "${leds[$i]}")" "$(colour_at "importance choice" "$i")" "the ${importances[$i]} importance choice"
 done
-is_button_face "$(colour_at 2380 1400)" || fail "cmdEmail is not shown: $(colour_at 2380 1400)"
+is_button_face "$(colour_at "e-mail button" 0 2 1)" || fail "the e-mail button is not shown: $(colour_at "e-mail button" 0 2 1)"
 
-# Delete confirmation: cmdDeleteVerify at 1680, 360, 660 x 255 twips.
-click_twips 2010 187
-wait_until 3 "cmdDeleteVerify does not show" not_yellow_at 1700 380
+# The Delete? confirmation.
+click "delete button"
+wait_until 3 "the Delete? confirmation does not show" not_yellow_at "Delete?" 0 1 1
 snap delete
-is_button_face "$(colour_at 1700 380)" || fail "cmdDeleteVerify is not shown: $(colour_at 1700 380)"
-assert_eq "255 255 128" "$(colour_at 2677 487)" "the importance column closed when delete was asked"
+is_button_face "$(colour_at "Delete?" 0 1 1)" || fail "the Delete? confirmation is not shown: $(colour_at "Delete?" 0 1 1)"
+assert_eq "255 255 128" "$(colour_at "importance choice" 0)" "the importance choices closed when Delete? was asked"
 # A click on the text closes the pop-ups.
-click_twips 1500 1800
-wait_eq 3 "255 255 128" "where cmdDeleteVerify was, after a click on the text" live_colour_at 1700 380
+click "note text" 0 100 96
+wait_eq 3 "255 255 128" "where the Delete? confirmation was, after a click on the text" live_colour_at "Delete?" 0 1 1
 snap closed
-assert_eq "255 255 128" "$(colour_at 2900 2100)" "the text box, light yellow"
-is_button_face "$(colour_at 2400 187)" || fail "cmdSave should stand on the button face, shows $(colour_at 2400 187)"
-# The number label shows "3" in a darker grey at its middle, on the window's grey.
-label=$(convert "$shot" -crop "33x25+$((nx + border + 80))+$((ny + border))" -colorspace gray -format '%[fx:minima.r*255]' info:)
-((${label%.*} < 200)) || fail "the number label shows no number (darkest grey $label)"
+assert_eq "255 255 128" "$(colour_at "note text" 0 193 116)" "the text box, light yellow"
+is_button_face "$(colour_at "save button" 0 4 12)" ||
+    fail "the save button should stand on the button face, shows $(colour_at "save button" 0 4 12)"
+# The number shows "3" in a darker grey, on the window's grey.
+read -r x y w h <<<"${E2E_PLACES[number]}"
+label=$(convert "$shot" -crop "${w}x${h}+$((nx + x))+$((ny + y))" -colorspace gray -format '%[fx:minima.r*255]' info:)
+((${label%.*} < 200)) || fail "the note's number does not show (darkest grey $label)"
 
-# The three sizes from the size column, at the record's place.
+# The three sizes from the size choices, at the record's place.
 sizes=("S 209 156" "M 209 281" "L 411 281")
 for i in 0 1 2; do
     read -r name w h <<<"${sizes[$i]}"
-    click_twips 907 187
-    wait_until 3 "cmdPickSize($i) does not show" not_yellow_at 650 $((400 + 255 * i))
-    click_twips 907 $((487 + 255 * i))
+    click "size button"
+    wait_until 3 "the size choice $name does not show" not_yellow_at "size choice" "$i" 3 2
+    click "size choice" "$i"
     wait_eq 3 "$nx $ny $w $h" "note window after choosing $name" window_geometry "$note"
     wait_eq 3 "255 255 128" "text box's far corner at size $name" pixel_at $((nx + w - 8)) $((ny + h - 8))
     snap "size-$name"

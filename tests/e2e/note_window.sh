@@ -8,21 +8,17 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_setup
 
 dir=$MEMOVANE_DATA_DIR
-border=3 # the note's frame, in pixels
 
-
-# Bar button N (1-20): 25x25 px at client x 8+25*(N-1), y 16.
+# click_button BAR N: the bar's note button N.
 click_button() {
     local bx by
     read -r bx by _ <<<"$(window_geometry "$1")"
-    click_at $((bx + 8 + 25 * ($2 - 1) + 12)) $((by + 16 + 12))
+    click_control "$bx" "$by" "note button" "$2"
 }
 
 
 has_state() { [[ " $(net_wm_state "$1") " == *" $2 "* ]]; }
 
-# A point of the note standing at X Y, given in its client area in twips (15 per pixel).
-note_point() { echo $(($1 + border + $3 / 15)) $(($2 + border + $4 / 15)); }
 
 assert_note_on_top() {
     local id=$1
@@ -43,28 +39,27 @@ assert_eq "80 80 209 156" "$(window_geometry "$note")" "note 3 client x y w h"
 assert_note_on_top "$note"
 assert_eq "$bar" "$(active_window)" "active window after opening note 3 (the note takes no focus)"
 
-# shellcheck disable=SC2046  # x and y as two arguments
-click_at $(note_point 80 80 1500 1200)
+click_control 80 80 "note text" 0 100 56
 wait_eq 3 "$note" "active window after clicking into the note's text" active_window
 xdotool type --delay 20 "first line"
 xdotool key Return
 xdotool type --delay 20 "second line"
 
-save=$(note_point 80 80 2677 187)
-# shellcheck disable=SC2086
-click_at $save
-# The importance column shows under cmdSave: pctLED(0) green, pctLED(2) red.
+click_control 80 80 "save button"
+# The importance choices show under the save button: green first, red third.
+# shellcheck disable=SC2046  # x and y as two arguments
+wait_eq 3 "0 255 0" "the green importance choice after the first click on save" \
+    pixel_at $(control_point 80 80 "importance choice" 0)
 # shellcheck disable=SC2046
-wait_eq 3 "0 255 0" "pctLED(0) after the first click on save" pixel_at $(note_point 80 80 2677 487)
-# shellcheck disable=SC2046
-assert_eq "255 0 0" "$(pixel_at $(note_point 80 80 2677 997))" "pctLED(2) after the first click on save"
+assert_eq "255 0 0" "$(pixel_at $(control_point 80 80 "importance choice" 2))" \
+    "the red importance choice after the first click on save"
 [[ ! -e $dir/"Memovane 3.txt" ]] || fail "the first click on save wrote the note"
-# shellcheck disable=SC2086
-click_at $save
+click_control 80 80 "save button"
 wait_until 5 "note 3 did not close after the second click on save" no_window_at 80 80
 assert_file_bytes "$dir/Memovane 3.txt" '0\r\n0\r\n0\r\n1200\r\n1200\r\nfirst line\r\nsecond line'
 read -r bx by _ <<<"$(window_geometry "$bar")"
-wait_eq 3 "0 255 0" "LED 3 after saving" pixel_at $((bx + 8 + 50 + 12)) $((by + 12))
+# shellcheck disable=SC2046  # x and y as two arguments
+wait_eq 3 "0 255 0" "LED 3 after saving" pixel_at $(control_point "$bx" "$by" LED 3)
 
 wm_close "$bar"
 wait_exit "$pid" 5
@@ -80,7 +75,7 @@ assert_eq "300 200 209 156" "$(window_geometry "$red")" "red note 5 client x y w
 assert_note_on_top "$red"
 # The note's text shows in its colour, light green (index 2).
 # shellcheck disable=SC2046
-wait_eq 3 "128 255 128" "colour of note 5's text box" pixel_at $(note_point 300 200 2900 2100)
+wait_eq 3 "128 255 128" "colour of note 5's text box" pixel_at $(control_point 300 200 "note text" 0 193 116)
 sleep 0.3
 assert_eq "$bar" "$(active_window)" "active window after the red note opened (the bar had it)"
 
@@ -88,8 +83,7 @@ assert_eq "$bar" "$(active_window)" "active window after the red note opened (th
 # 2400, 2400 twips = 160 px, whole pixels, so hovering over it keeps its record.
 click_button "$bar" 6
 six=$(wait_until 5 "note 6 did not open at 160,160" window_at 160 160)
-# shellcheck disable=SC2046
-click_at $(note_point 160 160 1500 1200)
+click_control 160 160 "note text" 0 100 56
 wait_eq 3 "$six" "active window after clicking into note 6" active_window
 xdotool type --delay 20 "unsaved text"
 # The note has no close button; a close request from the window manager leaves it open.
@@ -118,7 +112,7 @@ assert_eq "$standin" "$(active_window)" "active window after the red note opened
 # Above the stand-in, which had the focus: the note's own pixels show where they overlap.
 xdotool windowmove "$standin" 400 250
 # shellcheck disable=SC2046
-wait_eq 3 "128 255 128" "note 5 above the focused stand-in" pixel_at $(note_point 300 200 2900 2100)
+wait_eq 3 "128 255 128" "note 5 above the focused stand-in" pixel_at $(control_point 300 200 "note text" 0 193 116)
 shot=$E2E_TMP/note_window.png
 screenshot "$shot"
 keep_screenshot "$shot"

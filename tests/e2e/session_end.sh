@@ -21,11 +21,11 @@ note_window() { wide_window_of "$1" not_window "$2"; }
 open_and_type() {
     local pid=$1 bar=$2 text=$3 cx cy note nx ny
     read -r cx cy _ <<<"$(window_geometry "$bar")"
-    xdotool mousemove $((cx + 8 + 12)) $((cy + 16 + 12)) click 1
+    click_control "$cx" "$cy" "note button" 1
     note=$(wait_until 5 "note 1 did not open" note_window "$pid" "$bar")
     read -r nx ny _ <<<"$(window_geometry "$note")"
     # Into the text box, below the row of buttons.
-    xdotool mousemove $((nx + 60)) $((ny + 80)) click 1
+    click_control "$nx" "$ny" "note text" 0 57 53
     sleep 0.2
     xdotool type --delay 20 "$text"
     # Typing reaches the box asynchronously: wait until the window has had time to take it.

@@ -33,9 +33,9 @@ green="0 255 0"
 ! led_is "$cx" "$cy" 3 "$green" || fail "LED 3 in copy B is lit before any note was saved"
 
 # Note 3 in copy A, typed and saved (two clicks on save), as a user does.
-click_at $((bx + 8 + 50 + 12)) $((by + 16 + 12))
+click_control "$bx" "$by" "note button" 3
 note=$(wait_until 5 "note 3 of copy A did not open at 80,80" window_at 80 80)
-click_at $((80 + 3 + 100)) $((80 + 3 + 80))
+click_control 80 80 "note text" 0 100 56
 wait_eq 3 "$note" "active window after clicking into the note's text" active_window
 xdotool type --delay 20 "written on machine A"
 note_save 80 80

@@ -3,14 +3,15 @@
 # note's text read through the clipboard, a note typed into and saved as a user does.
 
 # "R G B" of the LED of note NUMBER on the bar whose client area starts at BX BY.
-led_of() { pixel_at $(($1 + 8 + ($3 - 1) * 25 + 12)) $(($2 + 12)); }
+# shellcheck disable=SC2046  # x and y as two arguments
+led_of() { pixel_at $(control_point "$1" "$2" LED "$3"); }
 
 # led_is BX BY NUMBER "R G B": true when the LED shows that colour now.
 led_is() { [[ $(led_of "$1" "$2" "$3") == "$4" ]]; }
 
 # The text of the note window whose client area starts at X Y, through the clipboard.
 note_text() {
-    click_at $(($1 + 3 + 100)) $(($2 + 3 + 80))
+    click_control "$1" "$2" "note text" 0 100 56
     sleep 0.2
     xdotool key --clearmodifiers ctrl+a ctrl+c
     sleep 0.2
@@ -19,7 +20,7 @@ note_text() {
 
 # note_type X Y TEXT: replaces the text of the note window at X Y.
 note_type() {
-    click_at $(($1 + 3 + 100)) $(($2 + 3 + 80))
+    click_control "$1" "$2" "note text" 0 100 56
     sleep 0.2
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 20 "$3"
@@ -27,13 +28,13 @@ note_type() {
 
 # note_save X Y: the save button twice, which saves with the importance in the record.
 note_save() {
-    click_at $(($1 + 3 + 178)) $(($2 + 3 + 12))
+    click_control "$1" "$2" "save button"
     sleep 0.2
-    click_at $(($1 + 3 + 178)) $(($2 + 3 + 12))
+    click_control "$1" "$2" "save button"
 }
 
 # note_button BX BY NUMBER: clicks the note's button on the bar.
-note_button() { click_at $(($1 + 8 + ($3 - 1) * 25 + 12)) $(($2 + 16 + 12)); }
+note_button() { click_control "$1" "$2" "note button" "$3"; }
 
 # A visible window titled Memovane other than the ones given (the other bars).
 memovane_window_but() {
