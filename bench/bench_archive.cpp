@@ -59,15 +59,14 @@ QString folderWithArchive(const char *kind, int records)
 void BM_PutInFront(benchmark::State &state)
 {
     const int records = int(state.range(0));
-    qputenv("MEMOVANE_DATA_DIR", folderWithArchive("put", records).toLocal8Bit());
+    const core::DataFolder folder(folderWithArchive("put", records));
     for (auto _ : state) {
-        const core::FileResult result = core::putInFront(Deleted, DeletedText, Now);
+        const core::FileResult result = core::putInFront(folder, Deleted, DeletedText, Now);
         if (!result) {
             state.SkipWithError(qPrintable(result.error));
             break;
         }
     }
-    qunsetenv("MEMOVANE_DATA_DIR");
     state.SetBytesProcessed(state.iterations() * archiveOf(records).bytes.size());
 }
 
@@ -159,17 +158,16 @@ void BM_PlainLineScan(benchmark::State &state)
 void BM_ReadArchiveFile(benchmark::State &state)
 {
     const int n = int(state.range(1));
-    qputenv("MEMOVANE_DATA_DIR", folderWithArchive("read", int(state.range(0))).toLocal8Bit());
+    const core::DataFolder folder(folderWithArchive("read", int(state.range(0))));
     for (auto _ : state) {
         core::ShownNote note;
-        const core::ReadOutcome outcome = core::readArchiveFile(n, &note);
+        const core::ReadOutcome outcome = core::readArchiveFile(folder, n, &note);
         benchmark::DoNotOptimize(note.text);
         if (outcome.readError || outcome.noFile) {
             state.SkipWithError("read error");
             break;
         }
     }
-    qunsetenv("MEMOVANE_DATA_DIR");
 }
 
 void Sizes(benchmark::internal::Benchmark *b)

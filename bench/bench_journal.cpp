@@ -23,7 +23,7 @@ const NoteRecord Record{1, 0, 2, 400, 400};
 void BM_Update(benchmark::State &state)
 {
     QTemporaryDir dir;
-    NoteJournal journal(dir.path());
+    NoteJournal journal{core::DataFolder(dir.path())};
     const QString a = noteOf(state.range(0));
     const QString b = a + QLatin1Char('z');
     bool flip = false;
@@ -41,7 +41,7 @@ void BM_JournalWrite(benchmark::State &state)
     QTemporaryDir dir;
     const QString text = noteOf(state.range(0));
     for (auto _ : state) {
-        const core::FileResult result = NoteJournal::writeJournal(dir.path(), 0, NoteJournal::encode(0, Record, text));
+        const core::FileResult result = NoteJournal::writeJournal(core::DataFolder(dir.path()), 0, NoteJournal::encode(0, Record, text));
         if (!result)
             state.SkipWithError(qPrintable(result.error));
     }
@@ -57,7 +57,7 @@ void BM_JournalWriteFlushed(benchmark::State &state)
     for (auto _ : state) {
         int fd = -1;
         const core::FileResult result =
-            NoteJournal::writeJournal(dir.path(), 0, NoteJournal::encode(0, Record, text), &fd);
+            NoteJournal::writeJournal(core::DataFolder(dir.path()), 0, NoteJournal::encode(0, Record, text), &fd);
         if (!result) {
             state.SkipWithError(qPrintable(result.error));
             break;

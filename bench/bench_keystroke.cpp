@@ -30,9 +30,9 @@ void BM_KeystrokeToPaint(benchmark::State &state)
 {
     const bool journaled = state.range(1) != 0;
     QTemporaryDir dir;
-    qputenv("MEMOVANE_DATA_DIR", QFile::encodeName(dir.path()));
-    NoteSlots noteSlots;
-    auto journal = journaled ? std::make_unique<NoteJournal>(dir.path()) : nullptr;
+    const core::DataFolder folder(dir.path());
+    NoteSlots noteSlots(folder);
+    auto journal = journaled ? std::make_unique<NoteJournal>(folder) : nullptr;
     auto *window = new NoteWindow(noteSlots, 0);
     window->setJournal(journal.get());
     window->showOnTop();

@@ -32,19 +32,14 @@ QString kilobyteNote()
 
 struct Fixture {
     QTemporaryDir dir;
-    NoteSlots noteSlots;
+    NoteSlots noteSlots{core::DataFolder(dir.path())};
     std::unique_ptr<BarWindow> bar;
     Fixture()
     {
-        qputenv("MEMOVANE_DATA_DIR", QFile::encodeName(dir.path()));
         bar = std::make_unique<BarWindow>(noteSlots, AutoHideRequest{});
         bar->start();
     }
-    ~Fixture()
-    {
-        bar.reset();
-        qunsetenv("MEMOVANE_DATA_DIR");
-    }
+    ~Fixture() { bar.reset(); }
     // The slot's record with the importance the next save writes.
     void setImportance(int slot, qint16 importance)
     {
@@ -70,9 +65,9 @@ struct Fixture {
     }
 };
 
-void checkFile(benchmark::State &state, int noteNumber)
+void checkFile(benchmark::State &state, const core::DataFolder &folder, int slot)
 {
-    QFile f(core::noteFilePath(noteNumber));
+    QFile f(core::noteFilePath(folder, slot));
     if (!f.open(QIODevice::ReadOnly) || f.size() < 1024)
         state.SkipWithError("the note file was not written");
 }
@@ -91,7 +86,7 @@ static void BM_SaveNote(benchmark::State &state)
             break;
         }
     }
-    checkFile(state, 1);
+    checkFile(state, fx.noteSlots.folder(), 0);
 }
 BENCHMARK(BM_SaveNote)->Unit(benchmark::kMicrosecond);
 
@@ -112,7 +107,7 @@ static void BM_SaveThisNote(benchmark::State &state)
             break;
         }
     }
-    checkFile(state, 1);
+    checkFile(state, fx.noteSlots.folder(), 0);
 }
 BENCHMARK(BM_SaveThisNote)->Unit(benchmark::kMicrosecond);
 
@@ -141,7 +136,7 @@ static void BM_ClickYellow(benchmark::State &state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    checkFile(state, 1);
+    checkFile(state, fx.noteSlots.folder(), 0);
 }
 BENCHMARK(BM_ClickYellow)->Unit(benchmark::kMicrosecond);
 

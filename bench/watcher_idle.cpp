@@ -12,9 +12,9 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "usage: watcher_idle FOLDER\n";
         return 2;
     }
-    core::FolderWatcher watcher(QString::fromLocal8Bit(argv[1]));
+    core::FolderWatcher watcher(core::DataFolder(QString::fromLocal8Bit(argv[1])));
     QObject::connect(&watcher, &core::FolderWatcher::noteChangedOutside, [](int slot, std::optional<QByteArray> bytes) {
-        QTextStream(stdout) << "slot " << slot << (bytes ? " changed" : " gone") << Qt::endl;
+        QTextStream(stdout) << "note " << core::numberOf(slot) << (bytes ? " changed" : " gone") << Qt::endl;
     });
     QTextStream(stdout) << "watching" << Qt::endl;
     return app.exec();

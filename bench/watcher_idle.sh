@@ -23,8 +23,8 @@ QT_QPA_PLATFORM=offscreen "$bin" "$dir/data" >"$out" 2>&1 &
 pid=$!
 for _ in {1..100}; do grep -q watching "$out" && break; sleep 0.05; done
 printf 'changed' >"$dir/data/Memovane 7.txt"
-for _ in {1..100}; do grep -q 'slot 7 changed' "$out" && break; sleep 0.05; done
-grep -q 'slot 7 changed' "$out" || { echo "the watcher did not report a change" >&2; exit 1; }
+for _ in {1..100}; do grep -q 'note 7 changed' "$out" && break; sleep 0.05; done
+grep -q 'note 7 changed' "$out" || { echo "the watcher did not report a change" >&2; exit 1; }
 ticks() { awk '{sub(/.*\) /, ""); print $12 + $13}' "/proc/$pid/stat"; }
 hz=$(getconf CLK_TCK)
 before=$(ticks)

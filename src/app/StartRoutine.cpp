@@ -1,6 +1,5 @@
 #include "app/StartRoutine.h"
 
-#include "core/DataFolder.h"
 #include "core/NoteJournal.h"
 #include "core/FolderWatcher.h"
 #include "desktop/Messages.h"
@@ -12,8 +11,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-StartRoutine::StartRoutine(const AutoHideRequest &autoHide, QObject *parent)
-    : QObject(parent), m_autoHide(autoHide)
+StartRoutine::StartRoutine(const core::DataFolder &folder, const AutoHideRequest &autoHide, QObject *parent)
+    : QObject(parent), m_folder(folder), m_autoHide(autoHide), m_slots(folder)
 {
 }
 
@@ -56,7 +55,7 @@ void StartRoutine::prepareStorage()
 {
     if (m_journal)
         return;
-    m_journal = std::make_unique<NoteJournal>(core::programDirectory());
+    m_journal = std::make_unique<NoteJournal>(m_folder);
     // Typing goes on whatever the journal meets; the failure is told once, where nobody needs to
     // answer it.
     connect(m_journal.get(), &NoteJournal::writeFailed, this,
@@ -64,7 +63,7 @@ void StartRoutine::prepareStorage()
     // Made before the notes are read, so nothing that arrives in between is missed.
     // MEMOVANE_NO_FOLDER_WATCH=1 only serves to measure what the watch costs.
     if (qEnvironmentVariableIntValue("MEMOVANE_NO_FOLDER_WATCH") != 1) {
-        m_watcher = std::make_unique<core::FolderWatcher>(core::programDirectory());
+        m_watcher = std::make_unique<core::FolderWatcher>(m_folder);
         m_slots.setWatcher(m_watcher.get());
     }
 }
@@ -82,7 +81,7 @@ void StartRoutine::start()
     m_started = true;
 
     // Lives as long as the program: later copies find this one through it.
-    m_guard = std::make_unique<desktop::SingleInstance>(core::programDirectory());
+    m_guard = std::make_unique<desktop::SingleInstance>(m_folder.path());
     const desktop::SingleInstance::Outcome outcome = m_guard->claim();
     if (outcome == desktop::SingleInstance::Outcome::First) {
         prepareStorage();
@@ -93,7 +92,7 @@ void StartRoutine::start()
         m_guard->answerRequests([this] { return bringBarForward(); });
         if (m_splash)
             m_splash->close();
-        ui::restoreUnsavedTyping(*m_bar, m_slots, *m_journal, core::programDirectory());
+        ui::restoreUnsavedTyping(*m_bar, m_slots, *m_journal);
         return;
     }
     // Another copy has the notes: what was built for them goes unshown.

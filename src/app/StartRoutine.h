@@ -2,6 +2,7 @@
 // The program from the splash on: one copy per data folder, then the bar of this copy, or the
 // other copy's bar brought forward.
 #include "core/AutoHideRequest.h"
+#include "core/DataFolder.h"
 #include "core/NoteSlots.h"
 
 #include <QObject>
@@ -21,7 +22,8 @@ class SingleInstance;
 class StartRoutine : public QObject {
     Q_OBJECT
 public:
-    explicit StartRoutine(const AutoHideRequest &autoHide, QObject *parent = nullptr);
+    // Everything this copy reads and writes is in `folder`.
+    StartRoutine(const core::DataFolder &folder, const AutoHideRequest &autoHide, QObject *parent = nullptr);
     ~StartRoutine() override;
 
     // Shows the splash; the rest follows its hand-over.
@@ -46,6 +48,7 @@ private:
     void prepareStorage();
     void makeBar();
 
+    const core::DataFolder m_folder;
     AutoHideRequest m_autoHide;
     NoteSlots m_slots;
     QPointer<SplashScreen> m_splash;

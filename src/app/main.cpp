@@ -1,5 +1,6 @@
 #include "app/StartRoutine.h"
 #include "core/CommandLine.h"
+#include "core/DataFolder.h"
 #include "desktop/QtPlatform.h"
 #include "desktop/Termination.h"
 #include "desktop/Translations.h"
@@ -34,7 +35,7 @@ int main(int argc, char *argv[])
     // the program ends through the bar's shutdown, or in the start routine when another copy runs.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    StartRoutine routine(readCommandLine(core::commandLineText(QCoreApplication::arguments())));
+    StartRoutine routine(core::DataFolder::locate(), readCommandLine(core::commandLineText(QCoreApplication::arguments())));
     desktop::onTermination([&routine] {
         if (BarWindow *bar = routine.bar())
             bar->shutdown(BarWindow::Ending::Silent);

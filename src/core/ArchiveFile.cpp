@@ -1,6 +1,5 @@
 #include "core/ArchiveFile.h"
 
-#include "core/DataFolder.h"
 #include "core/NumberText.h"
 #include "core/TextCodec.h"
 #include "core/NoteFile.h"
@@ -157,9 +156,9 @@ QString timeFormatWithSeconds(const QLocale &locale)
 
 } // namespace
 
-QString archiveFilePath()
+QString archiveFilePath(const DataFolder &folder)
 {
-    return core::dataFilePath(QStringLiteral("Memovane Archive.txt"));
+    return folder.filePath(u"Memovane Archive.txt");
 }
 
 QString deletionLine(const QDateTime &when, const QLocale &locale)
@@ -177,14 +176,15 @@ QByteArray formatRecord(const QString &deletionLine, const NoteRecord &record, c
     return core::encodeText(all);
 }
 
-core::FileResult putInFront(const NoteRecord &record, const QString &text, const QDateTime &now)
+core::FileResult putInFront(const DataFolder &folder, const NoteRecord &record, const QString &text,
+                            const QDateTime &now)
 {
-    return core::prependToFile(archiveFilePath(), formatRecord(deletionLine(now), record, text));
+    return core::prependToFile(archiveFilePath(folder), formatRecord(deletionLine(now), record, text));
 }
 
-core::FileResult emptyArchive()
+core::FileResult emptyArchive(const DataFolder &folder)
 {
-    return core::removeFileIfExists(archiveFilePath());
+    return core::removeFileIfExists(archiveFilePath(folder));
 }
 
 ReadOutcome readRecords(QByteArrayView bytes, int n, ShownNote *shown)
@@ -238,9 +238,9 @@ ReadOutcome readRecords(QByteArrayView bytes, int n, ShownNote *shown)
     return outcome;
 }
 
-ReadOutcome readArchiveFile(int n, ShownNote *shown)
+ReadOutcome readArchiveFile(const DataFolder &folder, int n, ShownNote *shown)
 {
-    const QString path = archiveFilePath();
+    const QString path = archiveFilePath(folder);
     if (!core::fileExists(path))
         return {.noFile = true};
     QByteArray bytes;

@@ -3,6 +3,7 @@
 // of a note file, the text and an end line holding RecordMark alone. Records have no index; record
 // N is found by reading records 1 to N from the start.
 #include "core/AtomicFile.h"
+#include "core/DataFolder.h"
 #include "core/NoteRecord.h"
 
 #include <QByteArray>
@@ -17,7 +18,7 @@ namespace core {
 // The line that ends a record holds this character alone.
 inline constexpr char RecordMark = '\x01';
 
-QString archiveFilePath();
+QString archiveFilePath(const DataFolder &folder);
 
 // The date in the locale's short format, " at ", the time with seconds. The time uses the
 // locale's long time format with the time zone taken out: that is the format that carries the
@@ -30,9 +31,10 @@ QByteArray formatRecord(const QString &deletionLine, const NoteRecord &record, c
 
 // Puts a record dated `now` in front of the archive, creating the file if needed. The old records
 // are copied byte for byte. Callers archive only non-empty texts.
-core::FileResult putInFront(const NoteRecord &record, const QString &text, const QDateTime &now);
+core::FileResult putInFront(const DataFolder &folder, const NoteRecord &record, const QString &text,
+                            const QDateTime &now);
 
-core::FileResult emptyArchive();
+core::FileResult emptyArchive(const DataFolder &folder);
 
 // The header values of the record read last, as the archive window holds them: Color, LEDColor
 // and Left as parsed; Size and Top rounded into 16 bits when read.
@@ -63,6 +65,6 @@ struct ReadOutcome {
 ReadOutcome readRecords(QByteArrayView fileBytes, int n, ShownNote *shown);
 
 // The same on the archive file as it is now.
-ReadOutcome readArchiveFile(int n, ShownNote *shown);
+ReadOutcome readArchiveFile(const DataFolder &folder, int n, ShownNote *shown);
 
 } // namespace core

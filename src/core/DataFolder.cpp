@@ -21,29 +21,25 @@ QString withoutTrailingSeparator(QString dir)
     return dir;
 }
 
-// The executable's folder does not move while the program runs: look once.
-const QString &installedDataDirectory()
+QString installedDataDirectory()
 {
-    static const QString dir = [] {
-        DataDirectoryInputs in;
-        in.executableDir = QCoreApplication::applicationDirPath();
-        in.executableDirWritable = ::access(QFile::encodeName(in.executableDir).constData(), W_OK) == 0;
-        in.executableDirShared = in.executableDirWritable && folderOthersCanWrite(in.executableDir);
-        in.xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME");
-        in.home = QDir::homePath();
-        const DataDirectoryChoice choice = chooseDataDirectory(in);
-        if (choice.sharedFolderPassedOver)
-            std::fprintf(stderr,
-                         "memovane: other users can write to %s, so the notes are kept in %s instead\n",
-                         qPrintable(in.executableDir), qPrintable(choice.path));
-        if (choice.userDataFolder) {
-            const FileResult made = makePrivateDirectory(choice.path);
-            if (!made)
-                std::fprintf(stderr, "memovane: %s\n", qPrintable(made.error));
-        }
-        return choice.path;
-    }();
-    return dir;
+    DataDirectoryInputs in;
+    in.executableDir = QCoreApplication::applicationDirPath();
+    in.executableDirWritable = ::access(QFile::encodeName(in.executableDir).constData(), W_OK) == 0;
+    in.executableDirShared = in.executableDirWritable && folderOthersCanWrite(in.executableDir);
+    in.xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    in.home = QDir::homePath();
+    const DataDirectoryChoice choice = chooseDataDirectory(in);
+    if (choice.sharedFolderPassedOver)
+        std::fprintf(stderr,
+                     "memovane: other users can write to %s, so the notes are kept in %s instead\n",
+                     qPrintable(in.executableDir), qPrintable(choice.path));
+    if (choice.userDataFolder) {
+        const FileResult made = makePrivateDirectory(choice.path);
+        if (!made)
+            std::fprintf(stderr, "memovane: %s\n", qPrintable(made.error));
+    }
+    return choice.path;
 }
 } // namespace
 
@@ -95,17 +91,21 @@ FileResult makePrivateDirectory(const QString &path)
     return {};
 }
 
-QString programDirectory()
+DataFolder::DataFolder(const QString &path) : m_path(withoutTrailingSeparator(path))
 {
-    const QString dir = qEnvironmentVariable("MEMOVANE_DATA_DIR");
-    if (!dir.isEmpty())
-        return withoutTrailingSeparator(dir);
-    return installedDataDirectory();
 }
 
-QString dataFilePath(const QString &name)
+QString DataFolder::filePath(QStringView name) const
 {
-    return programDirectory() + QLatin1Char('/') + name;
+    QString path;
+    path.reserve(m_path.size() + 1 + name.size());
+    return path.append(m_path).append(QLatin1Char('/')).append(name);
+}
+
+DataFolder DataFolder::locate()
+{
+    const QString dir = qEnvironmentVariable("MEMOVANE_DATA_DIR");
+    return DataFolder(dir.isEmpty() ? installedDataDirectory() : dir);
 }
 
 } // namespace core

@@ -5,15 +5,28 @@
 
 namespace core {
 
-// The folder that holds the data files: MEMOVANE_DATA_DIR when set; otherwise the folder of the
-// executable when this user can write to it (a portable copy keeps its notes beside itself);
-// otherwise the user's data folder, $XDG_DATA_HOME/memovane (~/.local/share/memovane), created
-// when missing. Never ends in a separator.
-QString programDirectory();
-// Path of a data file: the program directory, a separator, the name.
-QString dataFilePath(const QString &name);
+// The folder that holds the data files. Chosen once at start and handed to everything that reads
+// or writes them, so that one run never works in two folders.
+class DataFolder {
+public:
+    explicit DataFolder(const QString &path); // taken without a trailing separator
 
-// The choice behind programDirectory, from what it looks at.
+    // MEMOVANE_DATA_DIR when set; otherwise the folder of the executable when this user can write
+    // to it (a portable copy keeps its notes beside itself); otherwise the user's data folder,
+    // $XDG_DATA_HOME/memovane (~/.local/share/memovane), created when missing.
+    static DataFolder locate();
+
+    const QString &path() const { return m_path; }
+    // The folder, a separator, the name.
+    QString filePath(QStringView name) const;
+
+    friend bool operator==(const DataFolder &, const DataFolder &) = default;
+
+private:
+    QString m_path;
+};
+
+// The choice behind DataFolder::locate, from what it looks at.
 struct DataDirectoryInputs {
     QString overrideDir;     // MEMOVANE_DATA_DIR
     QString executableDir;

@@ -32,42 +32,41 @@ ReadResult readSlotFile(const QString &path)
 }
 } // namespace
 
-FolderWatcher::FolderWatcher(const QString &folder, QObject *parent)
-    : QObject(parent), m_folder(QDir(folder).absolutePath())
+FolderWatcher::FolderWatcher(const DataFolder &folder, QObject *parent)
+    : QObject(parent), m_folder(QDir(folder.path()).absolutePath())
 {
     m_quietTimer.setSingleShot(true);
     m_quietTimer.setInterval(DefaultQuietMs);
     connect(&m_quietTimer, &QTimer::timeout, this, &FolderWatcher::checkNow);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &FolderWatcher::onEvent);
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &FolderWatcher::onEvent);
-    for (int slot = 1; slot <= SlotCount; ++slot) {
+    for (int slot = 0; slot < NoteCount; ++slot) {
         const ReadResult read = readSlotFile(filePath(slot));
         if (read.ok)
-            m_known[slot - 1] = knownFrom(read.bytes);
+            m_known[slot] = knownFrom(read.bytes);
     }
     watchPaths();
 }
 
-int FolderWatcher::slotOfFileName(const QString &fileName)
+std::optional<int> FolderWatcher::slotOfFileName(const QString &fileName)
 {
     // "Memovane N.txt", N from 1 without a leading zero; matched by hand, as no regular
     // expression is compiled at start.
     const QLatin1String prefix("Memovane "), suffix(".txt");
     if (!fileName.startsWith(prefix) || !fileName.endsWith(suffix))
-        return 0;
+        return std::nullopt;
     const QStringView digits = QStringView(fileName).mid(prefix.size(), fileName.size() - prefix.size() - suffix.size());
     const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     if (digits.isEmpty() || digits.size() > 2 || digits[0] == u'0' || !std::all_of(digits.begin(), digits.end(), isDigit))
-        return 0;
-    const int slot = digits.toInt();
-    return slot <= SlotCount ? slot : 0;
+        return std::nullopt;
+    return slotOf(digits.toInt());
 }
 
 void FolderWatcher::noteRead(int slot, const std::optional<QByteArray> &bytes)
 {
-    if (slot < 1 || slot > SlotCount)
+    if (!isSlot(slot))
         return;
-    m_known[slot - 1] = knownFrom(bytes);
+    m_known[slot] = knownFrom(bytes);
     onEvent();
 }
 
@@ -86,7 +85,7 @@ FolderWatcher::Known FolderWatcher::knownFrom(const std::optional<QByteArray> &b
 
 QString FolderWatcher::filePath(int slot) const
 {
-    return m_folder + QLatin1Char('/') + noteFileName(slot);
+    return noteFilePath(m_folder, slot);
 }
 
 // Every event only (re)starts the quiet timer: a temporary written and renamed, or a file
@@ -106,11 +105,11 @@ void FolderWatcher::onEvent()
 void FolderWatcher::watchPaths()
 {
     QStringList wanted;
-    if (QFileInfo(m_folder).isDir() && !m_watcher.directories().contains(m_folder))
-        wanted << m_folder;
+    if (QFileInfo(m_folder.path()).isDir() && !m_watcher.directories().contains(m_folder.path()))
+        wanted << m_folder.path();
     const QStringList watched = m_watcher.files();
     QStringList gone;
-    for (int slot = 1; slot <= SlotCount; ++slot) {
+    for (int slot = 0; slot < NoteCount; ++slot) {
         const QString path = filePath(slot);
         const bool exists = QFileInfo::exists(path);
         if (exists && !watched.contains(path))
@@ -128,18 +127,18 @@ void FolderWatcher::checkNow()
 {
     m_quietTimer.stop();
     watchPaths();
-    for (int slot = 1; slot <= SlotCount; ++slot)
+    for (int slot = 0; slot < NoteCount; ++slot)
         checkSlot(slot);
 }
 
 void FolderWatcher::checkSlot(int slot)
 {
-    if (slot < 1 || slot > SlotCount)
+    if (!isSlot(slot))
         return;
     const ReadResult read = readSlotFile(filePath(slot));
     if (!read.ok)
         return;
-    Known &known = m_known[slot - 1];
+    Known &known = m_known[slot];
     const Known now = knownFrom(read.bytes);
     if (now.exists == known.exists && now.size == known.size && now.hash == known.hash)
         return;

@@ -3,6 +3,7 @@
 // someone else (a sync tool, an editor, another machine). A change is recognised by content: the
 // size and a hash of the bytes last read or written by the program, so a touched or rewritten
 // file with the same bytes is no change, and the program's own saves are never reported.
+#include "core/DataFolder.h"
 #include "core/NoteRecord.h"
 
 #include <QByteArray>
@@ -20,17 +21,15 @@ namespace core {
 class FolderWatcher : public QObject {
     Q_OBJECT
 public:
-    static constexpr int SlotCount = NoteCount;
-
     // Takes the folder's note files as they are now as known. Create it before the notes are
     // read, so that nothing written between the read and the watch can be missed.
-    explicit FolderWatcher(const QString &folder, QObject *parent = nullptr);
+    explicit FolderWatcher(const DataFolder &folder, QObject *parent = nullptr);
 
-    QString folder() const { return m_folder; }
+    const DataFolder &folder() const { return m_folder; }
 
-    // The slot (1..20) whose file this is: "Memovane 3.txt" gives 3; any other name (a conflict
-    // copy, a temporary, the options or the archive) gives 0.
-    static int slotOfFileName(const QString &fileName);
+    // The slot whose file this is: "Memovane 3.txt" gives 2; any other name (a conflict copy, a
+    // temporary, the options or the archive) gives none.
+    static std::optional<int> slotOfFileName(const QString &fileName);
 
     // What the program read from, wrote to or removed of a slot's file. Each re-checks the disk
     // shortly after, so a change that came in between is still reported.
@@ -44,7 +43,7 @@ public:
 
     // Reads the note files now and reports what changed (normally done by the watch itself).
     void checkNow();
-    // The same for one slot's file (1..20): what a save or delete of that note must not miss.
+    // The same for one slot's file: what a save or delete of that note must not miss.
     void checkSlot(int slot);
 
 signals:
@@ -62,12 +61,12 @@ private:
     void onEvent();
     void watchPaths();
 
-    QString m_folder;
+    DataFolder m_folder;
     QFileSystemWatcher m_watcher;
     QTimer m_quietTimer;
     QElapsedTimer m_pendingSince;
     int m_longestMs = 1000;
-    std::array<Known, SlotCount> m_known;
+    std::array<Known, NoteCount> m_known;
 };
 
 } // namespace core

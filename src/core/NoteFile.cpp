@@ -1,19 +1,18 @@
 #include "core/NoteFile.h"
 
-#include "core/DataFolder.h"
 #include "core/NumberText.h"
 #include "core/TextCodec.h"
 
 namespace core {
 
-QString noteFileName(int noteNumber)
+QString noteFileName(int slot)
 {
-    return QStringLiteral("Memovane %1.txt").arg(noteNumber);
+    return QStringLiteral("Memovane %1.txt").arg(numberOf(slot));
 }
 
-QString noteFilePath(int noteNumber)
+QString noteFilePath(const DataFolder &folder, int slot)
 {
-    return core::dataFilePath(noteFileName(noteNumber));
+    return folder.filePath(noteFileName(slot));
 }
 
 QByteArray formatRecordLines(const NoteRecord &r)
@@ -61,12 +60,12 @@ NoteFileContent parseNoteFile(const QByteArray &bytes)
     return content;
 }
 
-core::FileResult writeNoteFile(int noteNumber, const NoteRecord &record, const QString &text)
+core::FileResult writeNoteFile(const DataFolder &folder, int slot, const std::optional<QByteArray> &content)
 {
-    const QString path = noteFilePath(noteNumber);
-    if (text.isEmpty())
+    const QString path = noteFilePath(folder, slot);
+    if (!content)
         return core::removeFileIfExists(path);
-    return core::replaceFile(path, formatNoteFile(record, text));
+    return core::replaceFile(path, *content);
 }
 
 } // namespace core

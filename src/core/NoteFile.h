@@ -1,15 +1,17 @@
 #pragma once
 // One file per saved note: five header lines (the record) and the note's text.
 #include "core/AtomicFile.h"
+#include "core/DataFolder.h"
 #include "core/NoteRecord.h"
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace core {
 
-QString noteFileName(int noteNumber); // "Memovane 3.txt"
-QString noteFilePath(int noteNumber);
+QString noteFileName(int slot); // "Memovane 3.txt" for slot 2
+QString noteFilePath(const DataFolder &folder, int slot);
 
 // The five header lines, each CR LF; the archive writes the same lines.
 QByteArray formatRecordLines(const NoteRecord &record);
@@ -23,8 +25,8 @@ struct NoteFileContent {
 // five line ends the whole file is the text.
 NoteFileContent parseNoteFile(const QByteArray &bytes);
 
-// The writing steps of a save: the file is replaced with the record and the text, or removed when
-// the text is empty. On failure the old file is untouched.
-core::FileResult writeNoteFile(int noteNumber, const NoteRecord &record, const QString &text);
+// The writing steps of a save: the file is replaced with `content` (formatNoteFile's bytes), or
+// removed when there is none (an empty text). On failure the old file is untouched.
+core::FileResult writeNoteFile(const DataFolder &folder, int slot, const std::optional<QByteArray> &content);
 
 } // namespace core

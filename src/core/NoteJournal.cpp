@@ -69,14 +69,9 @@ void unlinkTemporary(const QString &folder, int slot)
 {
     ::unlink(QFile::encodeName(QDir(folder).filePath(temporaryName(slot))).constData());
 }
-
-bool validSlot(int slot)
-{
-    return slot >= 0 && slot < NoteCount;
-}
 } // namespace
 
-NoteJournal::NoteJournal(const QString &dataFolder, QObject *parent) : QObject(parent), m_folder(dataFolder)
+NoteJournal::NoteJournal(const core::DataFolder &folder, QObject *parent) : QObject(parent), m_folder(folder)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -98,12 +93,12 @@ NoteJournal::~NoteJournal()
 
 QString NoteJournal::fileName(int slot)
 {
-    return QStringLiteral(".Memovane %1.journal").arg(slot + 1);
+    return QStringLiteral(".Memovane %1.journal").arg(core::numberOf(slot));
 }
 
 void NoteJournal::update(int slot, const NoteRecord &record, const QString &text)
 {
-    if (!validSlot(slot) || m_refused[slot])
+    if (!core::isSlot(slot) || m_refused[slot])
         return;
     m_pending[slot] = {record, text}; // the text is shared, not copied
     m_touched[slot] = true;
@@ -128,14 +123,13 @@ void NoteJournal::handOff()
 
 void NoteJournal::removeFiles(int slot)
 {
-    const QDir dir(m_folder);
-    ::unlink(QFile::encodeName(dir.filePath(fileName(slot))).constData());
-    unlinkTemporary(m_folder, slot);
+    ::unlink(QFile::encodeName(m_folder.filePath(fileName(slot))).constData());
+    unlinkTemporary(m_folder.path(), slot);
 }
 
 void NoteJournal::refuse(int slot)
 {
-    if (!validSlot(slot))
+    if (!core::isSlot(slot))
         return;
     m_refused[slot] = true;
     m_pending.erase(slot);
@@ -146,7 +140,7 @@ void NoteJournal::refuse(int slot)
 
 void NoteJournal::discard(int slot)
 {
-    if (!validSlot(slot) || m_refused[slot])
+    if (!core::isSlot(slot) || m_refused[slot])
         return;
     m_pending.erase(slot);
     {
@@ -178,7 +172,7 @@ void NoteJournal::discardAll()
         }
     }
     // The program ends next: the removals are flushed here rather than left to the worker.
-    core::syncFolder(m_folder);
+    core::syncFolder(m_folder.path());
 }
 
 void NoteJournal::flushNow()
@@ -218,19 +212,19 @@ void NoteJournal::run()
 
         for (const auto &[slot, pending] : batch) {
             int fd = -1;
-            core::FileResult result = writeTemporary(m_folder, slot, encode(slot, pending.record, pending.text), &fd);
+            core::FileResult result = writeTemporary(m_folder.path(), slot, encode(slot, pending.record, pending.text), &fd);
             bool placed = false;
             if (result) {
                 std::lock_guard guard(m_mutex);
                 if (m_generation[slot] == generation[slot]) {
-                    result = renameIntoPlace(m_folder, slot);
+                    result = renameIntoPlace(m_folder.path(), slot);
                     placed = bool(result);
                     if (placed && !m_syncDue) {
                         m_syncDue = true;
                         m_syncAt = Clock::now() + std::chrono::milliseconds(SyncDelayMs);
                     }
                 } else {
-                    unlinkTemporary(m_folder, slot); // discarded meanwhile
+                    unlinkTemporary(m_folder.path(), slot); // discarded meanwhile
                 }
             }
             if (placed) {
@@ -249,12 +243,12 @@ void NoteJournal::run()
             lock.unlock();
             for (const auto &[slot, fd] : unflushed) {
                 if (::fdatasync(fd) != 0)
-                    report(writeFailure(QDir(m_folder).filePath(fileName(slot)), errno));
+                    report(writeFailure(m_folder.filePath(fileName(slot)), errno));
                 ::close(fd);
             }
             unflushed.clear();
-            if (!core::syncFolder(m_folder))
-                report(writeFailure(m_folder, errno));
+            if (!core::syncFolder(m_folder.path()))
+                report(writeFailure(m_folder.path(), errno));
             lock.lock();
         }
         if (flushTarget > m_flushDone) {
@@ -277,7 +271,7 @@ QByteArray NoteJournal::encode(int slot, const NoteRecord &record, const QString
     QByteArray out;
     out.reserve(body.size() + 80);
     out += Magic;
-    out += QByteArray::number(slot + 1) + "\r\n";
+    out += QByteArray::number(core::numberOf(slot)) + "\r\n";
     out += QByteArray::number(body.size()) + "\r\n";
     out += QCryptographicHash::hash(body, QCryptographicHash::Sha1).toHex() + "\r\n";
     out += body;
@@ -307,7 +301,7 @@ std::optional<NoteJournal::Entry> NoteJournal::decode(int slot, const QByteArray
     const qint64 length = fields[1].toLongLong(&lengthOk);
     if (!numberOk || !lengthOk || length < 0 || fields[2].size() != 40)
         return fail(tr("its header is damaged"));
-    if (number != slot + 1)
+    if (number != core::numberOf(slot))
         return fail(tr("it belongs to note %1").arg(number));
     if (bytes.size() - pos < length)
         return fail(tr("cut short"));
@@ -320,12 +314,12 @@ std::optional<NoteJournal::Entry> NoteJournal::decode(int slot, const QByteArray
     return Entry{slot, content.record, content.text};
 }
 
-core::FileResult NoteJournal::writeJournal(const QString &dataFolder, int slot, const QByteArray &bytes, int *fd)
+core::FileResult NoteJournal::writeJournal(const core::DataFolder &folder, int slot, const QByteArray &bytes, int *fd)
 {
     int own = -1;
-    core::FileResult result = writeTemporary(dataFolder, slot, bytes, &own);
+    core::FileResult result = writeTemporary(folder.path(), slot, bytes, &own);
     if (result)
-        result = renameIntoPlace(dataFolder, slot);
+        result = renameIntoPlace(folder.path(), slot);
     if (fd && result)
         *fd = own;
     else if (own >= 0)
@@ -333,14 +327,14 @@ core::FileResult NoteJournal::writeJournal(const QString &dataFolder, int slot, 
     return result;
 }
 
-NoteJournal::Scan NoteJournal::scan(const QString &dataFolder)
+NoteJournal::Scan NoteJournal::scan(const core::DataFolder &folder)
 {
     // Names matched by hand: a name filter or a regular expression would load and compile the
     // regex engine at start. The prefix and suffix match without regard to case, as a filter
     // would; the number is then checked against the exact name.
     const QLatin1String prefix(".Memovane "), suffix(".journal");
     Scan found;
-    const QDir dir(dataFolder);
+    const QDir dir(folder.path());
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     std::map<int, Entry> bySlot;
     for (const QString &file : names) {
@@ -350,8 +344,8 @@ NoteJournal::Scan NoteJournal::scan(const QString &dataFolder)
         const QStringView digits = QStringView(file).mid(prefix.size(), file.size() - prefix.size() - suffix.size());
         const bool numbered = !digits.isEmpty() && digits.size() <= 2 &&
                               std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
-        const int slot = numbered ? digits.toInt() - 1 : -1;
-        if (!validSlot(slot) || fileName(slot) != file) {
+        const std::optional<int> slot = numbered ? core::slotOf(digits.toInt()) : std::nullopt;
+        if (!slot || fileName(*slot) != file) {
             found.damaged.append({file, tr("no note has this number")});
             continue;
         }
@@ -361,8 +355,8 @@ NoteJournal::Scan NoteJournal::scan(const QString &dataFolder)
             found.damaged.append({file, reason});
             continue;
         }
-        if (std::optional<Entry> entry = decode(slot, bytes, &reason))
-            bySlot[slot] = std::move(*entry);
+        if (std::optional<Entry> entry = decode(*slot, bytes, &reason))
+            bySlot[*slot] = std::move(*entry);
         else
             found.damaged.append({file, reason});
     }

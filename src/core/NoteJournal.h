@@ -8,6 +8,7 @@
 // The caller's thread never writes: update() only keeps the latest text, a timer hands it to a
 // worker thread, which writes, renames and flushes.
 #include "core/AtomicFile.h"
+#include "core/DataFolder.h"
 #include "core/NoteRecord.h"
 
 #include <QByteArray>
@@ -28,9 +29,11 @@ public:
     static constexpr int HandOffMs = 100;
     static constexpr int SyncDelayMs = 500;
 
-    explicit NoteJournal(const QString &dataFolder, QObject *parent = nullptr);
+    explicit NoteJournal(const core::DataFolder &folder, QObject *parent = nullptr);
     // Writes and flushes whatever is pending, then stops the worker.
     ~NoteJournal() override;
+
+    const core::DataFolder &folder() const { return m_folder; }
 
     // Slots are 0-based, as in the note table; the file is named by the note's number.
     void update(int slot, const NoteRecord &record, const QString &text);
@@ -61,7 +64,7 @@ public:
         QList<Damaged> damaged;
     };
     // Reads every journal in the folder; changes nothing on disk.
-    static Scan scan(const QString &dataFolder);
+    static Scan scan(const core::DataFolder &folder);
 
     static QString fileName(int slot); // ".Memovane 3.journal" for slot 2
     static QByteArray encode(int slot, const NoteRecord &record, const QString &text);
@@ -69,7 +72,7 @@ public:
     static std::optional<Entry> decode(int slot, const QByteArray &bytes, QString *reason);
     // One journal write as the worker does it: a temporary beside it, renamed into place, not
     // flushed. The open temporary is returned in *fd when fd is given (for a later flush).
-    static core::FileResult writeJournal(const QString &dataFolder, int slot, const QByteArray &bytes,
+    static core::FileResult writeJournal(const core::DataFolder &folder, int slot, const QByteArray &bytes,
                                              int *fd = nullptr);
 
 signals:
@@ -85,7 +88,7 @@ private:
     void run();
     void removeFiles(int slot);
 
-    const QString m_folder;
+    const core::DataFolder m_folder;
     QTimer m_timer;
     std::map<int, Pending> m_pending; // caller's thread only
 

@@ -1,8 +1,8 @@
 #pragma once
 // The five header values of a note: how it looks, how important it is and where it stands.
-#include <QtGlobal>
+#include "core/NoteNumber.h"
 
-inline constexpr int NoteCount = 20;
+#include <QtGlobal>
 
 struct NoteRecord {
     qint16 color = 0;      // index into the note palette, 0..7

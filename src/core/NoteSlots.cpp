@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-NoteSlots::NoteSlots(QObject *parent) : QObject(parent)
+NoteSlots::NoteSlots(const core::DataFolder &folder, QObject *parent) : QObject(parent), m_folder(folder)
 {
     for (int slot = 0; slot < NoteCount; ++slot)
         m_slots[slot].record = m_slots[slot].savedRecord = NoteRecord::defaultFor(slot);
@@ -19,12 +19,14 @@ void NoteSlots::setRecord(int slot, const NoteRecord &record)
     m_slots.at(slot).record = record;
 }
 
-void NoteSlots::setLed(int slot, std::optional<int> importance)
+void NoteSlots::setOnDisk(int slot, bool hasNote, std::optional<int> importance)
 {
-    if (m_slots.at(slot).led == importance)
+    Slot &s = m_slots.at(slot);
+    if (s.hasNote == hasNote && s.importance == importance)
         return;
-    m_slots[slot].led = importance;
-    emit ledChanged(slot);
+    s.hasNote = hasNote;
+    s.importance = importance;
+    emit noteChanged(slot);
 }
 
 QList<int> NoteSlots::load()
@@ -32,7 +34,7 @@ QList<int> NoteSlots::load()
     QList<int> opening;
     for (int slot = 0; slot < NoteCount; ++slot) {
         QByteArray bytes;
-        const QString path = core::noteFilePath(slot + 1);
+        const QString path = core::noteFilePath(m_folder, slot);
         QString reason;
         // Anything by the note's name that cannot be read (a folder, no read permission, an I/O
         // error) is kept apart from a missing file: the slot is not free, whatever it holds.
@@ -44,6 +46,7 @@ QList<int> NoteSlots::load()
         if (!core::readWholeFile(path, &bytes, &reason)) {
             m_slots[slot].record = NoteRecord::defaultFor(slot);
             m_slots[slot].readError = tr("\"%1\" cannot be read: %2").arg(QDir::toNativeSeparators(path), reason);
+            setOnDisk(slot, true, std::nullopt);
             continue;
         }
         tellWritten(slot, bytes);
@@ -52,8 +55,7 @@ QList<int> NoteSlots::load()
         m_slots[slot].savedRecord = content.record;
         m_slots[slot].savedText = content.text;
         const int importance = content.record.importance;
-        if (isImportance(importance))
-            setLed(slot, importance);
+        setOnDisk(slot, true, importance);
         if (importance == 1 || importance == 2)
             opening << slot;
     }
@@ -75,16 +77,18 @@ core::FileResult NoteSlots::save(int slot, const QString &text)
     if (const core::FileResult archived = archiveOutsideVersion(slot); !archived)
         return archived;
     const NoteRecord &record = m_slots.at(slot).record;
-    core::FileResult result = core::writeNoteFile(slot + 1, record, text);
+    const std::optional<QByteArray> bytes =
+        text.isEmpty() ? std::nullopt : std::optional(core::formatNoteFile(record, text));
+    core::FileResult result = core::writeNoteFile(m_folder, slot, bytes);
     if (!result)
         return result;
-    tellWritten(slot, text.isEmpty() ? std::nullopt : std::optional(core::formatNoteFile(record, text)));
+    tellWritten(slot, bytes);
     m_slots[slot].savedText = text;
     m_slots[slot].savedRecord = record;
-    if (text.isEmpty())
-        setLed(slot, std::nullopt);
-    else if (isImportance(record.importance))
-        setLed(slot, record.importance);
+    if (bytes)
+        setOnDisk(slot, true, record.importance);
+    else
+        setOnDisk(slot, false, std::nullopt);
     return result;
 }
 
@@ -100,20 +104,20 @@ core::FileResult NoteSlots::deleteNote(int slot, const QString &shownText)
     const QString &text = shown ? shownText : s.savedText;
     if (!text.isEmpty()) {
         const core::FileResult archived =
-            core::putInFront(shown ? s.record : s.savedRecord, text, QDateTime::currentDateTime());
+            core::putInFront(m_folder, shown ? s.record : s.savedRecord, text, QDateTime::currentDateTime());
         if (!archived)
             return archived;
     }
     // The file goes before anything of the slot changes, so a file that cannot be removed leaves
     // the note whole (its text is in the archive as well by then).
-    const core::FileResult removed = core::removeFileIfExists(core::noteFilePath(slot + 1));
+    const core::FileResult removed = core::removeFileIfExists(core::noteFilePath(m_folder, slot));
     if (!removed)
         return removed;
     tellWritten(slot, std::nullopt);
     m_slots[slot].savedText.clear();
     m_slots[slot].record = NoteRecord::defaultFor(slot);
     m_slots[slot].savedRecord = m_slots[slot].record;
-    setLed(slot, std::nullopt);
+    setOnDisk(slot, false, std::nullopt);
     return removed;
 }
 
@@ -122,10 +126,11 @@ core::FileResult NoteSlots::recover(int slot, const NoteRecord &record, const QS
     // A note that has just come in from outside is not written over.
     const std::optional<QByteArray> known = m_slots.at(slot).ownBytes;
     if (m_watcher)
-        m_watcher->checkSlot(slot + 1);
+        m_watcher->checkSlot(slot);
     if (m_slots[slot].ownBytes != known && m_slots[slot].ownBytes)
         return core::FileResult::failure(
-            tr("Note %1 has just been saved on another machine, so the deleted note was not put there.").arg(slot + 1));
+            tr("Note %1 has just been saved on another machine, so the deleted note was not put there.")
+                .arg(core::numberOf(slot)));
     const NoteRecord before = m_slots.at(slot).record;
     m_slots[slot].record = record;
     const core::FileResult result = save(slot, text);
@@ -157,18 +162,7 @@ void NoteSlots::tellWritten(int slot, const std::optional<QByteArray> &bytes)
 {
     m_slots[slot].ownBytes = bytes;
     if (m_watcher)
-        m_watcher->noteRead(slot + 1, bytes);
-}
-
-void NoteSlots::showLedOf(int slot, const std::optional<QByteArray> &bytes)
-{
-    if (!bytes) {
-        setLed(slot, std::nullopt);
-        return;
-    }
-    const int importance = core::parseNoteFile(*bytes).record.importance;
-    if (isImportance(importance))
-        setLed(slot, importance);
+        m_watcher->noteRead(slot, bytes);
 }
 
 void NoteSlots::takeFile(int slot, const std::optional<QByteArray> &bytes)
@@ -181,37 +175,39 @@ void NoteSlots::takeFile(int slot, const std::optional<QByteArray> &bytes)
     if (!bytes) {
         s.savedText.clear();
         s.record = s.savedRecord = NoteRecord::defaultFor(slot);
-        setLed(slot, std::nullopt);
+        setOnDisk(slot, false, std::nullopt);
         return;
     }
     const core::NoteFileContent content = core::parseNoteFile(*bytes);
     s.record = s.savedRecord = content.record;
     s.savedText = content.text;
-    showLedOf(slot, bytes);
+    setOnDisk(slot, true, content.record.importance);
 }
 
-void NoteSlots::onChangedOutside(int number, const std::optional<QByteArray> &bytes)
+void NoteSlots::onChangedOutside(int slot, const std::optional<QByteArray> &bytes)
 {
-    const int slot = number - 1;
-    if (slot < 0 || slot >= NoteCount)
+    if (!core::isSlot(slot))
         return;
     Slot &s = m_slots[slot];
     if (!s.windowOpen) {
         takeFile(slot, bytes);
         return;
     }
-    // The window keeps what is on screen; the LED tells what is on disk.
+    // The window keeps what is on screen; the slot tells what is on disk.
     if (bytes == s.ownBytes)
         s.outside.reset();
     else
         s.outside = bytes;
-    showLedOf(slot, bytes);
+    if (bytes)
+        setOnDisk(slot, true, core::parseNoteFile(*bytes).record.importance);
+    else
+        setOnDisk(slot, false, std::nullopt);
 }
 
 core::FileResult NoteSlots::archiveOutsideVersion(int slot)
 {
     if (m_watcher)
-        m_watcher->checkSlot(slot + 1);
+        m_watcher->checkSlot(slot);
     Slot &s = m_slots.at(slot);
     if (!s.outside)
         return {};
@@ -220,12 +216,12 @@ core::FileResult NoteSlots::archiveOutsideVersion(int slot)
         const core::NoteFileContent content = core::parseNoteFile(**s.outside);
         if (!content.text.isEmpty()) {
             const core::FileResult result =
-                core::putInFront(content.record, content.text, QDateTime::currentDateTime());
+                core::putInFront(m_folder, content.record, content.text, QDateTime::currentDateTime());
             if (!result)
                 return core::FileResult::failure(
                     tr("Note %1 was changed on another machine, and that version could not be put into the "
                        "archive, so nothing was written.\n\n%2")
-                        .arg(slot + 1)
+                        .arg(core::numberOf(slot))
                         .arg(result.error));
             archived = true;
         }

@@ -1,7 +1,9 @@
 #pragma once
-// The 20 note slots: each one's record, the text last loaded or saved, and what its LED shows.
-// Every change to a file of a note goes through here, so the slots always tell what is on disk.
+// The 20 note slots: each one's record, the text last loaded or saved, and whether its file holds a
+// note and with which importance. Every change to a file of a note goes through here, so the slots
+// always tell what is on disk.
 #include "core/AtomicFile.h"
+#include "core/DataFolder.h"
 #include "core/NoteRecord.h"
 
 #include <QByteArray>
@@ -18,7 +20,9 @@ class FolderWatcher;
 class NoteSlots : public QObject {
     Q_OBJECT
 public:
-    explicit NoteSlots(QObject *parent = nullptr);
+    explicit NoteSlots(const core::DataFolder &folder, QObject *parent = nullptr);
+
+    const core::DataFolder &folder() const { return m_folder; }
 
     // The record an open window edits (colour, size, place) and the next save writes.
     const NoteRecord &record(int slot) const { return m_slots.at(slot).record; }
@@ -29,9 +33,11 @@ public:
     // The record as the slot's file holds it (the defaults while there is none).
     const NoteRecord &savedRecord(int slot) const { return m_slots.at(slot).savedRecord; }
 
-    // The importance the slot's LED shows; none while the slot holds no saved note.
-    std::optional<int> ledImportance(int slot) const { return m_slots.at(slot).led; }
-    bool hasSavedNote(int slot) const { return ledImportance(slot).has_value(); }
+    // Whether a file is there under the note's name, readable or not: such a slot is taken.
+    bool hasNote(int slot) const { return m_slots.at(slot).hasNote; }
+    // The importance the slot's file holds, whatever the value; none while there is no note or its
+    // file cannot be read.
+    std::optional<int> importance(int slot) const { return m_slots.at(slot).importance; }
 
     // Reads every note file at start. A file that exists but cannot be read leaves its slot at the
     // defaults and marks it unreadable. Returns the slots whose notes open by themselves (yellow and red).
@@ -43,9 +49,8 @@ public:
     // Names the file and the reason; empty for a readable slot.
     QString readError(int slot) const { return m_slots.at(slot).readError; }
 
-    // Writes the slot's record and `text`; only once it is on disk do the saved text and the LED
-    // say so (an importance outside 0..3 leaves the LED as it is). An empty text removes the file,
-    // and the LED goes out.
+    // Writes the slot's record and `text`; only once it is on disk do the saved text, hasNote() and
+    // importance() say so. An empty text removes the file, and the slot holds no note.
     core::FileResult save(int slot, const QString &text);
 
     // Puts the note into the archive, then removes its file; the slot goes back to its defaults.
@@ -69,7 +74,8 @@ public:
     std::optional<std::optional<QByteArray>> outsideVersion(int slot) const { return m_slots.at(slot).outside; }
 
 signals:
-    void ledChanged(int slot);
+    // hasNote() or importance() changed.
+    void noteChanged(int slot);
     // A save or delete put the version changed outside into the archive first.
     void outsideVersionArchived(int slot);
 
@@ -78,21 +84,23 @@ private:
         NoteRecord record;
         QString savedText; // lines ended by CR LF
         NoteRecord savedRecord; // the record in the file, beside savedText
-        std::optional<int> led;
+        bool hasNote = false;
+        std::optional<int> importance;
         QString readError;
         std::optional<QByteArray> ownBytes; // the file as the program last read or wrote it
         std::optional<std::optional<QByteArray>> outside;
         bool windowOpen = false;
     };
-    void setLed(int slot, std::optional<int> importance);
+    // What the file under the note's name now holds: a note with that importance, or none.
+    void setOnDisk(int slot, bool hasNote, std::optional<int> importance);
     core::FileResult refusedIfUnreadable(int slot) const;
-    void onChangedOutside(int number, const std::optional<QByteArray> &bytes);
-    // The slot takes the file's state: record, saved text and LED.
+    void onChangedOutside(int slot, const std::optional<QByteArray> &bytes);
+    // The slot takes the file's state: record, saved text, note and importance.
     void takeFile(int slot, const std::optional<QByteArray> &bytes);
-    void showLedOf(int slot, const std::optional<QByteArray> &bytes);
     // Catches a change still on its way, then archives the version waiting from outside.
     core::FileResult archiveOutsideVersion(int slot);
     void tellWritten(int slot, const std::optional<QByteArray> &bytes);
+    const core::DataFolder m_folder;
     std::array<Slot, NoteCount> m_slots;
     core::FolderWatcher *m_watcher = nullptr;
 };

@@ -1,13 +1,12 @@
 #include "core/OptionsFile.h"
 
-#include "core/DataFolder.h"
 #include "core/NumberText.h"
 
 namespace core {
 
-QString optionsFilePath()
+QString optionsFilePath(const DataFolder &folder)
 {
-    return core::dataFilePath(QStringLiteral("Memovane Options.txt"));
+    return folder.filePath(u"Memovane Options.txt");
 }
 
 BarPosition parseOptions(const QByteArray &bytes)
@@ -32,17 +31,18 @@ QByteArray formatOptions(double left, double top)
     return core::realNumber(left) + "\r\n" + core::realNumber(top) + "\r\n";
 }
 
-std::optional<BarPosition> readOptions()
+std::optional<BarPosition> readOptions(const DataFolder &folder)
 {
+    const QString path = optionsFilePath(folder);
     QByteArray bytes;
-    if (!core::fileExists(optionsFilePath()) || !core::readWholeFile(optionsFilePath(), &bytes))
+    if (!core::fileExists(path) || !core::readWholeFile(path, &bytes))
         return std::nullopt;
     return parseOptions(bytes);
 }
 
-core::FileResult writeOptions(double left, double top)
+core::FileResult writeOptions(const DataFolder &folder, double left, double top)
 {
-    return core::replaceFile(optionsFilePath(), formatOptions(left, top));
+    return core::replaceFile(optionsFilePath(folder), formatOptions(left, top));
 }
 
 } // namespace core

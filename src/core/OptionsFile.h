@@ -1,6 +1,7 @@
 #pragma once
 // "Memovane Options.txt": the bar's left and top edge in twips, one per line.
 #include "core/AtomicFile.h"
+#include "core/DataFolder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,11 +14,11 @@ struct BarPosition {
     std::optional<double> top;
 };
 
-QString optionsFilePath();
+QString optionsFilePath(const DataFolder &folder);
 BarPosition parseOptions(const QByteArray &bytes);
 QByteArray formatOptions(double left, double top);
 // Nothing when the file does not exist or cannot be read.
-std::optional<BarPosition> readOptions();
-core::FileResult writeOptions(double left, double top);
+std::optional<BarPosition> readOptions(const DataFolder &folder);
+core::FileResult writeOptions(const DataFolder &folder, double left, double top);
 
 } // namespace core

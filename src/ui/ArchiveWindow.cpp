@@ -95,7 +95,7 @@ void ArchiveWindow::mouseReleaseEvent(QMouseEvent *event)
 
 void ArchiveWindow::showRecord()
 {
-    if (!core::fileExists(core::archiveFilePath())) {
+    if (!core::fileExists(core::archiveFilePath(m_slots.folder()))) {
         m_olderButton->setEnabled(false);
         m_newerButton->setEnabled(false);
         m_recoverButton->setEnabled(false);
@@ -104,7 +104,7 @@ void ArchiveWindow::showRecord()
     }
     core::ShownNote shown;
     shown.record = m_shownRecord;
-    const core::ReadOutcome outcome = core::readArchiveFile(m_position, &shown);
+    const core::ReadOutcome outcome = core::readArchiveFile(m_slots.folder(), m_position, &shown);
     if (shown.deletionLine)
         m_deletedOnLabel->setText(tr("This note was deleted on %1").arg(*shown.deletionLine));
     m_shownRecord = shown.record;
@@ -158,7 +158,7 @@ void ArchiveWindow::onNewerClicked()
 
 bool ArchiveWindow::isFree(int slot) const
 {
-    return !m_slots.hasSavedNote(slot) && !m_slots.isUnreadable(slot) && !(m_isNoteOpen && m_isNoteOpen(slot));
+    return !m_slots.hasNote(slot) && !(m_isNoteOpen && m_isNoteOpen(slot));
 }
 
 void ArchiveWindow::onRecoverClicked()
@@ -176,14 +176,14 @@ void ArchiveWindow::onRecoverClicked()
         if (slot > 0) {
             if (!choice) {
                 choice = new HoverButton(this);
-                describeControl(choice, QStringLiteral("slotChoice%1").arg(slot + 1), m_slotChoices[0]->toolTip());
+                describeControl(choice, QStringLiteral("slotChoice%1").arg(core::numberOf(slot)), m_slotChoices[0]->toolTip());
                 choice->hide();
                 connect(choice, &QPushButton::clicked, this, [this, slot] { onSlotChosen(slot); });
             }
             choice->setGeometry(first.translated(0, desktop::px(255.0 * (k - 1))));
             choice->raise();
         }
-        choice->setText(QString::number(slot + 1));
+        choice->setText(QString::number(core::numberOf(slot)));
         ++k;
         choice->show();
     }
@@ -195,7 +195,7 @@ void ArchiveWindow::onSlotChosen(int slot)
     if (!isFree(slot)) {
         desktop::showFailure(this, tr("Note %1 is in use now, so the deleted note was not put there. "
                                       "Choose another number.")
-                                       .arg(slot + 1));
+                                       .arg(core::numberOf(slot)));
         onRecoverClicked();
         return;
     }
@@ -209,7 +209,7 @@ void ArchiveWindow::onSlotChosen(int slot)
     const core::FileResult saved = m_slots.recover(slot, r, m_text->text());
     if (!saved) {
         desktop::showFailure(
-            this, tr("The note could not be recovered into note %1.\n\n%2").arg(slot + 1).arg(saved.error));
+            this, tr("The note could not be recovered into note %1.\n\n%2").arg(core::numberOf(slot)).arg(saved.error));
         return;
     }
     close();
@@ -223,7 +223,7 @@ void ArchiveWindow::onEmptyClicked()
 
 void ArchiveWindow::onEmptyConfirmed()
 {
-    const core::FileResult result = core::emptyArchive();
+    const core::FileResult result = core::emptyArchive(m_slots.folder());
     if (!result) {
         desktop::showFailure(this, tr("The archive could not be emptied.\n\n%1").arg(result.error));
         return;

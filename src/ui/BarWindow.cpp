@@ -47,7 +47,7 @@ BarWindow::BarWindow(NoteSlots &noteSlots, const AutoHideRequest &autoHide, QWid
     connect(m_archiveButton, &QPushButton::clicked, this, &BarWindow::toggleArchive);
     connect(m_archiveButton, &HoverButton::mouseMoved, m_autoHide, &AutoHide::restartCountdown);
 
-    connect(&m_slots, &NoteSlots::ledChanged, this, &BarWindow::onLedChanged);
+    connect(&m_slots, &NoteSlots::noteChanged, this, &BarWindow::onNoteChanged);
 }
 
 BarWindow::~BarWindow()
@@ -83,10 +83,11 @@ void BarWindow::createButton(int slot)
         return;
     // The controls of the bar are placed in pixels, each one a width to the right of the one before.
     const QRect first = toPixels(BarLayout::NoteButton);
-    auto *button = new HoverButton(QString::number(slot + 1), this);
+    const int number = core::numberOf(slot);
+    auto *button = new HoverButton(QString::number(number), this);
     button->setGeometry(first.translated(slot * first.width(), 0));
-    describeControl(button, QStringLiteral("noteButton%1").arg(slot + 1), tr("Open or close notes"),
-                    tr("Note %1").arg(slot + 1));
+    describeControl(button, QStringLiteral("noteButton%1").arg(number), tr("Open or close notes"),
+                    tr("Note %1").arg(number));
     button->setMouseTracking(true);
     button->setFocusPolicy(Qt::TabFocus);
     connect(button, &QPushButton::clicked, this, [this, slot] { toggleNote(slot); });
@@ -96,12 +97,12 @@ void BarWindow::createButton(int slot)
     auto *led = new LedIndicator(this);
     const QRect firstLed = toPixels(BarLayout::Led);
     led->setGeometry(firstLed.translated(slot * firstLed.width(), 0));
-    describeControl(led, QStringLiteral("led%1").arg(slot + 1),
-                    tr("Shows if there is a note, and what the importance is."), tr("Note %1 light").arg(slot + 1));
+    describeControl(led, QStringLiteral("led%1").arg(number),
+                    tr("Shows if there is a note, and what the importance is."), tr("Note %1 light").arg(number));
     connect(led, &LedIndicator::clicked, this, [this, slot] { toggleNote(slot); });
     connect(led, &LedIndicator::mouseMoved, m_autoHide, &AutoHide::restartCountdown);
     m_leds[slot] = led;
-    onLedChanged(slot);
+    onNoteChanged(slot);
     if (slot > 0) {
         button->show();
         button->raise();
@@ -110,13 +111,10 @@ void BarWindow::createButton(int slot)
     }
 }
 
-void BarWindow::onLedChanged(int slot)
+void BarWindow::onNoteChanged(int slot)
 {
-    LedIndicator *led = m_leds.at(slot);
-    if (!led)
-        return;
-    const std::optional<int> importance = m_slots.ledImportance(slot);
-    led->setColor(importance ? std::optional(palette::importanceColor(*importance)) : std::nullopt);
+    if (LedIndicator *led = m_leds.at(slot))
+        led->showImportance(m_slots.importance(slot));
 }
 
 void BarWindow::start()
@@ -150,7 +148,7 @@ bool BarWindow::prepareStep()
     // opens on the nearest one; the options file changes only when the bar is closed.
     const QPoint designed = toPixels(BarLayout::Window).topLeft();
     setGeometry(QRect(desktop::placeOnScreens(QRect(designed, size())), size()));
-    if (const auto position = core::readOptions()) {
+    if (const auto position = core::readOptions(m_slots.folder())) {
         // Applied as read, but held within the 16 bits that X keeps a window's place in: an edited
         // file may hold any number.
         const auto pixels = [](double twips) { return qRound(std::clamp(twips / desktop::TwipsPerPixel, -32768.0, 32767.0)); };
@@ -282,7 +280,7 @@ QStringList BarWindow::saveOpenNotes()
 core::FileResult BarWindow::saveBarPosition()
 {
     const QPoint frame = pos();
-    return core::writeOptions(frame.x() * desktop::TwipsPerPixel, frame.y() * desktop::TwipsPerPixel);
+    return core::writeOptions(m_slots.folder(), frame.x() * desktop::TwipsPerPixel, frame.y() * desktop::TwipsPerPixel);
 }
 
 void BarWindow::saveForSession()
@@ -327,7 +325,7 @@ void BarWindow::toggleNote(int slot)
         return;
     }
     // What was typed is let go; a slot without a saved note forgets its colour and place too.
-    if (!m_slots.hasSavedNote(slot))
+    if (!m_slots.hasNote(slot))
         m_slots.resetRecord(slot);
     NoteWindow *note = m_notes[slot];
     note->discardJournal();

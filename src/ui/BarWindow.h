@@ -72,7 +72,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private slots:
-    void onLedChanged(int slot);
+    void onNoteChanged(int slot);
     void onNoteClosedItself(int slot);
 
 private:

@@ -28,18 +28,19 @@ int replacedBy(const QString &fileName)
 }
 } // namespace
 
-QString damagedName(const QString &dataFolder, const QString &fileName)
+QString damagedName(const core::DataFolder &folder, const QString &fileName)
 {
-    const QDir dir(dataFolder);
+    const QDir dir(folder.path());
     QString name = fileName + QLatin1String(".damaged");
     for (int n = 2; dir.exists(name) || QFileInfo(dir.filePath(name)).isSymLink(); ++n)
         name = fileName + QStringLiteral(".damaged %1").arg(n);
     return name;
 }
 
-void restoreUnsavedTyping(BarWindow &bar, NoteSlots &noteSlots, NoteJournal &journal, const QString &dataFolder)
+void restoreUnsavedTyping(BarWindow &bar, NoteSlots &noteSlots, NoteJournal &journal)
 {
-    const NoteJournal::Scan scan = NoteJournal::scan(dataFolder);
+    const core::DataFolder &folder = journal.folder();
+    const NoteJournal::Scan scan = NoteJournal::scan(folder);
     QStringList restored;
     for (const NoteJournal::Entry &entry : scan.entries) {
         // Killed between a save and the journal's removal: the file holds it all already.
@@ -54,16 +55,16 @@ void restoreUnsavedTyping(BarWindow &bar, NoteSlots &noteSlots, NoteJournal &jou
             continue;
         note->restore(entry.record, entry.text);
         note->showOnTop();
-        restored << QString::number(entry.slot + 1);
+        restored << QString::number(core::numberOf(entry.slot));
     }
 
     QStringList damaged;
     bool renamed = false;
-    const QDir dir(dataFolder);
+    const QDir dir(folder.path());
     for (const NoteJournal::Damaged &d : scan.damaged) {
         QString shownName = d.fileName;
         if (const int slot = replacedBy(d.fileName); slot >= 0) {
-            const QString aside = damagedName(dataFolder, d.fileName);
+            const QString aside = damagedName(folder, d.fileName);
             if (QFile::rename(dir.filePath(d.fileName), dir.filePath(aside))) {
                 shownName = aside;
                 renamed = true;
@@ -75,7 +76,7 @@ void restoreUnsavedTyping(BarWindow &bar, NoteSlots &noteSlots, NoteJournal &jou
         damaged << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(dir.filePath(shownName)), d.reason);
     }
     if (renamed)
-        core::syncFolder(dataFolder);
+        core::syncFolder(folder.path());
 
     if (restored.isEmpty() && damaged.isEmpty())
         return;

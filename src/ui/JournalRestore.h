@@ -1,6 +1,8 @@
 #pragma once
 // At start, the journals a run that did not end in order left behind: their notes open with what
 // was typed, unsaved, and the user is told once.
+#include "core/DataFolder.h"
+
 #include <QString>
 
 class BarWindow;
@@ -9,12 +11,12 @@ class NoteSlots;
 
 namespace ui {
 
-// Opens (or fills, when it is open already) the note of every readable journal in the folder and
-// shows one message naming them. A damaged journal is renamed aside unread-over, so that later
+// Opens (or fills, when it is open already) the note of every readable journal in the journal's
+// folder and shows one message naming them. A damaged journal is renamed aside unread-over, so that later
 // typing in its note cannot replace it, and named in the message. Nothing else on disk changes.
-void restoreUnsavedTyping(BarWindow &bar, NoteSlots &noteSlots, NoteJournal &journal, const QString &dataFolder);
+void restoreUnsavedTyping(BarWindow &bar, NoteSlots &noteSlots, NoteJournal &journal);
 
 // ".Memovane 3.journal.damaged", or with a number after it when that name is taken.
-QString damagedName(const QString &dataFolder, const QString &fileName);
+QString damagedName(const core::DataFolder &folder, const QString &fileName);
 
 } // namespace ui

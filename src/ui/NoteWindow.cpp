@@ -37,7 +37,7 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_slots(noteSlots), m_slot(slot)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("note%1").arg(slot + 1));
+    setObjectName(QStringLiteral("note%1").arg(core::numberOf(slot)));
     setWindowTitle(QString());
     setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 8.25)); // the controls' designed font
     setWindowIcon(desktop::windowPicture("note"));
@@ -61,7 +61,7 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
 
     m_numberLabel = new ClickableLabel(this);
     place(m_numberLabel, NoteLayout::NumberLabel);
-    m_numberLabel->setText(QString::number(slot + 1));
+    m_numberLabel->setText(QString::number(core::numberOf(slot)));
     m_numberLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_numberLabel->setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 13.5));
     {
@@ -86,7 +86,7 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     place(m_text, NoteLayout::Text);
     m_text->setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 9.75));
     m_text->setBaseColor(palette::noteColor(0));
-    describeControl(m_text, QStringLiteral("text"), QString(), tr("Note %1").arg(slot + 1));
+    describeControl(m_text, QStringLiteral("text"), QString(), tr("Note %1").arg(core::numberOf(slot)));
 
     connect(m_text, &QPlainTextEdit::textChanged, this, &NoteWindow::onTextChanged);
     connect(&m_slots, &NoteSlots::outsideVersionArchived, this, [this](int archivedSlot) {
@@ -330,7 +330,7 @@ void NoteWindow::saveAndClose()
     if (!result) {
         desktop::showFailure(this, tr("Note %1 could not be saved.\n\n%2\n\n"
                                       "The note stays open, so nothing you typed is lost.")
-                                       .arg(m_slot + 1)
+                                       .arg(core::numberOf(m_slot))
                                        .arg(result.error));
         return;
     }
@@ -350,7 +350,7 @@ void NoteWindow::tellOutsideVersionArchived(bool deleted)
                 : tr("Note %1 was changed on another machine since you opened it. That version is in the archive "
                      "of deleted notes (the bar's archive button), so nothing is lost; this note now holds what "
                      "you saved.");
-    desktop::showMessage(this, tr("Memovane"), text.arg(m_slot + 1),
+    desktop::showMessage(this, tr("Memovane"), text.arg(core::numberOf(m_slot)),
                          QMessageBox::Information);
 }
 
@@ -427,7 +427,7 @@ void NoteWindow::onDeleteConfirmed()
     const core::FileResult result = m_slots.deleteNote(m_slot, m_text->text());
     if (!result) {
         desktop::showFailure(this, tr("Note %1 could not be deleted.\n\n%2\n\nThe note stays as it was.")
-                                       .arg(m_slot + 1)
+                                       .arg(core::numberOf(m_slot))
                                        .arg(result.error));
         return;
     }

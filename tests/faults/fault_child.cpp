@@ -22,17 +22,19 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: fault_child note|options|archive\n");
         return 2;
     }
+    // As the program does: the folder is looked up once.
+    const core::DataFolder folder = core::DataFolder::locate();
     Kind kind;
     QString path;
     if (!std::strcmp(argv[1], "note")) {
         kind = Kind::Note;
-        path = core::noteFilePath(1);
+        path = core::noteFilePath(folder, 0);
     } else if (!std::strcmp(argv[1], "options")) {
         kind = Kind::Options;
-        path = core::optionsFilePath();
+        path = core::optionsFilePath(folder);
     } else if (!std::strcmp(argv[1], "archive")) {
         kind = Kind::Archive;
-        path = core::archiveFilePath();
+        path = core::archiveFilePath(folder);
     } else {
         std::fprintf(stderr, "fault_child: unknown kind %s\n", argv[1]);
         return 2;
@@ -46,7 +48,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     // The program's own save path: the slot's record and text, written through the note slots.
-    NoteSlots noteSlots;
+    NoteSlots noteSlots(folder);
     std::fputs("go\n", stdout);
     std::fflush(stdout);
     for (;;) {
@@ -58,10 +60,10 @@ int main(int argc, char *argv[])
             result = noteSlots.save(0, noteText(k));
             break;
         case Kind::Options:
-            result = core::writeOptions(optionsLeft(k), optionsTop(k));
+            result = core::writeOptions(folder, optionsLeft(k), optionsTop(k));
             break;
         case Kind::Archive:
-            result = core::putInFront(noteRecord(k), archiveText(k), archiveTime());
+            result = core::putInFront(folder, noteRecord(k), archiveText(k), archiveTime());
             break;
         }
         if (!result) {

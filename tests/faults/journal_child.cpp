@@ -64,16 +64,16 @@ int main(int argc, char *argv[])
         return 2;
     }
     // Nothing is saved here; should anything be, it stays in the trial's folder.
-    qputenv("MEMOVANE_DATA_DIR", argv[1]);
+    const core::DataFolder folder(QString::fromLocal8Bit(argv[1]));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    NoteJournal journal(QString::fromLocal8Bit(argv[1]));
+    NoteJournal journal(folder);
     QObject::connect(&journal, &NoteJournal::writeFailed, [](const QString &error) {
         std::fprintf(stderr, "journal_child: %s\n", qPrintable(error));
         QCoreApplication::exit(1);
     });
-    NoteSlots noteSlots;
+    NoteSlots noteSlots(folder);
     auto *window = new NoteWindow(noteSlots, 0);
     window->setJournal(&journal);
     window->showOnTop();

@@ -124,7 +124,7 @@ Trial runTrial(std::mt19937 &random)
     while (mustKeep < t.typed && madeAt[mustKeep + 1] <= killedAt - HandOffLimitNs)
         ++mustKeep;
 
-    const NoteJournal::Scan scan = NoteJournal::scan(dir.path());
+    const NoteJournal::Scan scan = NoteJournal::scan(core::DataFolder(dir.path()));
     for (const NoteJournal::Damaged &d : scan.damaged)
         t.failure += QStringLiteral("torn journal %1 (%2); ").arg(d.fileName, d.reason);
     if (scan.entries.size() > 1 || (scan.entries.size() == 1 && scan.entries.first().slot != 0))

@@ -160,9 +160,10 @@ bool TestUnwritable::prepare(Medium medium, QString *skipReason)
         }
         droppedPrivileges = true;
     }
-    fixture = std::make_unique<testsupport::BarFixture>();
+    const QString tmpfs = QStringLiteral("tmpfs");
+    fixture = std::make_unique<testsupport::BarFixture>(medium == Medium::Tmpfs ? tmpfs : QString());
     if (medium == Medium::Tmpfs) {
-        mountPoint = fixture->dir.file(QStringLiteral("tmpfs"));
+        mountPoint = fixture->dir.file(tmpfs);
         QDir().mkdir(mountPoint);
         if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0700") != 0) {
             *skipReason = QStringLiteral("mounting a tmpfs is not allowed here (%1); the injected row covers a full disk")
@@ -170,7 +171,6 @@ bool TestUnwritable::prepare(Medium medium, QString *skipReason)
             mountPoint.clear();
             return false;
         }
-        qputenv("MEMOVANE_DATA_DIR", QFile::encodeName(mountPoint));
     }
     seedFiles();
     return true;
@@ -314,8 +314,8 @@ void TestUnwritable::everyStepReportsAndKeepsFiles()
     QVERIFY(clickShown(note1, "importanceChoice1"));
     QCOMPARE(messages().size(), 3);
     QVERIFY(!bar->isNoteOpen(0));
-    QCOMPARE(QFile(core::noteFilePath(1)).exists(), true);
-    QFile saved(core::noteFilePath(1));
+    QCOMPARE(QFile(core::noteFilePath(fixture->noteSlots.folder(), 0)).exists(), true);
+    QFile saved(core::noteFilePath(fixture->noteSlots.folder(), 0));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QByteArray("0\r\n0\r\n1\r\n400\r\n400\r\nold text of note 1 and new words"));
     QCOMPARE(fixture->ledColor(0), palette::importanceColor(1));
@@ -324,19 +324,19 @@ void TestUnwritable::everyStepReportsAndKeepsFiles()
     QVERIFY(clickShown(note2, "confirmDeleteButton"));
     QCOMPARE(messages().size(), 3);
     QVERIFY(!bar->isNoteOpen(1));
-    QVERIFY(!QFile::exists(core::noteFilePath(2)));
-    QCOMPARE(fixture->noteSlots.ledImportance(1), std::nullopt);
+    QVERIFY(!QFile::exists(core::noteFilePath(fixture->noteSlots.folder(), 1)));
+    QVERIFY(!fixture->noteSlots.hasNote(1));
     QCOMPARE(fixture->ledColor(1), buttonFace());
     core::ShownNote shown;
-    QVERIFY(!core::readArchiveFile(1, &shown).readError);
+    QVERIFY(!core::readArchiveFile(fixture->noteSlots.folder(), 1, &shown).readError);
     QCOMPARE(shown.text.value_or(QString()), QStringLiteral("old text of note 2, edited\r\n"));
 
     QVERIFY(bar->close());
     QCOMPARE(messages().size(), 3);
-    QFile three(core::noteFilePath(3));
+    QFile three(core::noteFilePath(fixture->noteSlots.folder(), 2));
     QVERIFY(three.open(QIODevice::ReadOnly));
     QCOMPARE(three.readAll(), QByteArray("0\r\n0\r\n0\r\n1200\r\n1200\r\ntyped into note 3"));
-    const auto options = core::readOptions();
+    const auto options = core::readOptions(fixture->noteSlots.folder());
     QVERIFY(options && options->left && options->top);
     QCOMPARE(*options->left, bar->pos().x() * 15.0);
 }
@@ -346,7 +346,7 @@ void TestUnwritable::protectedFileSeesNoEmptySave()
 {
     if (const QString skip = startBarOn(Medium::ReadOnlyNoteFiles); !skip.isEmpty())
         QSKIP(qPrintable(skip));
-    const QString path = core::noteFilePath(1);
+    const QString path = core::noteFilePath(fixture->noteSlots.folder(), 0);
     QVERIFY(chmodPath(path, 0400));
     heal = [path] { chmodPath(path, 0600); };
     // The importance colours are offered while there is text; the user then clears the text
@@ -389,7 +389,7 @@ void TestUnwritable::closingReportsUnsavedPosition()
             return false;
         });
     } else {
-        const QString options = core::optionsFilePath();
+        const QString options = core::optionsFilePath(fixture->noteSlots.folder());
         QVERIFY(chmodPath(options, 0400));
         heal = [options] { chmodPath(options, 0600); };
     }

@@ -13,7 +13,10 @@
 
 namespace testsupport {
 
-BarFixture::BarFixture() = default;
+BarFixture::BarFixture(const QString &subfolder)
+    : noteSlots(subfolder.isEmpty() ? dir.folder() : core::DataFolder(dir.file(subfolder)))
+{
+}
 
 BarFixture::~BarFixture()
 {

@@ -19,7 +19,8 @@ namespace testsupport {
 
 class BarFixture {
 public:
-    BarFixture();
+    // The data folder is the fresh folder, or `subfolder` of it (made by the test).
+    explicit BarFixture(const QString &subfolder = QString());
     // The bar and every window it opened go; the write fault hook is cleared.
     ~BarFixture();
 

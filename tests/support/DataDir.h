@@ -1,5 +1,6 @@
 #pragma once
 // A fresh data folder per test case: MEMOVANE_DATA_DIR points at it while the object lives.
+#include "core/DataFolder.h"
 #include "core/NoteRecord.h"
 
 #include <QByteArray>
@@ -13,6 +14,7 @@ public:
     DataDir();
     ~DataDir();
     QString path() const { return m_dir.path(); }
+    core::DataFolder folder() const { return core::DataFolder(path()); }
     QString file(const QString &name) const { return m_dir.filePath(name); }
     void write(const QString &name, const QByteArray &bytes) const;
     QByteArray read(const QString &name) const;

@@ -65,12 +65,12 @@ void TestArchiveFile::putInFrontWritesTheRecord()
 {
     testsupport::DataDir dir;
     const QDateTime now(QDate(2024, 3, 5), QTime(14, 7, 37));
-    QVERIFY(core::putInFront({3, 1, 2, 800, -60}, QStringLiteral("Hello"), now));
+    QVERIFY(core::putInFront(dir.folder(), {3, 1, 2, 800, -60}, QStringLiteral("Hello"), now));
 
     const QByteArray expected =
         core::encodeText(core::deletionLine(now)) + "\r\n3\r\n1\r\n2\r\n800\r\n-60\r\nHello\r\n\x01\r\n";
     QCOMPARE(dir.read(ArchiveName), expected);
-    QCOMPARE(core::archiveFilePath(), dir.file(ArchiveName));
+    QCOMPARE(core::archiveFilePath(dir.folder()), dir.file(ArchiveName));
 }
 
 void TestArchiveFile::prependKeepsOldBytes()
@@ -83,27 +83,27 @@ void TestArchiveFile::prependKeepsOldBytes()
     const QDateTime second(QDate(2024, 1, 2), QTime(3, 4, 6));
     const NoteRecord a{1, 0, 2, 400, 400};
     const NoteRecord b{7, 2, 0, -15, 32767};
-    QVERIFY(core::putInFront(a, QStringLiteral("A"), first));
-    QVERIFY(core::putInFront(b, QStringLiteral("B\r\nb"), second));
+    QVERIFY(core::putInFront(dir.folder(), a, QStringLiteral("A"), first));
+    QVERIFY(core::putInFront(dir.folder(), b, QStringLiteral("B\r\nb"), second));
 
     const QByteArray recordA = core::formatRecord(core::deletionLine(first), a, QStringLiteral("A"));
     const QByteArray recordB = core::formatRecord(core::deletionLine(second), b, QStringLiteral("B\r\nb"));
     QCOMPARE(dir.read(ArchiveName), recordB + recordA + old);
 
     ShownNote note = freshNote();
-    const core::ReadOutcome outcome = core::readArchiveFile(2, &note);
+    const core::ReadOutcome outcome = core::readArchiveFile(dir.folder(), 2, &note);
     QVERIFY(!outcome.noFile && !outcome.readError && !outcome.atEnd);
     QCOMPARE(note.text.value_or(Kept), QStringLiteral("A\r\n"));
     QCOMPARE(values(note.record), (QList<double>{1, 0, 2, 400, 400}));
 
-    QVERIFY(core::emptyArchive());
+    QVERIFY(core::emptyArchive(dir.folder()));
     QVERIFY(!dir.exists(ArchiveName));
-    QVERIFY(core::emptyArchive());
+    QVERIFY(core::emptyArchive(dir.folder()));
     note = freshNote();
-    QVERIFY(core::readArchiveFile(1, &note).noFile);
+    QVERIFY(core::readArchiveFile(dir.folder(), 1, &note).noFile);
     QVERIFY(!note.deletionLine && !note.text);
 
-    QVERIFY(core::putInFront(a, QStringLiteral("A"), first)); // created afresh
+    QVERIFY(core::putInFront(dir.folder(), a, QStringLiteral("A"), first)); // created afresh
     QCOMPARE(dir.read(ArchiveName), recordA);
 }
 
@@ -115,7 +115,7 @@ void TestArchiveFile::failedWriteLeavesTheFile()
         *reason = QStringLiteral("No space left on device");
         return false;
     });
-    const core::FileResult result = core::putInFront({}, QStringLiteral("lost?"), QDateTime::currentDateTime());
+    const core::FileResult result = core::putInFront(dir.folder(), {}, QStringLiteral("lost?"), QDateTime::currentDateTime());
     core::setWriteFaultHook(nullptr);
     QVERIFY(!result.ok);
     QVERIFY(result.error.contains(ArchiveName));

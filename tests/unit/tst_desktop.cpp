@@ -70,9 +70,9 @@ void TestDesktop::dataDirectoryOfThisProgram()
     // The test runs from its build folder, which this user can write to: the files go beside it.
     const QByteArray saved = qgetenv("MEMOVANE_DATA_DIR");
     qunsetenv("MEMOVANE_DATA_DIR");
-    const QString chosen = core::programDirectory();
+    const QString chosen = core::DataFolder::locate().path();
     qputenv("MEMOVANE_DATA_DIR", "/srv/notes//");
-    const QString overridden = core::programDirectory();
+    const QString overridden = core::DataFolder::locate().path();
     if (saved.isNull())
         qunsetenv("MEMOVANE_DATA_DIR");
     else

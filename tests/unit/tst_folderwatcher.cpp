@@ -74,25 +74,25 @@ private slots:
 void TestFolderWatcher::slotOfFileName_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("slot");
-    QTest::newRow("first") << "Memovane 1.txt" << 1;
-    QTest::newRow("last") << "Memovane 20.txt" << 20;
-    QTest::newRow("past the last") << "Memovane 21.txt" << 0;
-    QTest::newRow("zero") << "Memovane 0.txt" << 0;
-    QTest::newRow("leading zero") << "Memovane 03.txt" << 0;
-    QTest::newRow("conflict copy") << "Memovane 3.sync-conflict-20240101-120000-ABCDEFG.txt" << 0;
-    QTest::newRow("sync temporary") << ".syncthing.Memovane 3.txt.tmp" << 0;
-    QTest::newRow("own temporary") << ".Memovane 3.txt.saving" << 0;
-    QTest::newRow("other case") << "memovane 3.txt" << 0;
-    QTest::newRow("options") << "Memovane Options.txt" << 0;
-    QTest::newRow("archive") << "Memovane Archive.txt" << 0;
+    QTest::addColumn<int>("slot"); // -1: none
+    QTest::newRow("first") << "Memovane 1.txt" << 0;
+    QTest::newRow("last") << "Memovane 20.txt" << 19;
+    QTest::newRow("past the last") << "Memovane 21.txt" << -1;
+    QTest::newRow("zero") << "Memovane 0.txt" << -1;
+    QTest::newRow("leading zero") << "Memovane 03.txt" << -1;
+    QTest::newRow("conflict copy") << "Memovane 3.sync-conflict-20240101-120000-ABCDEFG.txt" << -1;
+    QTest::newRow("sync temporary") << ".syncthing.Memovane 3.txt.tmp" << -1;
+    QTest::newRow("own temporary") << ".Memovane 3.txt.saving" << -1;
+    QTest::newRow("other case") << "memovane 3.txt" << -1;
+    QTest::newRow("options") << "Memovane Options.txt" << -1;
+    QTest::newRow("archive") << "Memovane Archive.txt" << -1;
 }
 
 void TestFolderWatcher::slotOfFileName()
 {
     QFETCH(QString, name);
     QFETCH(int, slot);
-    QCOMPARE(core::FolderWatcher::slotOfFileName(name), slot);
+    QCOMPARE(core::FolderWatcher::slotOfFileName(name).value_or(-1), slot);
 }
 
 enum class Action { Deliver, RewriteInPlace, Remove, SameBytesRewritten, ConflictCopy, LeftTemporary, OtherFiles };
@@ -103,11 +103,11 @@ void TestFolderWatcher::outsideChange_data()
     QTest::addColumn<int>("action");
     QTest::addColumn<QList<Change>>("expected");
     const QByteArray next = "0\r\n0\r\n0\r\n1200\r\n1200\r\nfrom the other machine";
-    QTest::newRow("replaced by rename") << true << int(Action::Deliver) << QList<Change>{{3, next}};
-    QTest::newRow("created by rename") << false << int(Action::Deliver) << QList<Change>{{3, next}};
-    QTest::newRow("rewritten in place") << true << int(Action::RewriteInPlace) << QList<Change>{{3, next}};
-    QTest::newRow("created in place") << false << int(Action::RewriteInPlace) << QList<Change>{{3, next}};
-    QTest::newRow("removed") << true << int(Action::Remove) << QList<Change>{{3, std::nullopt}};
+    QTest::newRow("replaced by rename") << true << int(Action::Deliver) << QList<Change>{{2, next}};
+    QTest::newRow("created by rename") << false << int(Action::Deliver) << QList<Change>{{2, next}};
+    QTest::newRow("rewritten in place") << true << int(Action::RewriteInPlace) << QList<Change>{{2, next}};
+    QTest::newRow("created in place") << false << int(Action::RewriteInPlace) << QList<Change>{{2, next}};
+    QTest::newRow("removed") << true << int(Action::Remove) << QList<Change>{{2, std::nullopt}};
     QTest::newRow("same bytes rewritten") << true << int(Action::SameBytesRewritten) << QList<Change>{};
     QTest::newRow("conflict copy beside it") << true << int(Action::ConflictCopy) << QList<Change>{};
     QTest::newRow("temporary left behind") << true << int(Action::LeftTemporary) << QList<Change>{};
@@ -125,7 +125,7 @@ void TestFolderWatcher::outsideChange()
     Folder folder;
     if (existedBefore)
         folder.write(name, before);
-    core::FolderWatcher watcher(folder.path());
+    core::FolderWatcher watcher(core::DataFolder(folder.path()));
     Recorder recorder(watcher);
 
     switch (Action(action)) {
@@ -153,7 +153,7 @@ void TestFolderWatcher::burstTakenOnce()
 {
     Folder folder;
     folder.write(QStringLiteral("Memovane 4.txt"), "old four");
-    core::FolderWatcher watcher(folder.path());
+    core::FolderWatcher watcher(core::DataFolder(folder.path()));
     Recorder recorder(watcher);
     // Spread out as a sync tool's writes are, each well within the quiet time.
     for (int version = 1; version <= 5; ++version) {
@@ -165,7 +165,7 @@ void TestFolderWatcher::burstTakenOnce()
     folder.deliver(QStringLiteral("Memovane 4.txt"), "four, last");
     QTRY_COMPARE(recorder.changes.size(), 2);
     QTest::qWait(SettleMs);
-    const QList<Change> expected{{4, QByteArray("four, last")}, {7, QByteArray("seven")}};
+    const QList<Change> expected{{3, QByteArray("four, last")}, {6, QByteArray("seven")}};
     QCOMPARE(recorder.changes, expected);
 }
 
@@ -175,21 +175,21 @@ void TestFolderWatcher::ownWritesNotReported()
 {
     Folder folder;
     folder.write(QStringLiteral("Memovane 2.txt"), "two");
-    core::FolderWatcher watcher(folder.path());
+    core::FolderWatcher watcher(core::DataFolder(folder.path()));
     Recorder recorder(watcher);
 
-    watcher.noteWritten(5, "five, saved here");
+    watcher.noteWritten(4, "five, saved here");
     folder.deliver(QStringLiteral("Memovane 5.txt"), "five, saved here");
-    watcher.noteWritten(2, "two, saved here");
+    watcher.noteWritten(1, "two, saved here");
     folder.deliver(QStringLiteral("Memovane 2.txt"), "two, saved here");
     QTest::qWait(SettleMs);
-    watcher.noteRemoved(2);
+    watcher.noteRemoved(1);
     folder.remove(QStringLiteral("Memovane 2.txt"));
     QTest::qWait(SettleMs);
     QCOMPARE(recorder.changes, QList<Change>{});
 
     folder.deliver(QStringLiteral("Memovane 5.txt"), "five, from outside");
-    QTRY_COMPARE(recorder.changes, (QList<Change>{{5, QByteArray("five, from outside")}}));
+    QTRY_COMPARE(recorder.changes, (QList<Change>{{4, QByteArray("five, from outside")}}));
 }
 
 // inotify follows the inode: after a rename over the note, a rewrite of the new file in place
@@ -198,7 +198,7 @@ void TestFolderWatcher::replacedFileStillWatched()
 {
     Folder folder;
     folder.write(QStringLiteral("Memovane 9.txt"), "nine");
-    core::FolderWatcher watcher(folder.path());
+    core::FolderWatcher watcher(core::DataFolder(folder.path()));
     Recorder recorder(watcher);
     folder.deliver(QStringLiteral("Memovane 9.txt"), "nine, delivered");
     QTRY_COMPARE(recorder.changes.size(), 1);
@@ -206,7 +206,7 @@ void TestFolderWatcher::replacedFileStillWatched()
     // The same size, so only the content tells it apart.
     folder.write(QStringLiteral("Memovane 9.txt"), "NINE, DELIVERED");
     QTRY_COMPARE(recorder.changes.size(), 2);
-    QCOMPARE(recorder.changes.last(), (Change{9, QByteArray("NINE, DELIVERED")}));
+    QCOMPARE(recorder.changes.last(), (Change{8, QByteArray("NINE, DELIVERED")}));
 }
 
 // The program read a version that was replaced before the watch began: reported at once.
@@ -214,11 +214,11 @@ void TestFolderWatcher::changeBetweenReadAndWatch()
 {
     Folder folder;
     folder.write(QStringLiteral("Memovane 1.txt"), "newer");
-    core::FolderWatcher watcher(folder.path());
+    core::FolderWatcher watcher(core::DataFolder(folder.path()));
     Recorder recorder(watcher);
-    watcher.noteRead(1, QByteArray("older"));
-    watcher.noteRead(6, std::nullopt);
-    QTRY_COMPARE(recorder.changes, (QList<Change>{{1, QByteArray("newer")}}));
+    watcher.noteRead(0, QByteArray("older"));
+    watcher.noteRead(5, std::nullopt);
+    QTRY_COMPARE(recorder.changes, (QList<Change>{{0, QByteArray("newer")}}));
 }
 
 QTEST_GUILESS_MAIN(TestFolderWatcher)

@@ -1,5 +1,5 @@
-// Loading the note files at start: each slot's record, text and LED, and which notes open by
-// themselves.
+// Loading the note files at start: each slot's record, text, note and importance, and which notes
+// open by themselves.
 #include "core/NoteFile.h"
 #include "core/NoteSlots.h"
 #include "support/DataDir.h"
@@ -34,39 +34,38 @@ private slots:
 void TestLoadNotes::importance_data()
 {
     QTest::addColumn<int>("led");
-    QTest::addColumn<bool>("shown"); // the LED takes the importance's colour
     QTest::addColumn<bool>("opens");
-    QTest::newRow("green") << 0 << true << false;
-    QTest::newRow("yellow") << 1 << true << true;
-    QTest::newRow("red") << 2 << true << true;
-    QTest::newRow("blue") << 3 << true << false;
-    QTest::newRow("5: no colour") << 5 << false << false;
+    QTest::newRow("green") << 0 << false;
+    QTest::newRow("yellow") << 1 << true;
+    QTest::newRow("red") << 2 << true;
+    QTest::newRow("blue") << 3 << false;
+    // No colour of the palette, but a saved note all the same.
+    QTest::newRow("5") << 5 << false;
+    QTest::newRow("-1") << -1 << false;
 }
 
 void TestLoadNotes::importance()
 {
     QFETCH(int, led);
-    QFETCH(bool, shown);
     QFETCH(bool, opens);
     testsupport::DataDir dir;
     dir.write(QStringLiteral("Memovane 6.txt"), noteFile(3, 1, led, 3000, 1500, "line one\r\nline two"));
     dir.write(QStringLiteral("Memovane 12.txt"), noteFile(0, 2, led, -300, 90, "twelve"));
-    NoteSlots noteSlots;
-    QSignalSpy ledChanges(&noteSlots, &NoteSlots::ledChanged);
+    NoteSlots noteSlots(dir.folder());
+    QSignalSpy changes(&noteSlots, &NoteSlots::noteChanged);
 
     const QList<int> opening = noteSlots.load();
 
     QCOMPARE(opening, opens ? (QList<int>{5, 11}) : QList<int>{});
     for (int slot = 0; slot < NoteCount; ++slot) {
         const bool loaded = slot == 5 || slot == 11;
-        QCOMPARE(noteSlots.ledImportance(slot), loaded && shown ? std::optional<int>(led) : std::nullopt);
+        QCOMPARE(noteSlots.hasNote(slot), loaded);
+        QCOMPARE(noteSlots.importance(slot), loaded ? std::optional<int>(led) : std::nullopt);
     }
     // The bar repaints the LEDs it is told of, and only those.
-    QCOMPARE(ledChanges.size(), shown ? 2 : 0);
-    if (shown) {
-        QCOMPARE(ledChanges.at(0).at(0).toInt(), 5);
-        QCOMPARE(ledChanges.at(1).at(0).toInt(), 11);
-    }
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(changes.at(0).at(0).toInt(), 5);
+    QCOMPARE(changes.at(1).at(0).toInt(), 11);
     QCOMPARE(noteSlots.record(5), (NoteRecord{3, 1, static_cast<qint16>(led), 3000, 1500}));
     QCOMPARE(noteSlots.savedText(5), QStringLiteral("line one\r\nline two"));
     QCOMPARE(noteSlots.record(11), (NoteRecord{0, 2, static_cast<qint16>(led), -300, 90}));
@@ -81,13 +80,13 @@ void TestLoadNotes::opensInSlotOrder()
     dir.write(QStringLiteral("Memovane 2.txt"), noteFile(0, 0, 2, 0, 0, "red"));
     dir.write(QStringLiteral("Memovane 3.txt"), noteFile(0, 0, 0, 0, 0, "green"));
     dir.write(QStringLiteral("Memovane 20.txt"), noteFile(0, 0, 1, 0, 0, "yellow"));
-    NoteSlots noteSlots;
+    NoteSlots noteSlots(dir.folder());
     QCOMPARE(noteSlots.load(), (QList<int>{1, 19}));
     QCOMPARE(noteSlots.savedText(2), QStringLiteral("green"));
-    QCOMPARE(noteSlots.ledImportance(1), std::optional<int>(2));
-    QCOMPARE(noteSlots.ledImportance(2), std::optional<int>(0));
-    QCOMPARE(noteSlots.ledImportance(19), std::optional<int>(1));
-    QCOMPARE(noteSlots.ledImportance(0), std::nullopt);
+    QCOMPARE(noteSlots.importance(1), std::optional<int>(2));
+    QCOMPARE(noteSlots.importance(2), std::optional<int>(0));
+    QCOMPARE(noteSlots.importance(19), std::optional<int>(1));
+    QCOMPARE(noteSlots.importance(0), std::nullopt);
     QCOMPARE(noteSlots.record(3), (NoteRecord{0, 0, 0, 1600, 1600}));
 }
 
@@ -111,7 +110,7 @@ void TestLoadNotes::unreadableFileIsLeftAlone()
         dir.write(name, red);
         QVERIFY(QFile::setPermissions(dir.file(name), {}));
     }
-    NoteSlots noteSlots;
+    NoteSlots noteSlots(dir.folder());
     QList<int> opening;
     // Root reads through any permission: the load runs as nobody, who may enter the folder.
     const bool asNobody = !folder && ::geteuid() == 0;
@@ -132,7 +131,8 @@ void TestLoadNotes::unreadableFileIsLeftAlone()
     QVERIFY(opening.isEmpty());
     QVERIFY(noteSlots.isUnreadable(4));
     QVERIFY2(noteSlots.readError(4).contains(name), qPrintable(noteSlots.readError(4)));
-    QCOMPARE(noteSlots.ledImportance(4), std::nullopt);
+    QVERIFY(noteSlots.hasNote(4));
+    QCOMPARE(noteSlots.importance(4), std::nullopt);
     QCOMPARE(noteSlots.savedText(4), QString());
     QVERIFY(!noteSlots.isUnreadable(5));
     QCOMPARE(noteSlots.savedText(5), QStringLiteral("readable"));
@@ -146,7 +146,8 @@ void TestLoadNotes::unreadableFileIsLeftAlone()
         QVERIFY(!result.ok);
         QVERIFY2(result.error.contains(name), qPrintable(result.error));
     }
-    QCOMPARE(noteSlots.ledImportance(4), std::nullopt);
+    QVERIFY(noteSlots.hasNote(4));
+    QCOMPARE(noteSlots.importance(4), std::nullopt);
     QCOMPARE(noteSlots.record(4), NoteRecord::defaultFor(4));
     QVERIFY(!dir.exists(QStringLiteral("Memovane Archive.txt")));
     if (folder) {

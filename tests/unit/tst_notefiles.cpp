@@ -11,6 +11,15 @@
 
 Q_DECLARE_METATYPE(NoteRecord)
 
+namespace {
+// A save's writing step, as a save makes it.
+core::FileResult write(const testsupport::DataDir &dir, int slot, const NoteRecord &record, const QString &text)
+{
+    return core::writeNoteFile(dir.folder(), slot,
+                               text.isEmpty() ? std::nullopt : std::optional(core::formatNoteFile(record, text)));
+}
+} // namespace
+
 class TestNoteFiles : public QObject {
     Q_OBJECT
 private slots:
@@ -35,7 +44,7 @@ void TestNoteFiles::workedExample()
 {
     testsupport::DataDir dir;
     const NoteRecord r{2, 1, 0, 1200, -90};
-    QVERIFY(core::writeNoteFile(5, r, QStringLiteral("ab\r\ncd")).ok);
+    QVERIFY(write(dir, 4, r, QStringLiteral("ab\r\ncd")).ok);
     const QByteArray bytes = dir.read(QStringLiteral("Memovane 5.txt"));
     QCOMPARE(bytes, QByteArray("2\r\n1\r\n0\r\n1200\r\n-90\r\nab\r\ncd"));
     QCOMPARE(bytes.size(), 26);
@@ -94,42 +103,42 @@ void TestNoteFiles::shortenedTextLeavesOnlyNewContent()
 {
     testsupport::DataDir dir;
     const NoteRecord r{0, 0, 0, 2800, 2800};
-    QVERIFY(core::writeNoteFile(7, r, QStringLiteral("a long first text\r\nwith two lines")).ok);
-    QVERIFY(core::writeNoteFile(7, r, QStringLiteral("short")).ok);
+    QVERIFY(write(dir, 6, r, QStringLiteral("a long first text\r\nwith two lines")).ok);
+    QVERIFY(write(dir, 6, r, QStringLiteral("short")).ok);
     QCOMPARE(dir.read(QStringLiteral("Memovane 7.txt")), QByteArray("0\r\n0\r\n0\r\n2800\r\n2800\r\nshort"));
 }
 
 void TestNoteFiles::emptyTextRemovesFile()
 {
     testsupport::DataDir dir;
-    QVERIFY(core::writeNoteFile(2, NoteRecord{}, QStringLiteral("x")).ok);
+    QVERIFY(write(dir, 1, NoteRecord{}, QStringLiteral("x")).ok);
     QVERIFY(dir.exists(QStringLiteral("Memovane 2.txt")));
-    QVERIFY(core::writeNoteFile(2, NoteRecord{}, QString()).ok);
+    QVERIFY(write(dir, 1, NoteRecord{}, QString()).ok);
     QVERIFY(!dir.exists(QStringLiteral("Memovane 2.txt")));
-    QVERIFY(core::writeNoteFile(2, NoteRecord{}, QString()).ok); // no file, nothing to remove
+    QVERIFY(write(dir, 1, NoteRecord{}, QString()).ok); // no file, nothing to remove
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
 }
 
 void TestNoteFiles::fileNames()
 {
-    QCOMPARE(core::noteFileName(1), QStringLiteral("Memovane 1.txt"));
-    QCOMPARE(core::noteFileName(10), QStringLiteral("Memovane 10.txt"));
-    QCOMPARE(core::noteFileName(20), QStringLiteral("Memovane 20.txt"));
+    QCOMPARE(core::noteFileName(0), QStringLiteral("Memovane 1.txt"));
+    QCOMPARE(core::noteFileName(9), QStringLiteral("Memovane 10.txt"));
+    QCOMPARE(core::noteFileName(19), QStringLiteral("Memovane 20.txt"));
     testsupport::DataDir dir;
-    QCOMPARE(core::noteFilePath(3), dir.path() + QStringLiteral("/Memovane 3.txt"));
+    QCOMPARE(core::noteFilePath(dir.folder(), 2), dir.path() + QStringLiteral("/Memovane 3.txt"));
 }
 
 void TestNoteFiles::failedWriteLeavesOldFile()
 {
     testsupport::DataDir dir;
-    QVERIFY(core::writeNoteFile(4, NoteRecord{}, QStringLiteral("old")).ok);
+    QVERIFY(write(dir, 3, NoteRecord{}, QStringLiteral("old")).ok);
     const QByteArray before = dir.read(QStringLiteral("Memovane 4.txt"));
     core::setWriteFaultHook([](const QString &, QString *reason) {
         *reason = QStringLiteral("No space left on device");
         return false;
     });
-    const core::FileResult r = core::writeNoteFile(4, NoteRecord{}, QStringLiteral("new"));
-    const core::FileResult removal = core::writeNoteFile(4, NoteRecord{}, QString());
+    const core::FileResult r = write(dir, 3, NoteRecord{}, QStringLiteral("new"));
+    const core::FileResult removal = write(dir, 3, NoteRecord{}, QString());
     core::setWriteFaultHook(nullptr);
     QVERIFY(!r.ok);
     QVERIFY(r.error.contains(QStringLiteral("Memovane 4.txt")));
@@ -159,7 +168,7 @@ void TestNoteFiles::defaults()
 
     // Going back to the defaults touches the record alone, not the text last saved.
     testsupport::DataDir dir;
-    NoteSlots noteSlots;
+    NoteSlots noteSlots(dir.folder());
     QCOMPARE(noteSlots.record(slot), expected);
     noteSlots.setRecord(slot, NoteRecord{5, 2, 3, 1, 1});
     QVERIFY(noteSlots.save(slot, QStringLiteral("kept")).ok);
@@ -227,8 +236,8 @@ void TestNoteFiles::options()
         QCOMPARE(*p.top, top);
 
     testsupport::DataDir dir;
-    QVERIFY(!core::readOptions().has_value());
-    QVERIFY(core::writeOptions(1537.5, -90).ok);
+    QVERIFY(!core::readOptions(dir.folder()).has_value());
+    QVERIFY(core::writeOptions(dir.folder(), 1537.5, -90).ok);
     QCOMPARE(dir.read(QStringLiteral("Memovane Options.txt")), QByteArray("1537.5\r\n-90\r\n"));
 }
 

@@ -50,7 +50,7 @@ void TestNoteJournal::updateReachesTheFolderWithoutWaiting()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(NoteJournal::fileName(2));
-    NoteJournal journal(dir.path());
+    NoteJournal journal{core::DataFolder(dir.path())};
     const NoteRecord record{3, 1, 2, 100, -200};
     journal.update(2, record, QStringLiteral("first"));
     // The caller's thread hands over from a timer, never from update() itself.
@@ -87,12 +87,12 @@ void TestNoteJournal::scanGivesBackWhatWasTyped()
     QFETCH(QString, text);
     QTemporaryDir dir;
     {
-        NoteJournal journal(dir.path());
+        NoteJournal journal{core::DataFolder(dir.path())};
         journal.update(slot, record, text);
         journal.update(1, {1, 2, 3, 4, 5}, QStringLiteral("another note"));
         journal.flushNow();
     }
-    const NoteJournal::Scan scan = NoteJournal::scan(dir.path());
+    const NoteJournal::Scan scan = NoteJournal::scan(core::DataFolder(dir.path()));
     QVERIFY(scan.damaged.isEmpty());
     QCOMPARE(scan.entries.size(), slot == 1 ? 1 : 2);
     const auto entry = *std::find_if(scan.entries.cbegin(), scan.entries.cend(),
@@ -105,7 +105,7 @@ void TestNoteJournal::scanGivesBackWhatWasTyped()
 void TestNoteJournal::discardRemovesTheJournal()
 {
     QTemporaryDir dir;
-    NoteJournal journal(dir.path());
+    NoteJournal journal{core::DataFolder(dir.path())};
     journal.update(0, {}, QStringLiteral("written"));
     journal.flushNow();
     QVERIFY(QFile::exists(dir.filePath(NoteJournal::fileName(0))));
@@ -165,7 +165,7 @@ void TestNoteJournal::damagedJournalIsReportedAndKept()
     const QByteArray intact = NoteJournal::encode(0, {}, QStringLiteral("intact"));
     writeFile(dir.filePath(NoteJournal::fileName(0)), intact);
 
-    const NoteJournal::Scan scan = NoteJournal::scan(dir.path());
+    const NoteJournal::Scan scan = NoteJournal::scan(core::DataFolder(dir.path()));
     QCOMPARE(scan.entries.size(), 1);
     QCOMPARE(scan.entries.first().text, QStringLiteral("intact"));
     QCOMPARE(scan.damaged.size(), 1);
@@ -181,7 +181,7 @@ void TestNoteJournal::discardAllLeavesUntouchedJournals()
     const QByteArray damaged("Memovane journal\r\n8\r\n");
     writeFile(dir.filePath(NoteJournal::fileName(7)), damaged);
     writeFile(dir.filePath(NoteJournal::fileName(9)), NoteJournal::encode(9, {}, QStringLiteral("restored")));
-    NoteJournal journal(dir.path());
+    NoteJournal journal{core::DataFolder(dir.path())};
     journal.update(0, {}, QStringLiteral("one"));
     journal.update(9, {}, QStringLiteral("restored, then typed in"));
     journal.flushNow();
@@ -196,7 +196,7 @@ void TestNoteJournal::namesStayOutOfTheNoteFiles()
 {
     QTemporaryDir dir;
     {
-        NoteJournal journal(dir.path());
+        NoteJournal journal{core::DataFolder(dir.path())};
         for (int slot = 0; slot < NoteCount; ++slot)
             journal.update(slot, {}, QStringLiteral("text"));
         journal.flushNow();
@@ -215,7 +215,7 @@ void TestNoteJournal::failedWriteIsReported()
 {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("gone"));
-    NoteJournal journal(missing);
+    NoteJournal journal{core::DataFolder(missing)};
     QSignalSpy failed(&journal, &NoteJournal::writeFailed);
     journal.update(0, {}, QStringLiteral("a"));
     journal.flushNow();

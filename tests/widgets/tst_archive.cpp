@@ -97,6 +97,8 @@ private slots:
     void emptyFile();
     void freeSlots_data();
     void freeSlots();
+    void noteOfAnyImportanceIsNotOffered_data();
+    void noteOfAnyImportanceIsNotOffered();
     void recoverIntoClosedNote();
     void slotTakenBeforeTheClick_data();
     void slotTakenBeforeTheClick();
@@ -191,7 +193,7 @@ void TestArchiveWindow::deletionWhileBrowsing()
     ArchiveWindow *a = f->openArchive();
     click(a, "olderButton");
     QCOMPARE(shownText(a), QStringLiteral("older\r\n"));
-    QVERIFY(core::putInFront(NoteRecord{}, QStringLiteral("just deleted"), QDateTime::currentDateTime()).ok);
+    QVERIFY(core::putInFront(f->noteSlots.folder(), NoteRecord{}, QStringLiteral("just deleted"), QDateTime::currentDateTime()).ok);
     click(a, "newerButton");
     QCOMPARE(shownText(a), QStringLiteral("just deleted\r\n"));
     QVERIFY(!enabled(a, "newerButton"));
@@ -248,6 +250,35 @@ void TestArchiveWindow::freeSlots()
     click(a, "emptyButton");
     QVERIFY(child<QPushButton>(a, "confirmEmptyButton")->isVisible());
     QVERIFY(offeredSlots(a).captions.isEmpty());
+}
+
+void TestArchiveWindow::noteOfAnyImportanceIsNotOffered_data()
+{
+    QTest::addColumn<int>("importance");
+    QTest::newRow("7") << 7;
+    QTest::newRow("9") << 9;
+    QTest::newRow("-1") << -1;
+}
+
+// An importance the palette has no colour for leaves the LED dark, but the file is a saved note:
+// a recovery must not write over it.
+void TestArchiveWindow::noteOfAnyImportanceIsNotOffered()
+{
+    QFETCH(int, importance);
+    const QByteArray saved = "0\r\n0\r\n" + QByteArray::number(importance) + "\r\n1600\r\n1600\r\nsaved by hand";
+    f->dir.write(QStringLiteral("Memovane 4.txt"), saved);
+    f->dir.write(ArchiveName, record("a", {}, "deleted"));
+    f->startBar();
+    QCOMPARE(f->ledColor(3), buttonFace());
+    ArchiveWindow *a = f->openArchive();
+    click(a, "recoverButton");
+    QCOMPARE(offeredSlots(a).captions, allNumbersBut(4));
+    click(a, "slotChoice1");
+    QCOMPARE(f->dir.read(QStringLiteral("Memovane 1.txt")), QByteArray("0\r\n0\r\n0\r\n0\r\n0\r\ndeleted\r\n"));
+    QCOMPARE(f->dir.read(QStringLiteral("Memovane 4.txt")), saved);
+    QVERIFY(f->noteSlots.hasNote(3));
+    QCOMPARE(f->noteSlots.savedText(3), QStringLiteral("saved by hand"));
+    QVERIFY(f->messages.messages.isEmpty());
 }
 
 void TestArchiveWindow::recoverIntoClosedNote()
@@ -348,7 +379,7 @@ void TestArchiveWindow::recoverFailureChangesNothing()
     QCOMPARE(f->messages.messages.size(), 1);
     QVERIFY(f->messages.messages[0].text.contains(QStringLiteral("disk full")));
     QCOMPARE(f->noteSlots.record(2), before);
-    QCOMPARE(f->noteSlots.ledImportance(2), std::nullopt);
+    QVERIFY(!f->noteSlots.hasNote(2));
     QCOMPARE(f->ledColor(2), buttonFace());
     QVERIFY(!f->dir.exists(QStringLiteral("Memovane 3.txt")));
     QVERIFY(!f->bar->isNoteOpen(2));

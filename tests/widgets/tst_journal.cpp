@@ -77,7 +77,7 @@ private:
 void TestJournal::init()
 {
     f = std::make_unique<testsupport::BarFixture>();
-    journal = std::make_unique<NoteJournal>(f->dir.path());
+    journal = std::make_unique<NoteJournal>(f->noteSlots.folder());
 }
 
 void TestJournal::cleanup()
@@ -98,7 +98,7 @@ BarWindow *TestJournal::startBar(const AutoHideRequest &autoHide)
 BarWindow *TestJournal::startAndRestore(const AutoHideRequest &autoHide)
 {
     startBar(autoHide);
-    ui::restoreUnsavedTyping(*f->bar, f->noteSlots, *journal, dir().path());
+    ui::restoreUnsavedTyping(*f->bar, f->noteSlots, *journal);
     return f->bar.get();
 }
 
@@ -111,7 +111,7 @@ std::optional<NoteJournal::Entry> TestJournal::journalOf(int slot)
 
 void TestJournal::writeJournal(int slot, const NoteRecord &record, const QString &text)
 {
-    QVERIFY(NoteJournal::writeJournal(dir().path(), slot, NoteJournal::encode(slot, record, text)));
+    QVERIFY(NoteJournal::writeJournal(f->noteSlots.folder(), slot, NoteJournal::encode(slot, record, text)));
 }
 
 void TestJournal::typingIsJournaledUntilLetGo_data()
@@ -314,7 +314,7 @@ void TestJournal::startBringsTypingBack()
     QVERIFY(!dir().exists(noteFile(5)));
     QCOMPARE(f->ledColor(1), palette::importanceColor(0));
     QCOMPARE(f->ledColor(6), palette::importanceColor(1));
-    QCOMPARE(f->noteSlots.ledImportance(4), std::nullopt);
+    QVERIFY(!f->noteSlots.hasNote(4));
     for (int slot : {1, 4, 6})
         QVERIFY(journalExists(slot));
 
@@ -394,7 +394,7 @@ void TestJournal::damagedJournalIsReportedAndKept()
 
     // A second start sets a second damaged one aside under another name.
     dir().write(NoteJournal::fileName(2), "garbage");
-    QCOMPARE(ui::damagedName(dir().path(), NoteJournal::fileName(2)), aside + QLatin1String(" 2"));
+    QCOMPARE(ui::damagedName(f->noteSlots.folder(), NoteJournal::fileName(2)), aside + QLatin1String(" 2"));
 }
 
 // The notice is one of the program's texts like any other, translated with them.

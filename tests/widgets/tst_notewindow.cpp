@@ -301,7 +301,7 @@ void TestNoteWindow::twoClicksSaveNewNoteGreen()
     // The other LEDs still say the slots are empty.
     QCOMPARE(f->ledColor(1), unlit());
     QCOMPARE(f->ledColor(3), unlit());
-    QCOMPARE(f->noteSlots.ledImportance(1), std::nullopt);
+    QVERIFY(!f->noteSlots.hasNote(1));
 }
 
 void TestNoteWindow::typingWhileArmedIsSaved()
@@ -372,7 +372,7 @@ void TestNoteWindow::emptyTextSaveRemovesFile()
     QVERIFY(!dir().exists(noteFile(7)));
     // No file, no saved note: the LED goes out and the slot is free again.
     QCOMPARE(f->ledColor(6), unlit());
-    QVERIFY(!f->noteSlots.hasSavedNote(6));
+    QVERIFY(!f->noteSlots.hasNote(6));
     QVERIFY(f->noteSlots.savedText(6).isEmpty());
     QCOMPARE(f->noteSlots.record(6).importance, 2);
     // Opened and closed from the bar as any free slot, it forgets its record.
@@ -883,7 +883,7 @@ void TestNoteWindow::interactiveUnloadWarnsOnce()
     QCOMPARE(textOf(w)->text(), QStringLiteral("rescue me"));
     QVERIFY(!dir().exists(QStringLiteral("Memovane Options.txt")));
     QCOMPARE(f->ledColor(1), unlit());
-    QCOMPARE(f->noteSlots.ledImportance(1), std::nullopt);
+    QVERIFY(!f->noteSlots.hasNote(1));
 
     // Asked again, the bar ends as asked; the options are still written.
     QVERIFY(bar->shutdown(BarWindow::Ending::Interactive));

@@ -112,7 +112,7 @@ void TestSplash::init()
     dir = std::make_unique<testsupport::DataDir>();
     runtime = std::make_unique<testsupport::RuntimeDir>();
     messages = std::make_unique<testsupport::MessageRecorder>();
-    routine = std::make_unique<StartRoutine>(AutoHideRequest{});
+    routine = std::make_unique<StartRoutine>(dir->folder(), AutoHideRequest{});
     routine->begin();
     splash = routine->splash();
     QVERIFY(splash);
@@ -338,7 +338,7 @@ bool TestSplash::restartWithNote()
 {
     routine.reset();
     dir->write(testsupport::noteFile(3), core::formatNoteFile(NoteRecord{0, 0, 1, 600, 900}, QStringLiteral("Buy milk")));
-    routine = std::make_unique<StartRoutine>(AutoHideRequest{});
+    routine = std::make_unique<StartRoutine>(dir->folder(), AutoHideRequest{});
     routine->begin();
     splash = routine->splash();
     return QTest::qWaitFor([this] { return routine->preparedBar() && routine->preparedBar()->noteWindow(2); });

@@ -51,12 +51,12 @@ void replaceByRename(const testsupport::DataDir &dir, int number, const QByteArr
 }
 
 // Every text in the archive, newest first, without the line end each text line is given.
-QStringList archivedTexts()
+QStringList archivedTexts(const core::DataFolder &folder)
 {
     QStringList texts;
     for (int n = 1; n < 50; ++n) {
         core::ShownNote shown;
-        const core::ReadOutcome outcome = core::readArchiveFile(n, &shown);
+        const core::ReadOutcome outcome = core::readArchiveFile(folder, n, &shown);
         if (outcome.noFile || outcome.readError)
             break;
         QString text = shown.text.value_or(QString());
@@ -115,7 +115,7 @@ void TestSync::cleanup()
 
 void TestSync::start()
 {
-    watcher = std::make_unique<core::FolderWatcher>(f->dir.path());
+    watcher = std::make_unique<core::FolderWatcher>(f->noteSlots.folder());
     watcher->setCoalescing(30, 300);
     f->noteSlots.setWatcher(watcher.get());
     f->startBar();
@@ -168,7 +168,7 @@ void TestSync::closedNoteFollowsItsFile()
 
     QTRY_COMPARE(f->ledColor(slot), ledAfter < 0 ? unlit() : lit(ledAfter));
     QTRY_COMPARE(f->noteSlots.savedText(slot), textAfter);
-    QCOMPARE(f->noteSlots.hasSavedNote(slot), ledAfter >= 0);
+    QCOMPARE(f->noteSlots.hasNote(slot), ledAfter >= 0);
     if (ledAfter >= 0)
         QCOMPARE(f->noteSlots.record(slot).color, qint16(1));
     else
@@ -185,7 +185,7 @@ void TestSync::renameBurstTakenOnce()
 {
     f->dir.write(testsupport::noteFile(2), noteBytes(0, QStringLiteral("start")));
     start();
-    QSignalSpy leds(&f->noteSlots, &NoteSlots::ledChanged);
+    QSignalSpy leds(&f->noteSlots, &NoteSlots::noteChanged);
     // The other side saves five times in a row; only the last state counts.
     for (int i = 1; i <= 5; ++i)
         replaceByRename(f->dir, 2, noteBytes(i % 2 ? 1 : 2, QStringLiteral("burst %1").arg(i)));
@@ -208,7 +208,7 @@ void TestSync::ownSaveAndDeleteNotReloaded()
     QVERIFY(!f->dir.exists(testsupport::noteFile(1)));
     QTest::qWait(300);
     QCOMPARE(outside.count(), 0);
-    QCOMPARE(archivedTexts(), QStringList{QStringLiteral("mine")});
+    QCOMPARE(archivedTexts(f->noteSlots.folder()), QStringList{QStringLiteral("mine")});
     QVERIFY(f->messages.messages.isEmpty());
 }
 
@@ -251,9 +251,9 @@ void TestSync::openNoteKeepsScreenAndArchivesOutsideVersion()
 
     saveWith(w, QStringLiteral("typed here"));
     QVERIFY(!f->bar->isNoteOpen(2));
-    QCOMPARE(archivedTexts(), QStringList{QStringLiteral("second from B")});
+    QCOMPARE(archivedTexts(f->noteSlots.folder()), QStringList{QStringLiteral("second from B")});
     core::ShownNote shown;
-    core::readArchiveFile(1, &shown);
+    core::readArchiveFile(f->noteSlots.folder(), 1, &shown);
     QCOMPARE(shown.record.importance, 2.0);
     QCOMPARE(shown.record.color, 1.0);
     QVERIFY(shown.deletionLine && !shown.deletionLine->isEmpty());
@@ -270,14 +270,14 @@ void TestSync::openNoteKeepsScreenAndArchivesOutsideVersion()
     click(w, QStringLiteral("deleteButton"));
     click(w, QStringLiteral("confirmDeleteButton"));
     QVERIFY(!f->dir.exists(testsupport::noteFile(3)));
-    QCOMPARE(archivedTexts(), (QStringList{QStringLiteral("typed here"), QStringLiteral("third from B"),
+    QCOMPARE(archivedTexts(f->noteSlots.folder()), (QStringList{QStringLiteral("typed here"), QStringLiteral("third from B"),
                                            QStringLiteral("second from B")}));
     QCOMPARE(f->ledColor(2), unlit());
     QCOMPARE(f->messages.messages.size(), 2);
 
     // Nothing waits any more: a plain save archives nothing and says nothing.
     saveWith(f->openNote(2), QStringLiteral("plain"));
-    QCOMPARE(archivedTexts().size(), 3);
+    QCOMPARE(archivedTexts(f->noteSlots.folder()).size(), 3);
     QCOMPARE(f->messages.messages.size(), 2);
 }
 
@@ -357,7 +357,7 @@ void TestSync::archiveFailureRefusesSave()
     core::setWriteFaultHook(nullptr);
     saveWith(w, QStringLiteral("typed here"));
     QVERIFY(!f->bar->isNoteOpen(3));
-    QCOMPARE(archivedTexts(), QStringList{QStringLiteral("theirs")});
+    QCOMPARE(archivedTexts(f->noteSlots.folder()), QStringList{QStringLiteral("theirs")});
     QCOMPARE(f->messages.messages.size(), 2);
     QVERIFY(f->messages.messages[1].text.contains(QStringLiteral("another machine")));
 }
@@ -365,7 +365,7 @@ void TestSync::archiveFailureRefusesSave()
 void TestSync::recoveryDoesNotOverwriteArrivedNote()
 {
     start();
-    QVERIFY(core::putInFront(NoteRecord{}, QStringLiteral("deleted long ago"), QDateTime::currentDateTime()));
+    QVERIFY(core::putInFront(f->noteSlots.folder(), NoteRecord{}, QStringLiteral("deleted long ago"), QDateTime::currentDateTime()));
     // The note arrives, and the recovery runs before the watch has told of it.
     f->dir.write(testsupport::noteFile(2), noteBytes(1, QStringLiteral("arrived")));
     const core::FileResult result = f->noteSlots.recover(1, NoteRecord{}, QStringLiteral("deleted long ago"));

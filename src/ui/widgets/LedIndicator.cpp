@@ -1,5 +1,8 @@
 #include "ui/widgets/LedIndicator.h"
 
+#include "core/NoteRecord.h"
+#include "ui/Palette.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -8,9 +11,14 @@ LedIndicator::LedIndicator(QWidget *parent) : QWidget(parent)
     setMouseTracking(true);
 }
 
-void LedIndicator::setColor(std::optional<QColor> color)
+void LedIndicator::showImportance(std::optional<int> importance)
 {
-    m_color = color;
+    if (!importance)
+        m_color.reset();
+    else if (isImportance(*importance))
+        m_color = palette::importanceColor(*importance);
+    else
+        return;
     update();
 }
 

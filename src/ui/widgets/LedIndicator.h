@@ -11,7 +11,9 @@ class LedIndicator : public QWidget {
     Q_OBJECT
 public:
     explicit LedIndicator(QWidget *parent = nullptr);
-    void setColor(std::optional<QColor> color); // none: unlit
+    // The colour of an importance 0..3; none (no note): unlit. Any other value is not a colour
+    // of the palette and leaves the light as it was.
+    void showImportance(std::optional<int> importance);
     QColor shownColor() const;
 
 signals:
