@@ -1,0 +1,94 @@
+#include "core/ArchiveMerge.h"
+#include "core/ConflictCopy.h"
+
+#include <QtTest>
+
+using Of = core::ConflictCopyName::Of;
+Q_DECLARE_METATYPE(Of)
+
+class tst_ConflictCopy : public QObject {
+    Q_OBJECT
+
+private slots:
+    void names_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("recognised");
+        QTest::addColumn<Of>("of");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("time"); // ISO, empty for a name without one
+
+        const auto yes = [](const char *row, const char *name, Of of, int slot, const char *time) {
+            QTest::newRow(row) << QString::fromUtf8(name) << true << of << slot << QString::fromLatin1(time);
+        };
+        const auto no = [](const char *row, const char *name) {
+            QTest::newRow(row) << QString::fromUtf8(name) << false << Of::Note << -1 << QString();
+        };
+        yes("syncthing", "Memovane 3.sync-conflict-20261225-060335-4PDRJ5L.txt", Of::Note, 2, "2026-12-25T06:03:35");
+        yes("syncthing, note 20", "Memovane 20.sync-conflict-20270101-000000-ABCDEFG.txt", Of::Note, 19, "2027-01-01T00:00:00");
+        yes("syncthing, no device", "Memovane 1.sync-conflict-20261225-235959-.txt", Of::Note, 0, "2026-12-25T23:59:59");
+        yes("syncthing, archive", "Memovane Archive.sync-conflict-20261225-060335-4PDRJ5L.txt", Of::Archive, -1, "2026-12-25T06:03:35");
+        yes("syncthing, options", "Memovane Options.sync-conflict-20261225-060335-4PDRJ5L.txt", Of::Options, -1, "2026-12-25T06:03:35");
+        yes("nextcloud", "Memovane 3 (conflicted copy 2026-12-25 060335).txt", Of::Note, 2, "2026-12-25T06:03:35");
+        yes("nextcloud with user", "Memovane 12 (conflicted copy ann 2026-12-25 060335).txt", Of::Note, 11, "2026-12-25T06:03:35");
+        yes("nextcloud, archive", "Memovane Archive (conflicted copy 2026-12-25 060335).txt", Of::Archive, -1, "2026-12-25T06:03:35");
+        yes("dropbox", "Memovane 3 (Ann's conflicted copy 2026-12-25).txt", Of::Note, 2, "");
+        yes("dropbox, numbered", "Memovane 3 (Ann's conflicted copy 2026-12-25) (1).txt", Of::Note, 2, "");
+        yes("dropbox, archive", "Memovane Archive (Ann's conflicted copy 2026-12-25).txt", Of::Archive, -1, "");
+
+        no("the note itself", "Memovane 3.txt");
+        no("the archive itself", "Memovane Archive.txt");
+        no("note 0", "Memovane 0.sync-conflict-20261225-060335-4PDRJ5L.txt");
+        no("note 21", "Memovane 21.sync-conflict-20261225-060335-4PDRJ5L.txt");
+        no("leading zero", "Memovane 03.sync-conflict-20261225-060335-4PDRJ5L.txt");
+        no("other case", "memovane 3.sync-conflict-20261225-060335-4PDRJ5L.txt");
+        no("hidden temporary", ".Memovane 3.sync-conflict-20261225-060335-4PDRJ5L.txt");
+        no("syncthing's temporary", ".syncthing.Memovane 3.sync-conflict-20261225-060335-4PDRJ5L.txt.tmp");
+        no("after the extension", "Memovane 3.txt.sync-conflict-20261225-060335-4PDRJ5L");
+        no("trailing tilde", "Memovane 3.sync-conflict-20261225-060335-4PDRJ5L.txt~");
+        no("short date", "Memovane 3.sync-conflict-2026125-060335-4PDRJ5L.txt");
+        no("no such day", "Memovane 3.sync-conflict-20261232-060335-4PDRJ5L.txt");
+        no("no such hour", "Memovane 3.sync-conflict-20261225-250335-4PDRJ5L.txt");
+        no("device not base32", "Memovane 3.sync-conflict-20261225-060335-4pdrj5l.txt");
+        no("device too long", "Memovane 3.sync-conflict-20261225-060335-4PDRJ5LX.txt");
+        no("another program's file", "Notes 3.sync-conflict-20261225-060335-4PDRJ5L.txt");
+        no("copy of another kind", "Memovane 3 (copy).txt");
+        no("bracket not closed", "Memovane 3 (conflicted copy 2026-12-25 060335.txt");
+        no("text after the bracket", "Memovane 3 (conflicted copy 2026-12-25 060335) old.txt");
+        no("journal", ".Memovane 3.journal");
+    }
+
+    void names()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, recognised);
+        const std::optional<core::ConflictCopyName> copy = core::parseConflictCopyName(name);
+        QCOMPARE(copy.has_value(), recognised);
+        if (!recognised)
+            return;
+        QFETCH(Of, of);
+        QFETCH(int, slot);
+        QFETCH(QString, time);
+        QCOMPARE(copy->of, of);
+        QCOMPARE(copy->slot, slot);
+        QCOMPARE(copy->time ? copy->time->toString(Qt::ISODate) : QString(), time);
+    }
+
+    // The record is the copy's own lines behind a deletion line that both machines make alike.
+    void recordOfANoteCopy()
+    {
+        const QByteArray copy = "2\r\n1\r\n3\r\n1200\r\n-90\r\nab\r\nc\xe9";
+        const QDateTime when(QDate(2026, 12, 25), QTime(6, 3, 35));
+        QCOMPARE(core::fixedDeletionLine(when), QStringLiteral("2026-12-25 at 06:03:35"));
+        QCOMPARE(core::fixedDeletionLine(QDateTime(QDate(987, 1, 2), QTime(0, 0, 9))), QStringLiteral("0987-01-02 at 00:00:09"));
+        const std::optional<QByteArray> record = core::conflictCopyRecord(copy, when);
+        QVERIFY(record);
+        QCOMPARE(*record, QByteArray("2026-12-25 at 06:03:35\r\n2\r\n1\r\n3\r\n1200\r\n-90\r\nab\r\nc\xe9\r\n\x01\r\n"));
+        QVERIFY(core::holdsRecord(*record, *record));
+        // A copy with a header and no text has nothing to keep.
+        QVERIFY(!core::conflictCopyRecord("0\r\n0\r\n0\r\n400\r\n400\r\n", when));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ConflictCopy)
+#include "tst_conflictcopy.moc"
