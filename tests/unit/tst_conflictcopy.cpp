@@ -1,7 +1,43 @@
 #include "core/ArchiveMerge.h"
+#include "core/ConflictCopies.h"
 #include "core/ConflictCopy.h"
 
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace {
+const QString Archive = QStringLiteral("Memovane Archive.txt");
+
+void put(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    QFile f(dir.filePath(name));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray get(const QTemporaryDir &dir, const QString &name)
+{
+    QFile f(dir.filePath(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+QStringList fileNames(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QByteArray record(const QByteArray &deletionLine, const QByteArray &text)
+{
+    return deletionLine + "\r\n0\r\n0\r\n0\r\n400\r\n400\r\n" + text + "\r\n\x01\r\n";
+}
+
+const QByteArray NoteHeader = "2\r\n1\r\n3\r\n1200\r\n-90\r\n";
+const QByteArray Old = record("24.12.26 at 10:00:00", "old");
+const QByteArray FromB = record("25.12.26 at 06:03:30", "deleted in B");
+const QByteArray FromA = record("25.12.26 at 06:03:31", "deleted in A");
+} // namespace
 
 using Of = core::ConflictCopyName::Of;
 Q_DECLARE_METATYPE(Of)
@@ -87,6 +123,68 @@ private slots:
         QVERIFY(core::holdsRecord(*record, *record));
         // A copy with a header and no text has nothing to keep.
         QVERIFY(!core::conflictCopyRecord("0\r\n0\r\n0\r\n400\r\n400\r\n", when));
+    }
+
+    // The copies of one clash, as each machine finds them: both end with the same archive, and
+    // no copy is left.
+    void takeInOnBothMachines()
+    {
+        const QString noteCopy = QStringLiteral("Memovane 3.sync-conflict-20261225-060335-4PDRJ5L.txt");
+        const QString archiveCopy = QStringLiteral("Memovane Archive.sync-conflict-20261225-060336-4PDRJ5L.txt");
+        const QByteArray expected = "2026-12-25 at 06:03:35\r\n" + NoteHeader + "typed on A\r\n\x01\r\n" + FromA + FromB + Old;
+        QByteArray first;
+        for (int machine = 0; machine < 2; ++machine) {
+            QTemporaryDir dir;
+            put(dir, QStringLiteral("Memovane 3.txt"), NoteHeader + "typed on B");
+            put(dir, noteCopy, NoteHeader + "typed on A");
+            put(dir, Archive, FromB + Old);
+            put(dir, archiveCopy, FromA + Old);
+            put(dir, QStringLiteral("Memovane Options.sync-conflict-20261225-060337-4PDRJ5L.txt"), "1\r\n2\r\n");
+            core::ConflictCopies copies(dir.path());
+            const core::ConflictCopies::Outcome outcome = copies.takeIn();
+            QVERIFY2(outcome.failures.isEmpty(), qPrintable(outcome.failures.join(u'\n')));
+            QCOMPARE(outcome.notes.size(), 1);
+            QCOMPARE(outcome.notes[0].slot, 2);
+            QCOMPARE(outcome.notes[0].deletionLine, QStringLiteral("2026-12-25 at 06:03:35"));
+            QCOMPARE(get(dir, Archive), expected);
+            QCOMPARE(fileNames(dir), (QStringList{QStringLiteral("Memovane 3.txt"), Archive,
+                                              QStringLiteral("Memovane Options.sync-conflict-20261225-060337-4PDRJ5L.txt")}));
+            // The other machine's merge arrives with its copy of the note still here: nothing is added twice.
+            put(dir, noteCopy, NoteHeader + "typed on A");
+            QCOMPARE(copies.takeIn().notes.size(), 1);
+            QCOMPARE(get(dir, Archive), expected);
+            QVERIFY(!fileNames(dir).contains(noteCopy));
+        }
+    }
+
+    // A name without a time dates the record by the file's time in UTC, which the tool carries over.
+    void timeFromTheFile()
+    {
+        QTemporaryDir dir;
+        const QString name = QStringLiteral("Memovane 7 (Ann's conflicted copy 2026-12-25).txt");
+        put(dir, name, "0\r\n0\r\n0\r\n400\r\n400\r\nfrom Dropbox");
+        const QDateTime when(QDate(2026, 12, 25), QTime(6, 3, 35), Qt::UTC);
+        const struct utimbuf times = {when.toSecsSinceEpoch(), when.toSecsSinceEpoch()};
+        QCOMPARE(::utime(QFile::encodeName(dir.filePath(name)).constData(), &times), 0);
+        core::ConflictCopies copies(dir.path());
+        QCOMPARE(copies.takeIn().notes.size(), 1);
+        QCOMPARE(get(dir, Archive), QByteArray("2026-12-25 at 06:03:35\r\n0\r\n0\r\n0\r\n400\r\n400\r\nfrom Dropbox\r\n\x01\r\n"));
+    }
+
+    // A damaged copy of the archive stays, the archive is untouched, and the user is told once.
+    void damagedCopyLeft()
+    {
+        QTemporaryDir dir;
+        const QString copy = QStringLiteral("Memovane Archive (conflicted copy 2026-12-25 060335).txt");
+        put(dir, Archive, FromB + Old);
+        put(dir, copy, FromA + FromB.chopped(6));
+        core::ConflictCopies copies(dir.path());
+        const core::ConflictCopies::Outcome outcome = copies.takeIn();
+        QCOMPARE(outcome.failures.size(), 1);
+        QVERIFY2(outcome.failures[0].contains(copy), qPrintable(outcome.failures[0]));
+        QCOMPARE(get(dir, Archive), FromB + Old);
+        QCOMPARE(get(dir, copy), FromA + FromB.chopped(6));
+        QVERIFY(copies.takeIn().failures.isEmpty());
     }
 };
 

@@ -1,0 +1,151 @@
+#include "core/ConflictCopies.h"
+
+#include "core/ArchiveFile.h"
+#include "core/ArchiveMerge.h"
+#include "core/AtomicFile.h"
+#include "core/ConflictCopy.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace core {
+
+namespace {
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ConflictCopies", text);
+}
+
+const QString ArchiveName = QStringLiteral("Memovane Archive.txt");
+} // namespace
+
+ConflictCopies::ConflictCopies(QString folder) : m_folder(std::move(folder)) {}
+
+ConflictCopies::Outcome ConflictCopies::takeIn()
+{
+    Outcome outcome;
+    struct Found {
+        QString name;
+        ConflictCopyName copy;
+    };
+    QList<Found> archives, notes;
+    const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : names) {
+        const std::optional<ConflictCopyName> copy = parseConflictCopyName(name);
+        if (!copy)
+            continue;
+        if (copy->of == ConflictCopyName::Of::Archive)
+            archives.append({name, *copy});
+        else if (copy->of == ConflictCopyName::Of::Note)
+            notes.append({name, *copy});
+    }
+    for (const Found &f : archives)
+        takeInArchiveCopy(f.name, &outcome);
+    for (const Found &f : notes)
+        takeInNoteCopy(f.name, f.copy.slot, f.copy.time, &outcome);
+    return outcome;
+}
+
+void ConflictCopies::fail(const QString &text, Outcome *outcome)
+{
+    if (m_told.contains(text))
+        return;
+    m_told.insert(text);
+    outcome->failures.append(text);
+}
+
+bool ConflictCopies::removeCopy(const QString &name, Outcome *outcome)
+{
+    const FileResult removed = removeFileIfExists(QDir(m_folder).filePath(name));
+    if (!removed) {
+        fail(removed.error, outcome);
+        return false;
+    }
+    syncFolder(m_folder);
+    return true;
+}
+
+void ConflictCopies::takeInArchiveCopy(const QString &name, Outcome *outcome)
+{
+    const QDir dir(m_folder);
+    const QString copyPath = dir.filePath(name);
+    const QString archivePath = dir.filePath(ArchiveName);
+    QByteArray theirs, ours;
+    QString reason;
+    if (!readWholeFile(copyPath, &theirs, &reason)) {
+        fail(tr("\"%1\" holds notes deleted on another machine, but it cannot be read (%2). It is left as it is.")
+                       .arg(QDir::toNativeSeparators(copyPath), reason),
+             outcome);
+        return;
+    }
+    if (fileExists(archivePath) && !readWholeFile(archivePath, &ours, &reason)) {
+        fail(tr("\"%1\" cannot be read (%2), so the notes deleted on another machine were left in \"%3\".")
+                       .arg(QDir::toNativeSeparators(archivePath), reason, QDir::toNativeSeparators(copyPath)),
+             outcome);
+        return;
+    }
+    const std::optional<QByteArray> merged = mergeArchiveCopy(ours, theirs);
+    if (!merged) {
+        fail(tr("\"%1\" holds notes deleted on another machine, but it is damaged, so it was left as it is. "
+                      "Its notes can be read in any text editor.")
+                       .arg(QDir::toNativeSeparators(copyPath)),
+             outcome);
+        return;
+    }
+    if (*merged != ours) {
+        const FileResult written = replaceFile(archivePath, *merged);
+        if (!written) {
+            fail(written.error, outcome);
+            return;
+        }
+    }
+    removeCopy(name, outcome);
+}
+
+void ConflictCopies::takeInNoteCopy(const QString &name, int slot, const std::optional<QDateTime> &time,
+                                    Outcome *outcome)
+{
+    const QDir dir(m_folder);
+    const QString copyPath = dir.filePath(name);
+    const QString archivePath = dir.filePath(ArchiveName);
+    QByteArray bytes, archive;
+    QString reason;
+    if (!readWholeFile(copyPath, &bytes, &reason)) {
+        fail(tr("Note %1 was also saved on another machine, in \"%2\", which cannot be read (%3). It is left as it is.")
+                       .arg(slot + 1)
+                       .arg(QDir::toNativeSeparators(copyPath), reason),
+             outcome);
+        return;
+    }
+    // A tool that writes no time into its names keeps the file's time, the same on every machine.
+    const QDateTime when = time ? *time : QFileInfo(copyPath).lastModified().toUTC();
+    const std::optional<QByteArray> record = conflictCopyRecord(bytes, when);
+    if (!record) {
+        removeCopy(name, outcome); // no text: nothing to keep
+        return;
+    }
+    if (fileExists(archivePath) && !readWholeFile(archivePath, &archive, &reason)) {
+        fail(tr("Note %1 was also saved on another machine, but the archive \"%2\" cannot be read (%3), so that "
+                      "version stays in \"%4\".")
+                       .arg(slot + 1)
+                       .arg(QDir::toNativeSeparators(archivePath), reason, QDir::toNativeSeparators(copyPath)),
+             outcome);
+        return;
+    }
+    if (!holdsRecord(archive, *record)) {
+        const FileResult written = prependToFile(archivePath, *record);
+        if (!written) {
+            fail(tr("Note %1 was also saved on another machine, and that version could not be put into the "
+                          "archive, so it stays in \"%2\".\n\n%3")
+                           .arg(slot + 1)
+                           .arg(QDir::toNativeSeparators(copyPath), written.error),
+                 outcome);
+            return;
+        }
+    }
+    if (removeCopy(name, outcome))
+        outcome->notes.append({slot, fixedDeletionLine(when)});
+}
+
+} // namespace core
