@@ -24,20 +24,14 @@ bar_b=$(wait_window_name Memovane 15)
 xdotool windowmove "$bar_b" 600 900
 wait_until 3 "copy B's bar did not move" bash -c "[[ \$(xwininfo -id $bar_b | awk '/Absolute upper-left Y:/ {print \$NF}') -ge 850 ]]"
 MEMOVANE_DATA_DIR=$SYNC_DIR_A start_memovane
+pid_a=$MEMOVANE_PID
 bar_a=$(wait_until 15 "copy A's bar did not come up" memovane_window_but "$bar_b")
 read -r ax ay _ <<<"$(window_geometry "$bar_a")"
 read -r cx cy _ <<<"$(window_geometry "$bar_b")"
 
-# The note window that is open in A now (any visible window of the program but the bars).
-open_note() {
-    local id
-    for id in $(xdotool search --onlyvisible --class memovane 2>/dev/null); do
-        [[ $id == "$bar_a" || $id == "$bar_b" ]] && continue
-        echo "$id"
-        return 0
-    done
-    return 1
-}
+# The note window that is open in A now: as wide as a note (the tray icons are far narrower) and
+# not titled Memovane (the bar).
+open_note() { wide_window_of "$pid_a" not_titled_memovane; }
 
 delays=()
 for n in $(seq 1 "$runs"); do
