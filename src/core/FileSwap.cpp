@@ -1,0 +1,42 @@
+#include "core/FileSwap.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace core {
+
+namespace {
+// What a file system (or a kernel) that swaps no names answers.
+bool unsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+} // namespace
+
+Swap swapIntoPlace(const QByteArray &temporary, const QByteArray &target)
+{
+    // Two rounds at most: a file that comes or goes between the look and the swap turns one way
+    // into the other once; a third change in that instant is taken as a failure.
+    for (int round = 0; round < 3; ++round) {
+        struct stat st = {};
+        const bool there = ::lstat(target.constData(), &st) == 0;
+        const unsigned flags = there ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+        if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), flags) == 0)
+            return there ? Swap::Exchanged : Swap::Placed;
+        const int error = errno;
+        if (unsupported(error))
+            break;
+        // Gone since the look (exchange), or arrived since (no replace): look again.
+        if ((there && error == ENOENT) || (!there && error == EEXIST))
+            continue;
+        errno = error;
+        return Swap::Failed;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return Swap::Failed;
+    return ::rename(temporary.constData(), target.constData()) == 0 ? Swap::Replaced : Swap::Failed;
+}
+
+} // namespace core
