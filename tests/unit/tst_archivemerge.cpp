@@ -19,7 +19,7 @@ const QByteArray B2 = record("25.12.2026 at 06:03:30", "deleted in B", "3");
 
 } // namespace
 
-class tst_ArchiveMerge : public QObject {
+class TestArchiveMerge : public QObject {
     Q_OBJECT
 
 private slots:
@@ -96,5 +96,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ArchiveMerge)
+QTEST_GUILESS_MAIN(TestArchiveMerge)
 #include "tst_archivemerge.moc"

@@ -42,7 +42,7 @@ const QByteArray FromA = record("25.12.26 at 06:03:31", "deleted in A");
 using Of = core::ConflictCopyName::Of;
 Q_DECLARE_METATYPE(Of)
 
-class tst_ConflictCopy : public QObject {
+class TestConflictCopy : public QObject {
     Q_OBJECT
 
 private slots:
@@ -188,5 +188,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ConflictCopy)
+QTEST_GUILESS_MAIN(TestConflictCopy)
 #include "tst_conflictcopy.moc"

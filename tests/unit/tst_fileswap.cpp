@@ -17,7 +17,7 @@ QByteArray get(const QString &path)
 }
 } // namespace
 
-class tst_FileSwap : public QObject {
+class TestFileSwap : public QObject {
     Q_OBJECT
 
 private slots:
@@ -60,5 +60,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_FileSwap)
+QTEST_GUILESS_MAIN(TestFileSwap)
 #include "tst_fileswap.moc"
