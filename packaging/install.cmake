@@ -6,7 +6,18 @@ set(MEMOVANE_APP_ID org.memovane.memovane)
 set(packaging ${CMAKE_CURRENT_LIST_DIR})
 set(icons ${CMAKE_CURRENT_LIST_DIR}/../resources/icons)
 
-install(FILES ${packaging}/${MEMOVANE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The entry in every language of the program, from its translations.
+set(MEMOVANE_TS_FILES ${CMAKE_CURRENT_LIST_DIR}/../translations/memovane_de.ts
+                      ${CMAKE_CURRENT_LIST_DIR}/../translations/memovane_fr.ts)
+set(desktop_entry ${CMAKE_CURRENT_BINARY_DIR}/packaging/${MEMOVANE_APP_ID}.desktop)
+add_custom_command(OUTPUT ${desktop_entry}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/packaging
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${packaging}/${MEMOVANE_APP_ID}.desktop -DOUTPUT=${desktop_entry}
+          "-DTS_FILES=${MEMOVANE_TS_FILES}" -P ${packaging}/desktop-entry.cmake
+  DEPENDS ${packaging}/${MEMOVANE_APP_ID}.desktop ${packaging}/desktop-entry.cmake ${MEMOVANE_TS_FILES}
+  VERBATIM)
+add_custom_target(memovane_desktop_entry ALL DEPENDS ${desktop_entry})
+install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging}/${MEMOVANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${icons}/memovane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size 16 22 24 32 48 64 128 256)
@@ -33,6 +44,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# xdg-open hands a note to the mail program; Qt's own translations name the message boxes' buttons.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n")
 include(CPack)
 
 # The manual page and the package's documents, compressed as Debian's policy asks (man reads either).

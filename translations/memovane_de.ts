@@ -214,6 +214,24 @@ Ist MEMOVANE_DATA_DIR gesetzt, nennt es stattdessen den Ordner dafür.
     </message>
 </context>
 <context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Memovane</source>
+        <comment>Name</comment>
+        <translation>Memovane</translation>
+    </message>
+    <message>
+        <source>Sticky Notes</source>
+        <comment>GenericName</comment>
+        <translation>Haftnotizen</translation>
+    </message>
+    <message>
+        <source>Keep up to 20 notes on the desktop, above other windows</source>
+        <comment>Comment</comment>
+        <translation>Bis zu 20 Notizen auf dem Bildschirm, über anderen Fenstern</translation>
+    </message>
+</context>
+<context>
     <name>JournalRestore</name>
     <message>
         <source>Memovane did not close properly last time. These notes were brought back with what you had typed, but they are not saved yet: %1.</source>

@@ -213,6 +213,24 @@ Si MEMOVANE_DATA_DIR est défini, il désigne le dossier à utiliser à la place
     </message>
 </context>
 <context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Memovane</source>
+        <comment>Name</comment>
+        <translation>Memovane</translation>
+    </message>
+    <message>
+        <source>Sticky Notes</source>
+        <comment>GenericName</comment>
+        <translation>Notes autocollantes</translation>
+    </message>
+    <message>
+        <source>Keep up to 20 notes on the desktop, above other windows</source>
+        <comment>Comment</comment>
+        <translation>Jusqu’à 20 notes sur le bureau, au-dessus des autres fenêtres</translation>
+    </message>
+</context>
+<context>
     <name>JournalRestore</name>
     <message>
         <source>Memovane did not close properly last time. These notes were brought back with what you had typed, but they are not saved yet: %1.</source>

@@ -8,7 +8,12 @@ namespace core {
 
 QString versionText()
 {
-    return QStringLiteral("memovane %1.%2.%3")
+    // The licence's own words, not translated.
+    return QStringLiteral("memovane %1.%2.%3\n"
+                          "Copyright (C) 2026 The Memovane developers\n"
+                          "License: MIT <https://opensource.org/licenses/MIT>\n"
+                          "This is free software: you are free to change and redistribute it.\n"
+                          "There is NO WARRANTY, to the extent permitted by law.")
         .arg(VersionMajor)
         .arg(VersionMinor)
         .arg(VersionRevision);

@@ -31,8 +31,8 @@ nothing_written() {
 
 run --version
 ((status == 0)) || fail "--version ended with status $status: $(cat "$tmp/err")"
-[[ $(cat "$tmp/out") == "memovane 1.0.6" ]] || fail "--version printed '$(cat "$tmp/out")'"
-[[ $(wc -l <"$tmp/out") == 1 ]] || fail "--version printed more than one line"
+[[ $(head -n 1 "$tmp/out") == "memovane 1.0.6" ]] || fail "--version printed '$(cat "$tmp/out")'"
+grep -qx "License: MIT <https://opensource.org/licenses/MIT>" "$tmp/out" || fail "--version names no licence: $(cat "$tmp/out")"
 [[ ! -s $tmp/err ]] || fail "--version wrote errors: $(cat "$tmp/err")"
 nothing_written --version
 
@@ -56,7 +56,7 @@ grep -qF "zone de notification" "$tmp/out" || fail "French --help is not transla
 run_in xx_YY.UTF-8 --help
 grep -q "^Usage: memovane" "$tmp/out" || fail "--help in an unknown language is not English: $(cat "$tmp/out")"
 run_in de_DE.UTF-8 --version
-[[ $(cat "$tmp/out") == "memovane 1.0.6" ]] || fail "German --version printed '$(cat "$tmp/out")'"
+[[ $(head -n 1 "$tmp/out") == "memovane 1.0.6" ]] || fail "German --version printed '$(cat "$tmp/out")'"
 nothing_written "translated --help"
 
 run 5 --help

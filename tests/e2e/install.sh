@@ -30,6 +30,21 @@ metainfo=$prefix/share/metainfo/$id.metainfo.xml
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 assert_eq Memovane "$(entry Name)" "desktop entry Name"
+# Each language's texts come from the program's translations.
+ts_text() { # LANG SOURCE: its translation in the DesktopEntry context
+    awk -v src="<source>$2</source>" '/<name>DesktopEntry<\/name>/ {on = 1} on && index($0, src) {found = 1}
+        found && /<translation>/ {sub(/.*<translation>/, ""); sub(/<\/translation>.*/, ""); print; exit}' \
+        "$(dirname "${BASH_SOURCE[0]}")/../../translations/memovane_$1.ts"
+}
+for lang in de fr; do
+    for key in Name GenericName Comment; do
+        value=$(entry "$key\\[$lang\\]")
+        [[ -n $value ]] || fail "desktop entry has no $key[$lang]"
+        assert_eq "$(ts_text "$lang" "$(entry "$key")")" "$value" "desktop entry $key[$lang]"
+    done
+done
+[[ $(entry "GenericName\\[de\\]") != "$(entry GenericName)" ]] || fail "GenericName[de] is the English text"
+[[ ";$(entry Keywords)" != *";reminder;"* ]] || fail "desktop entry Keywords still has 'reminder': $(entry Keywords)"
 assert_eq memovane "$(entry Exec)" "desktop entry Exec"
 [[ ";$(entry Categories)" == *";Utility;"* ]] || fail "desktop entry Categories lacks Utility: $(entry Categories)"
 icon=$(entry Icon)
@@ -43,11 +58,11 @@ for size in 16 22 24 32 48 64 128 256; do
     assert_eq "${size}x${size}" "$(identify -format '%wx%h' "$png")" "size of $png"
 done
 [[ -f $metainfo ]] || fail "no AppStream metadata at $metainfo"
-if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net "$metainfo" >&2 || fail "appstreamcli rejects $metainfo"
-else
-    echo "install.sh: appstreamcli missing, AppStream metadata not validated" >&2
-fi
+appstreamcli validate --pedantic --no-net "$metainfo" >"$E2E_TMP/appstream.log" 2>&1 || {
+    cat "$E2E_TMP/appstream.log" >&2
+    fail "appstreamcli rejects $metainfo"
+}
+grep -qx '  <project_license>MIT</project_license>' "$metainfo" || fail "the AppStream metadata names no MIT project licence"
 
 # --- The manual page: found by man, free of groff warnings, and of the program's own version.
 page=$prefix/share/man/man1/memovane.1.gz
@@ -55,11 +70,13 @@ page=$prefix/share/man/man1/memovane.1.gz
 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >"$E2E_TMP/man.txt" 2>"$E2E_TMP/man.err" ||
     fail "man -l $page failed: $(cat "$E2E_TMP/man.err")"
 [[ ! -s $E2E_TMP/man.err ]] || fail "man -l $page warns: $(cat "$E2E_TMP/man.err")"
+# Read as one line, so that a phrase is found wherever the page breaks its lines.
+man_text=$(tr -s ' \n' '  ' <"$E2E_TMP/man.txt")
 for part in "memovane - sticky notes" "--help" "--version" "MEMOVANE_DATA_DIR" "Memovane Options.txt" \
-    "~/.local/share/memovane"; do
-    grep -qF -- "$part" "$E2E_TMP/man.txt" || fail "the manual page lacks '$part'"
+    "~/.local/share/memovane" "EXIT STATUS" "KEYBOARD" "under the MIT licence" "syncthing(1), xdg-open(1)"; do
+    [[ $man_text == *"$part"* ]] || fail "the manual page lacks '$part'"
 done
-version=$("$prefix/bin/memovane" --version)
+version=$("$prefix/bin/memovane" --version | head -n 1)
 grep -qF "$version" "$E2E_TMP/man.txt" || fail "the manual page is not of $version"
 
 # --- The Debian package holds the same files under /usr.
@@ -78,15 +95,20 @@ depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libqt6widgets6* ]] || fail "the .deb does not depend on libqt6widgets6: $depends"
 # The pictures are drawn when the program is built: nothing of Qt's SVG is needed to run it.
 [[ $depends != *svg* ]] || fail "the .deb depends on an SVG library: $depends"
+assert_eq "xdg-utils, qt6-translations-l10n" "$(dpkg-deb -f "$deb" Recommends)" "the .deb's Recommends"
+# The copyright file is Debian's machine-readable form, under the licence of the tree's LICENSE.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/memovane/copyright >"$E2E_TMP/copyright"
+head -n 1 "$E2E_TMP/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the .deb's copyright file is not in the machine-readable form"
+grep -qx 'License: Expat' "$E2E_TMP/copyright" || fail "the .deb's copyright file names no Expat (MIT) licence"
+grep -q '^MIT License' "$(dirname "${BASH_SOURCE[0]}")/../../LICENSE" || fail "LICENSE is not the MIT licence"
 
-if command -v lintian >/dev/null; then
-    lintian --fail-on error,warning "$deb" >"$E2E_TMP/lintian.log" 2>&1 || {
-        cat "$E2E_TMP/lintian.log" >&2
-        fail "lintian finds errors or warnings in the .deb"
-    }
-else
-    echo "install.sh: lintian missing, the .deb not checked" >&2
-fi
+# Informational tags are shown in the log, not failed on.
+lintian --pedantic --fail-on error,warning "$deb" >"$E2E_TMP/lintian.log" 2>&1 || {
+    cat "$E2E_TMP/lintian.log" >&2
+    fail "lintian finds errors or warnings in the .deb"
+}
+cat "$E2E_TMP/lintian.log" >&2
 
 # --- Installed system-wide: a prefix nobody can write to, run by an unprivileged user.
 # Root may write anywhere, so as root the program runs as the user nobody.

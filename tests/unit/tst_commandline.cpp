@@ -9,6 +9,7 @@ private slots:
     void answer_data();
     void answer();
     void usageNamesWhatItMust();
+    void versionNamesTheLicence();
 };
 
 void TestCommandLine::answer_data()
@@ -17,7 +18,7 @@ void TestCommandLine::answer_data()
     QTest::addColumn<bool>("prints");
     QTest::addColumn<QString>("text");
     const QString usage = core::usageText();
-    const QString version = QStringLiteral("memovane 1.0.6\n");
+    const QString version = core::versionText() + QLatin1Char('\n');
     QTest::newRow("none") << QStringList{"memovane"} << false << QString();
     QTest::newRow("auto-hide") << QStringList{"memovane", "auto"} << false << QString();
     QTest::newRow("countdown") << QStringList{"memovane", "7"} << false << QString();
@@ -48,6 +49,14 @@ void TestCommandLine::usageNamesWhatItMust()
                              "MEMOVANE_DATA_DIR", "$XDG_DATA_HOME/memovane", "own folder"})
         QVERIFY2(usage.contains(QLatin1String(part)), part);
     QVERIFY(usage.endsWith(QLatin1Char('\n')));
+}
+
+void TestCommandLine::versionNamesTheLicence()
+{
+    const QStringList lines = core::versionText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), QStringLiteral("memovane 1.0.6"));
+    QVERIFY(lines.contains(QStringLiteral("Copyright (C) 2026 The Memovane developers")));
+    QVERIFY(lines.contains(QStringLiteral("License: MIT <https://opensource.org/licenses/MIT>")));
 }
 
 QTEST_APPLESS_MAIN(TestCommandLine)

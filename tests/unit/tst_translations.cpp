@@ -29,12 +29,14 @@ QSet<QString> codeContexts(const QString &folder)
 {
     static const QRegularExpression declared(QStringLiteral("Q_DECLARE_TR_FUNCTIONS\\((\\w+)\\)"));
     static const QRegularExpression named(QStringLiteral("translate\\(\\s*\"([^\"]+)\""));
+    // Marked for the catalogues and translated elsewhere: the desktop entry's texts, by the build.
+    static const QRegularExpression marked(QStringLiteral("QT_TRANSLATE_NOOP3?\\(\\s*\"([^\"]+)\""));
     static const QRegularExpression classHead(QStringLiteral("\\b(?:class|struct)\\s+(\\w+)[^;{()]*\\{"));
     QSet<QString> contexts;
     QDirIterator it(folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString text = readAll(it.next());
-        for (const auto &pattern : {declared, named})
+        for (const auto &pattern : {declared, named, marked})
             for (const QRegularExpressionMatch &m : pattern.globalMatch(text))
                 contexts << m.captured(1);
         QList<std::pair<qsizetype, QString>> classes; // where each begins
@@ -194,7 +196,8 @@ void TestTranslations::catalogueContextsAreTheCodes_data()
 void TestTranslations::catalogueContextsAreTheCodes()
 {
     QFETCH(QString, catalogue);
-    const QSet<QString> code = codeContexts(QStringLiteral(MEMOVANE_SOURCE_DIR "/src"));
+    const QSet<QString> code = codeContexts(QStringLiteral(MEMOVANE_SOURCE_DIR "/src"))
+                               + codeContexts(QStringLiteral(MEMOVANE_SOURCE_DIR "/translations"));
     const QStringList contexts = catalogueContexts(catalogue);
     QVERIFY(!contexts.isEmpty());
     for (const QString &context : contexts) {
