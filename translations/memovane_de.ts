@@ -450,6 +450,10 @@ Die Notiz bleibt unverändert.</translation>
         <translation>Notiz in die Zwischenablage kopiert</translation>
     </message>
     <message>
+        <source>Memovane has copied the text of this note onto the clipboard.  Now, go to your email program and paste it into a new message.</source>
+        <translation>Memovane hat den Text dieser Notiz in die Zwischenablage kopiert. Öffnen Sie jetzt Ihr E-Mail-Programm und fügen Sie ihn in eine neue Nachricht ein.</translation>
+    </message>
+    <message>
         <source>Memovane has copied the text of this note onto the Windows Clipboard.  Now, go to your email program and paste it into a new message.</source>
         <translation>Memovane hat den Text dieser Notiz in die Zwischenablage kopiert. Öffnen Sie jetzt Ihr E-Mail-Programm und fügen Sie ihn in eine neue Nachricht ein.</translation>
     </message>
@@ -479,6 +483,10 @@ Die Notiz bleibt unverändert.</translation>
     <message>
         <source>Sticky notes on top</source>
         <translation>Haftnotizen obenauf</translation>
+    </message>
+    <message>
+        <source>Linux (X11 and XWayland)</source>
+        <translation>Linux (X11 und XWayland)</translation>
     </message>
     <message>
         <source>Windows 95, 98, ME, 2000, XP, and Vista</source>

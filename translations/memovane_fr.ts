@@ -449,6 +449,10 @@ La note reste telle qu’elle était.</translation>
         <translation>Note copiée dans le presse-papiers</translation>
     </message>
     <message>
+        <source>Memovane has copied the text of this note onto the clipboard.  Now, go to your email program and paste it into a new message.</source>
+        <translation>Memovane a copié le texte de cette note dans le presse-papiers. Ouvrez maintenant votre logiciel de messagerie et collez-le dans un nouveau message.</translation>
+    </message>
+    <message>
         <source>Memovane has copied the text of this note onto the Windows Clipboard.  Now, go to your email program and paste it into a new message.</source>
         <translation>Memovane a copié le texte de cette note dans le presse-papiers. Ouvrez maintenant votre logiciel de messagerie et collez-le dans un nouveau message.</translation>
     </message>
@@ -478,6 +482,10 @@ La note reste telle qu’elle était.</translation>
     <message>
         <source>Sticky notes on top</source>
         <translation>Notes au premier plan</translation>
+    </message>
+    <message>
+        <source>Linux (X11 and XWayland)</source>
+        <translation>Linux (X11 et XWayland)</translation>
     </message>
     <message>
         <source>Windows 95, 98, ME, 2000, XP, and Vista</source>

@@ -446,9 +446,14 @@ void NoteWindow::onEmailClicked()
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);
-    desktop::showMessage(this, tr("Note Copied to Clipboard"),
-                         tr("Memovane has copied the text of this note onto the Windows Clipboard.  Now, go "
-                            "to your email program and paste it into a new message."));
+#ifdef Q_OS_WIN
+    const QString copied = tr("Memovane has copied the text of this note onto the Windows Clipboard.  Now, go "
+                              "to your email program and paste it into a new message.");
+#else
+    const QString copied = tr("Memovane has copied the text of this note onto the clipboard.  Now, go "
+                              "to your email program and paste it into a new message.");
+#endif
+    desktop::showMessage(this, tr("Note Copied to Clipboard"), copied);
 }
 
 void NoteWindow::storePosition()

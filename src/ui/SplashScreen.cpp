@@ -84,11 +84,17 @@ SplashScreen::SplashScreen(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     connect(m_logo, &ClickableLabel::clicked, this, &SplashScreen::onFinished);
 
     const auto left = Qt::AlignLeft, centre = Qt::AlignHCenter, right = Qt::AlignRight;
+    // The platform the build runs on, by name.
+#ifdef Q_OS_WIN
+    const QString platform = tr("Windows 95, 98, ME, 2000, XP, and Vista");
+#else
+    const QString platform = tr("Linux (X11 and XWayland)");
+#endif
     const QString version = tr("Version %1.%2.%3").arg(core::VersionMajor).arg(core::VersionMinor).arg(core::VersionRevision);
     m_sizedLabels = {
         label("taglineLabel", SplashLayout::Tagline, tr("Sticky notes on top"), left, 18, true),
         label("productNameLabel", SplashLayout::ProductName, tr("Memovane"), centre, 32.25, true),
-        label("platformLabel", SplashLayout::Platform, tr("Windows 95, 98, ME, 2000, XP, and Vista"), right, 15.75, true),
+        label("platformLabel", SplashLayout::Platform, platform, right, 15.75, true),
         label("versionLabel", SplashLayout::Version, version, right, 12, true),
     };
     QLabel *wrapped[] = {

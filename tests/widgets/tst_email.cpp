@@ -14,7 +14,11 @@
 
 namespace {
 const QString CopiedText = QStringLiteral(
+#ifdef Q_OS_WIN
     "Memovane has copied the text of this note onto the Windows Clipboard.  Now, go to your email program and "
+#else
+    "Memovane has copied the text of this note onto the clipboard.  Now, go to your email program and "
+#endif
     "paste it into a new message.");
 const QString Sentinel = QStringLiteral("on the clipboard before");
 

@@ -132,7 +132,11 @@ void TestSplash::cleanup()
 void TestSplash::layout()
 {
     QCOMPARE(label("versionLabel")->text(), QStringLiteral("Version 1.0.6"));
+#ifdef Q_OS_WIN
     QCOMPARE(label("platformLabel")->text(), QStringLiteral("Windows 95, 98, ME, 2000, XP, and Vista"));
+#else
+    QCOMPARE(label("platformLabel")->text(), QStringLiteral("Linux (X11 and XWayland)"));
+#endif
     QCOMPARE(label("productNameLabel")->text(), QStringLiteral("Memovane"));
     QVERIFY(label("noticeLabel")->text().startsWith(QStringLiteral("Copyright")));
     QVERIFY(label("topLineLabel")->text().isEmpty());
