@@ -6,6 +6,7 @@
 #include "desktop/Pictures.h"
 #include "desktop/Units.h"
 #include "ui/Controls.h"
+#include "ui/Layout.h"
 #include "ui/Palette.h"
 #include "ui/widgets/ClickableLabel.h"
 #include "ui/widgets/HoverButton.h"
@@ -36,41 +37,41 @@ ArchiveWindow::ArchiveWindow(NoteSlots &noteSlots, std::function<bool(int)> isNo
     setWindowTitle(tr("Notes from the Past"));
     setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 8.25)); // the controls' designed font
     setWindowIcon(desktop::windowPicture("archive-window"));
-    setFixedSize(desktop::px(4110), desktop::px(5670));
+    setFixedSize(toPixels(ArchiveLayout::Window).size());
 
     const QString emptyTip = tr("Empty the deleted note archive");
     m_olderButton = pictureButton(this, "olderButton", "previous", tr("Look for notes deleted further back in time"));
-    m_olderButton->setGeometry(desktop::pxRect(0, 120, 855, 375));
+    m_olderButton->setGeometry(toPixels(ArchiveLayout::OlderButton));
     m_newerButton = pictureButton(this, "newerButton", "next", tr("Look for more recently deleted notes"));
-    m_newerButton->setGeometry(desktop::pxRect(840, 120, 855, 375));
+    m_newerButton->setGeometry(toPixels(ArchiveLayout::NewerButton));
     m_recoverButton = pictureButton(this, "recoverButton", "recover", tr("Recover this deleted note"));
-    m_recoverButton->setGeometry(desktop::pxRect(1800, 120, 855, 375));
+    m_recoverButton->setGeometry(toPixels(ArchiveLayout::RecoverButton));
     m_emptyButton = pictureButton(this, "emptyButton", "empty", emptyTip);
-    m_emptyButton->setGeometry(desktop::pxRect(2640, 120, 735, 375));
+    m_emptyButton->setGeometry(toPixels(ArchiveLayout::EmptyButton));
     m_exitButton = pictureButton(this, "exitButton", "exit", tr("Exit the note recovery window"));
-    m_exitButton->setGeometry(desktop::pxRect(3360, 120, 735, 375));
+    m_exitButton->setGeometry(toPixels(ArchiveLayout::ExitButton));
 
     m_deletedOnLabel = new ClickableLabel(this);
-    m_deletedOnLabel->setGeometry(desktop::pxRect(120, 600, 3855, 255));
+    m_deletedOnLabel->setGeometry(toPixels(ArchiveLayout::DeletedOnLabel));
     m_deletedOnLabel->setText(tr("There is no record of any deleted notes"));
     describeControl(m_deletedOnLabel, QStringLiteral("deletedOnLabel"), QString(), tr("Deleted on"));
 
     m_text = new NoteTextEdit(this);
-    m_text->setGeometry(desktop::pxRect(0, 840, 4095, 4815));
+    m_text->setGeometry(toPixels(ArchiveLayout::Text));
     m_text->setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 12));
     m_text->setBaseColor(Qt::white);
     describeControl(m_text, QStringLiteral("text"), QString(), tr("Deleted note"));
 
     // The choices lie above the text box; the slots' buttons are made when first offered.
     m_slotChoices[0] = new HoverButton(QStringLiteral("0"), this);
-    m_slotChoices[0]->setGeometry(desktop::pxRect(1800, 480, 855, 255));
+    m_slotChoices[0]->setGeometry(toPixels(ArchiveLayout::SlotChoice));
     describeControl(m_slotChoices[0], QStringLiteral("slotChoice1"),
                     tr("Select the note number in which to place the recovered note"));
     m_slotChoices[0]->hide();
     connect(m_slotChoices[0], &QPushButton::clicked, this, [this] { onSlotChosen(0); });
 
     m_confirmEmptyButton = new HoverButton(tr("All"), this);
-    m_confirmEmptyButton->setGeometry(desktop::pxRect(2640, 480, 735, 255));
+    m_confirmEmptyButton->setGeometry(toPixels(ArchiveLayout::ConfirmEmpty));
     describeControl(m_confirmEmptyButton, QStringLiteral("confirmEmptyButton"), emptyTip);
     m_confirmEmptyButton->hide();
 
@@ -180,7 +181,7 @@ void ArchiveWindow::onRecoverClicked()
                 choice->hide();
                 connect(choice, &QPushButton::clicked, this, [this, slot] { onSlotChosen(slot); });
             }
-            choice->setGeometry(first.translated(0, desktop::px(255.0 * (k - 1))));
+            choice->setGeometry(first.translated(0, desktop::px(ArchiveLayout::SlotChoice.height * (k - 1))));
             choice->raise();
         }
         choice->setText(QString::number(core::numberOf(slot)));

@@ -15,8 +15,8 @@ public:
     // For `bar`, which owns it.
     AutoHide(QWidget *bar, const AutoHideRequest &request);
 
-    // The icon's pointer moves used to reach the bar as mouse moves at this x; a move over the
-    // bar's own surface there still counts as one.
+    // A pointer move over the bar's own surface at this x counts as one over the icon: that is how
+    // the icon's moves have always reached the bar.
     static constexpr int IconMoveX = 512;
     static bool isIconMove(double x);
 

@@ -38,6 +38,20 @@ inline constexpr TwipRect ConfirmDelete{1680, 360, 660, 255};
 inline constexpr TwipRect EmailButton{2340, 1380, 675, 255};
 } // namespace NoteLayout
 
+namespace ArchiveLayout {
+inline constexpr TwipRect Window{0, 0, 4110, 5670};
+inline constexpr TwipRect OlderButton{0, 120, 855, 375};
+inline constexpr TwipRect NewerButton{840, 120, 855, 375};
+inline constexpr TwipRect RecoverButton{1800, 120, 855, 375};
+inline constexpr TwipRect EmptyButton{2640, 120, 735, 375};
+inline constexpr TwipRect ExitButton{3360, 120, 735, 375};
+inline constexpr TwipRect DeletedOnLabel{120, 600, 3855, 255};
+inline constexpr TwipRect Text{0, 840, 4095, 4815};
+// The first free slot's; the others stand one height below each other.
+inline constexpr TwipRect SlotChoice{1800, 480, 855, 255};
+inline constexpr TwipRect ConfirmEmpty{2640, 480, 735, 255};
+} // namespace ArchiveLayout
+
 namespace SplashLayout {
 inline constexpr TwipRect Window{0, 0, 7380, 4245};
 inline constexpr TwipRect Frame{150, 60, 7080, 4050};
