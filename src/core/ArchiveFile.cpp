@@ -1,26 +1,15 @@
 #include "core/ArchiveFile.h"
 
+#include "core/LineReader.h"
 #include "core/NumberText.h"
 #include "core/TextCodec.h"
 #include "core/NoteFile.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace core {
 
 namespace {
-
-qsizetype findCr(QByteArrayView all, qsizetype from)
-{
-    const void *cr = std::memchr(all.data() + from, '\r', size_t(all.size() - from));
-    return cr ? static_cast<const char *>(cr) - all.data() : -1;
-}
-
-qsizetype findCr(QStringView all, qsizetype from)
-{
-    return all.indexOf(u'\r', from);
-}
 
 bool isEndLine(QByteArrayView line)
 {
@@ -43,61 +32,22 @@ bool isMarksAlone(QStringView line)
     return true;
 }
 
-// Splits as the reader does: at CR LF, at a lone CR, and at the end.
+// Split into lines as the reader splits them.
 QString escapedText(const QString &text)
 {
     if (!text.contains(QLatin1Char(RecordMark)))
         return text;
     QString out;
     out.reserve(text.size() + 16);
-    qsizetype from = 0;
-    while (from <= text.size()) {
-        qsizetype end = text.indexOf(u'\r', from);
-        if (end < 0)
-            end = text.size();
-        if (isMarksAlone(QStringView(text).sliced(from, end - from)))
+    LineReader<QStringView> lines(text);
+    QStringView line;
+    for (qsizetype from = 0; lines.next(&line); from = lines.pos()) {
+        if (isMarksAlone(line))
             out += QLatin1Char(RecordMark);
-        qsizetype next = end + 1;
-        if (end < text.size() && next < text.size() && text.at(next) == u'\n')
-            ++next;
-        out += QStringView(text).sliced(from, std::min(next, text.size()) - from);
-        if (end >= text.size())
-            break;
-        from = next;
+        out += QStringView(text).sliced(from, lines.pos() - from);
     }
     return out;
 }
-
-// A line ends at CR LF, at a CR without LF, or at the end; a bare LF belongs to the line.
-template <typename View>
-class LineReader {
-public:
-    explicit LineReader(View all, qsizetype pos = 0) : m_all(all), m_pos(pos) {}
-    qsizetype pos() const { return m_pos; }
-    bool atEnd() const { return m_pos >= m_all.size(); }
-
-    // False when the end has been reached: a read past it.
-    bool next(View *line)
-    {
-        if (atEnd())
-            return false;
-        const qsizetype cr = findCr(m_all, m_pos);
-        if (cr < 0) {
-            *line = m_all.sliced(m_pos);
-            m_pos = m_all.size();
-            return true;
-        }
-        *line = m_all.sliced(m_pos, cr - m_pos);
-        m_pos = cr + 1;
-        if (m_pos < m_all.size() && m_all[m_pos] == u'\n')
-            ++m_pos;
-        return true;
-    }
-
-private:
-    View m_all;
-    qsizetype m_pos;
-};
 
 constexpr int HeaderLines = 6; // the deletion line and the five values
 

@@ -1,5 +1,6 @@
 #include "core/NoteFile.h"
 
+#include "core/LineReader.h"
 #include "core/NumberText.h"
 #include "core/TextCodec.h"
 
@@ -35,28 +36,24 @@ NoteFileContent parseNoteFile(const QByteArray &bytes)
     NoteFileContent content;
     qint16 *fields[5] = {&content.record.color, &content.record.size, &content.record.importance,
                          &content.record.left, &content.record.top};
-    qsizetype pos = 0;
+    LineReader<QByteArrayView> lines(bytes);
     bool wholeHeader = true;
     for (qint16 *field : fields) {
-        if (pos >= bytes.size()) {
+        QByteArrayView line;
+        if (!lines.next(&line)) {
             *field = 0;
             wholeHeader = false;
             continue;
         }
-        qsizetype cr = bytes.indexOf('\r', pos);
-        const qsizetype end = cr < 0 ? bytes.size() : cr;
-        *field = core::clampToInt16(core::leadingNumber(QByteArrayView(bytes).sliced(pos, end - pos)));
-        wholeHeader = wholeHeader && cr >= 0;
-        pos = end + 1;
-        if (cr >= 0 && pos < bytes.size() && bytes.at(pos) == '\n')
-            ++pos;
+        *field = core::clampToInt16(core::leadingNumber(line));
+        wholeHeader = wholeHeader && lines.lineWasEnded();
     }
     // A file without five line ends was not written by the program (one with Unix line ends, or
     // no header at all): all of it is shown as the text, so that saving it loses none of its words.
     if (!wholeHeader)
         content.text = core::decodeText(bytes);
-    else if (pos < bytes.size())
-        content.text = core::decodeText(QByteArrayView(bytes).sliced(pos));
+    else if (!lines.atEnd())
+        content.text = core::decodeText(QByteArrayView(bytes).sliced(lines.pos()));
     return content;
 }
 

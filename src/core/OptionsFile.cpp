@@ -1,5 +1,6 @@
 #include "core/OptionsFile.h"
 
+#include "core/LineReader.h"
 #include "core/NumberText.h"
 
 namespace core {
@@ -12,16 +13,12 @@ QString optionsFilePath(const DataFolder &folder)
 BarPosition parseOptions(const QByteArray &bytes)
 {
     BarPosition position;
-    qsizetype pos = 0;
+    LineReader<QByteArrayView> lines(bytes);
+    QByteArrayView line;
     for (std::optional<double> *field : {&position.left, &position.top}) {
-        if (pos >= bytes.size())
+        if (!lines.next(&line))
             break;
-        const qsizetype cr = bytes.indexOf('\r', pos);
-        const qsizetype end = cr < 0 ? bytes.size() : cr;
-        *field = core::leadingNumber(QByteArrayView(bytes).sliced(pos, end - pos));
-        pos = end + 1;
-        if (cr >= 0 && pos < bytes.size() && bytes.at(pos) == '\n')
-            ++pos;
+        *field = core::leadingNumber(line);
     }
     return position;
 }
