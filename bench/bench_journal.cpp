@@ -1,6 +1,7 @@
 // The cost of the journal of unsaved typing: what a keystroke's handler pays (update), and what
 // the worker pays per write, with and without the flush to the disk. In a temporary data folder
 // on the disk that holds /tmp (or TMPDIR).
+#include "core/JournalFile.h"
 #include "core/NoteJournal.h"
 #include "core/AtomicFile.h"
 
@@ -41,7 +42,7 @@ void BM_JournalWrite(benchmark::State &state)
     QTemporaryDir dir;
     const QString text = noteOf(state.range(0));
     for (auto _ : state) {
-        const core::FileResult result = NoteJournal::writeJournal(core::DataFolder(dir.path()), 0, NoteJournal::encode(0, Record, text));
+        const core::FileResult result = core::JournalFile::replace(core::DataFolder(dir.path()), 0, core::JournalFile::encode(0, Record, text));
         if (!result)
             state.SkipWithError(qPrintable(result.error));
     }
@@ -57,7 +58,7 @@ void BM_JournalWriteFlushed(benchmark::State &state)
     for (auto _ : state) {
         int fd = -1;
         const core::FileResult result =
-            NoteJournal::writeJournal(core::DataFolder(dir.path()), 0, NoteJournal::encode(0, Record, text), &fd);
+            core::JournalFile::replace(core::DataFolder(dir.path()), 0, core::JournalFile::encode(0, Record, text), &fd);
         if (!result) {
             state.SkipWithError(qPrintable(result.error));
             break;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,9 +72,20 @@ QString temporaryFor(const QString &path)
     return target.dir().filePath(QLatin1Char('.') + target.fileName() + QLatin1String(".saving"));
 }
 
-// Writes the new content to an unnamed file in the same folder, flushes it to the disk, gives it
-// the temporary name and renames it over the target: at every moment the target is the old file
-// or the new one. Where unnamed files are not supported the temporary is named from the start.
+// Its name is hidden: say so, or the user looks for the fault in the visible file.
+QString temporaryInTheWay(const QString &temporary, int error)
+{
+    const QString name = shown(temporary);
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(temporary).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return QCoreApplication::translate("AtomicFile", "the hidden temporary \"%1\" is in the way (%2): %3")
+            .arg(name, S_ISDIR(st.st_mode) ? QCoreApplication::translate("AtomicFile", "a folder of that name") : QCoreApplication::translate("AtomicFile", "not a file"),
+                 errnoText(error));
+    return QCoreApplication::translate("AtomicFile", "the hidden temporary \"%1\" cannot be made: %2").arg(name, errnoText(error));
+}
+
+// Writes `first`, then the bytes of `copyFrom`, as the new content of `path`, flushed to the disk
+// before it takes the name.
 FileResult writeParts(const QString &path, const QByteArray &first, const QString &copyFrom)
 {
     QString reason;
@@ -87,96 +99,130 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
     for (int depth = 0; depth < 32 && info.isSymLink(); ++depth)
         info.setFile(info.symLinkTarget());
     const QString file = info.isSymLink() ? path : info.filePath();
-    const QByteArray target = QFile::encodeName(file);
-    const QByteArray temporary = QFile::encodeName(temporaryFor(file));
-    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
 
     struct stat existing = {};
-    const bool exists = ::stat(target.constData(), &existing) == 0;
+    const bool exists = ::stat(QFile::encodeName(file).constData(), &existing) == 0;
     // A write-protected file stays protected, although the folder would let it be replaced.
-    if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+    if (exists && ::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) != 0)
         return saveFailure(path, errnoText(errno));
 
-    // Its name is hidden: say so, or the user looks for the fault in the visible file.
-    const auto temporaryInTheWay = [&](int error) {
-        const QString name = shown(QFile::decodeName(temporary));
-        struct stat st = {};
-        if (::lstat(temporary.constData(), &st) == 0 && !S_ISREG(st.st_mode))
-            return QCoreApplication::translate("AtomicFile", "the hidden temporary \"%1\" is in the way (%2): %3")
-                .arg(name, S_ISDIR(st.st_mode) ? QCoreApplication::translate("AtomicFile", "a folder of that name") : QCoreApplication::translate("AtomicFile", "not a file"),
-                     errnoText(error));
-        return QCoreApplication::translate("AtomicFile", "the hidden temporary \"%1\" cannot be made: %2").arg(name, errnoText(error));
+    Replacement replacement(file, temporaryFor(file));
+    const auto failed = [&] {
+        return saveFailure(path, replacement.temporaryInTheWay()
+                                     ? temporaryInTheWay(replacement.temporary(), replacement.error())
+                                     : errnoText(replacement.error()));
     };
-
-    bool named = false;
-    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT)) {
-        named = true;
-        fd = ::open(temporary.constData(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
-    }
-    if (fd < 0) {
-        const int error = errno;
-        if (!named)
-            return saveFailure(path, errnoText(error));
-        return saveFailure(path, temporaryInTheWay(error));
-    }
-    const auto abandon = [&](const QString &why) {
-        ::close(fd);
-        if (named)
-            ::unlink(temporary.constData());
-        return saveFailure(path, why);
-    };
-    const auto fail = [&](int error) { return abandon(errnoText(error)); };
+    if (!replacement.open(Replacement::Start::Unnamed, 0666))
+        return failed();
     if (exists)
-        ::fchmod(fd, existing.st_mode & 07777); // best effort, as a copy would
+        ::fchmod(replacement.descriptor(), existing.st_mode & 07777); // best effort, as a copy would
 
-    if (!writeAll(fd, first.constData(), first.size()))
-        return fail(errno);
+    if (!replacement.write(first))
+        return failed();
     if (!copyFrom.isEmpty()) {
         QFile old(copyFrom);
         if (old.open(QIODevice::ReadOnly)) {
             QByteArray chunk;
             while (!(chunk = old.read(1 << 20)).isEmpty())
-                if (!writeAll(fd, chunk.constData(), chunk.size()))
-                    return fail(errno);
+                if (!replacement.write(chunk))
+                    return failed();
             if (old.error() != QFileDevice::NoError)
-                return abandon(old.errorString());
+                return saveFailure(path, old.errorString());
         } else if (old.exists()) {
-            return abandon(old.errorString());
+            return saveFailure(path, old.errorString());
         }
     }
-    if (::fdatasync(fd) != 0)
-        return fail(errno);
-    if (!named) {
-        if (::unlink(temporary.constData()) != 0 && errno != ENOENT) {
-            const int error = errno;
-            ::close(fd);
-            return saveFailure(path, temporaryInTheWay(error));
-        }
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) != 0) {
-            const int error = errno;
-            ::close(fd);
-            return saveFailure(path, temporaryInTheWay(error));
-        }
-        named = true;
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return saveFailure(path, errnoText(error));
-    }
-    if (::rename(temporary.constData(), target.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return saveFailure(path, errnoText(error));
-    }
+    if (!replacement.flush() || !replacement.close() || !replacement.place())
+        return failed();
     // Until the folder is flushed, a power cut can bring back the old name's entry.
-    if (!syncFolder(QFile::decodeName(folder)))
+    if (!syncFolder(QFileInfo(file).absolutePath()))
         return saveFailure(path, errnoText(errno));
     return {};
 }
 } // namespace
+
+Replacement::Replacement(const QString &target, const QString &temporary)
+    : m_target(target), m_temporary(temporary), m_targetName(QFile::encodeName(target)),
+      m_temporaryName(QFile::encodeName(temporary))
+{
+}
+
+Replacement::~Replacement()
+{
+    discard();
+}
+
+void Replacement::discard()
+{
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+    if (m_named && !m_placed)
+        ::unlink(m_temporaryName.constData());
+    m_named = false;
+}
+
+bool Replacement::fail(bool temporaryInTheWay)
+{
+    m_error = errno;
+    m_temporaryInTheWay = temporaryInTheWay;
+    return false;
+}
+
+// The only place a new version is opened under a name: a link planted there is never followed.
+bool Replacement::open(Start start, mode_t newFileMode)
+{
+    if (start == Start::Unnamed) {
+        const QByteArray folder = QFile::encodeName(QFileInfo(m_target).absolutePath());
+        m_fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, newFileMode);
+        if (m_fd >= 0)
+            return true;
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+            return fail();
+    }
+    m_fd = ::open(m_temporaryName.constData(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, newFileMode);
+    if (m_fd < 0)
+        return fail(true);
+    m_named = true;
+    return true;
+}
+
+bool Replacement::write(QByteArrayView bytes)
+{
+    return writeAll(m_fd, bytes.data(), bytes.size()) || fail();
+}
+
+bool Replacement::flush()
+{
+    return ::fdatasync(m_fd) == 0 || fail();
+}
+
+bool Replacement::close()
+{
+    if (!m_named) {
+        // A temporary left by a crash is ours to replace; anything else there stays.
+        if (::unlink(m_temporaryName.constData()) != 0 && errno != ENOENT)
+            return fail(true);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, m_temporaryName.constData(), AT_SYMLINK_FOLLOW) != 0)
+            return fail(true);
+        m_named = true;
+    }
+    return ::close(std::exchange(m_fd, -1)) == 0 || fail();
+}
+
+// The one rename by which any version takes its file's name.
+bool Replacement::place()
+{
+    if (::rename(m_temporaryName.constData(), m_targetName.constData()) != 0)
+        return fail();
+    m_placed = true;
+    return true;
+}
+
+int Replacement::takeDescriptor()
+{
+    return std::exchange(m_fd, -1);
+}
 
 bool writeAll(int fd, const char *data, qsizetype size)
 {

@@ -2,8 +2,11 @@
 // Whole-file reads and atomic replacement: a crash or a full disk leaves the old file or the new
 // one, never a torn or missing one. Every failure carries a text for the user.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
+
+#include <sys/types.h>
 
 namespace core {
 
@@ -12,6 +15,57 @@ struct FileResult {
     QString error; // names the file and the reason
     explicit operator bool() const { return ok; }
     static FileResult failure(QString text) { return {false, std::move(text)}; }
+};
+
+// A new version of a file, written to a temporary beside it and renamed over it: at every moment
+// the file's name holds the old version or the new one. Every replacement of a file goes through
+// here. replaceFile and prependToFile take all the steps at once; the journal takes them one by
+// one, as it may drop a version before it is placed and flushes it later. A step that fails sets
+// error() (an errno value); later steps are not taken.
+class Replacement {
+public:
+    // `temporary`: the name the new version has until it is placed, in the folder of `target`.
+    Replacement(const QString &target, const QString &temporary);
+    // Anything not placed goes, the temporary with it.
+    ~Replacement();
+    Replacement(const Replacement &) = delete;
+    Replacement &operator=(const Replacement &) = delete;
+
+    enum class Start {
+        Unnamed, // a file without a name in the folder until close(); named where the filesystem has none
+        Named,   // the temporary's name from the start, created or emptied
+    };
+    bool open(Start start, mode_t newFileMode);
+    bool write(QByteArrayView bytes);
+    bool flush();
+    // Names an unnamed file and lets the descriptor go.
+    bool close();
+    // The temporary takes the target's name.
+    bool place();
+    // The open descriptor, from now on the caller's to close.
+    int takeDescriptor();
+    // Gives up: what is not placed goes.
+    void discard();
+
+    int descriptor() const { return m_fd; }
+    int error() const { return m_error; }
+    // The last failure was about the temporary's name (something is in the way), not the content.
+    bool temporaryInTheWay() const { return m_temporaryInTheWay; }
+    const QString &target() const { return m_target; }
+    const QString &temporary() const { return m_temporary; }
+
+private:
+    bool fail(bool temporaryInTheWay = false);
+
+    QString m_target;
+    QString m_temporary;
+    QByteArray m_targetName; // encoded for the system calls
+    QByteArray m_temporaryName;
+    int m_fd = -1;
+    bool m_named = false; // the temporary's name is ours, and goes if the version is not placed
+    bool m_placed = false;
+    int m_error = 0;
+    bool m_temporaryInTheWay = false;
 };
 
 FileResult replaceFile(const QString &path, const QByteArray &content);

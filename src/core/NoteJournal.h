@@ -1,9 +1,8 @@
 #pragma once
-// The journal of typing that is not saved yet: one hidden file per note in the data folder,
-// ".Memovane 3.journal", holding the slot's record and the window's text. A change reaches the
-// kernel within HandOffMs (so a killed process loses nothing older) and the disk within about
-// HandOffMs + SyncDelayMs plus the flush itself (for a power cut). Every write is a complete file
-// renamed into place and carries its length and a checksum, so a torn journal is recognised.
+// The journal of typing that is not saved yet: one file per note (JournalFile) holding the slot's
+// record and the window's text. A change reaches the kernel within HandOffMs (so a killed process
+// loses nothing older) and the disk within about HandOffMs + SyncDelayMs plus the flush itself
+// (for a power cut).
 //
 // The caller's thread never writes: update() only keeps the latest text, a timer hands it to a
 // worker thread, which writes, renames and flushes.
@@ -11,8 +10,6 @@
 #include "core/DataFolder.h"
 #include "core/NoteRecord.h"
 
-#include <QByteArray>
-#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -20,7 +17,6 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 class NoteJournal : public QObject {
@@ -50,31 +46,6 @@ public:
     // Blocks until everything handed in is written and flushed to the disk.
     void flushNow();
 
-    struct Entry {
-        int slot = 0;
-        NoteRecord record;
-        QString text;
-    };
-    struct Damaged {
-        QString fileName;
-        QString reason;
-    };
-    struct Scan {
-        QList<Entry> entries; // by slot
-        QList<Damaged> damaged;
-    };
-    // Reads every journal in the folder; changes nothing on disk.
-    static Scan scan(const core::DataFolder &folder);
-
-    static QString fileName(int slot); // ".Memovane 3.journal" for slot 2
-    static QByteArray encode(int slot, const NoteRecord &record, const QString &text);
-    // The entry, or nothing with the reason the bytes are not a complete journal of the slot.
-    static std::optional<Entry> decode(int slot, const QByteArray &bytes, QString *reason);
-    // One journal write as the worker does it: a temporary beside it, renamed into place, not
-    // flushed. The open temporary is returned in *fd when fd is given (for a later flush).
-    static core::FileResult writeJournal(const core::DataFolder &folder, int slot, const QByteArray &bytes,
-                                             int *fd = nullptr);
-
 signals:
     // From the worker, delivered on this object's thread; once per distinct failure.
     void writeFailed(const QString &error);
@@ -86,7 +57,6 @@ private:
     };
     void handOff();
     void run();
-    void removeFiles(int slot);
 
     const core::DataFolder m_folder;
     QTimer m_timer;

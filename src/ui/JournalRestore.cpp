@@ -1,6 +1,7 @@
 #include "ui/JournalRestore.h"
 
 #include "core/AtomicFile.h"
+#include "core/JournalFile.h"
 #include "core/NoteJournal.h"
 #include "core/NoteSlots.h"
 #include "desktop/Messages.h"
@@ -22,7 +23,7 @@ struct JournalRestore {
 int replacedBy(const QString &fileName)
 {
     for (int slot = 0; slot < NoteCount; ++slot)
-        if (NoteJournal::fileName(slot) == fileName)
+        if (core::JournalFile::fileName(slot) == fileName)
             return slot;
     return -1;
 }
@@ -40,9 +41,9 @@ QString damagedName(const core::DataFolder &folder, const QString &fileName)
 void restoreUnsavedTyping(BarWindow &bar, NoteSlots &noteSlots, NoteJournal &journal)
 {
     const core::DataFolder &folder = journal.folder();
-    const NoteJournal::Scan scan = NoteJournal::scan(folder);
+    const core::JournalFile::Scan scan = core::JournalFile::scan(folder);
     QStringList restored;
-    for (const NoteJournal::Entry &entry : scan.entries) {
+    for (const core::JournalFile::Entry &entry : scan.entries) {
         // Killed between a save and the journal's removal: the file holds it all already.
         if (entry.text == noteSlots.savedText(entry.slot) && entry.record == noteSlots.savedRecord(entry.slot)) {
             journal.discard(entry.slot);
@@ -61,7 +62,7 @@ void restoreUnsavedTyping(BarWindow &bar, NoteSlots &noteSlots, NoteJournal &jou
     QStringList damaged;
     bool renamed = false;
     const QDir dir(folder.path());
-    for (const NoteJournal::Damaged &d : scan.damaged) {
+    for (const core::JournalFile::Damaged &d : scan.damaged) {
         QString shownName = d.fileName;
         if (const int slot = replacedBy(d.fileName); slot >= 0) {
             const QString aside = damagedName(folder, d.fileName);

@@ -4,6 +4,7 @@
 // parallel, each in its own folder.
 #include "TypingSequence.h"
 
+#include "core/JournalFile.h"
 #include "core/NoteJournal.h"
 
 #include <QDir>
@@ -124,8 +125,8 @@ Trial runTrial(std::mt19937 &random)
     while (mustKeep < t.typed && madeAt[mustKeep + 1] <= killedAt - HandOffLimitNs)
         ++mustKeep;
 
-    const NoteJournal::Scan scan = NoteJournal::scan(core::DataFolder(dir.path()));
-    for (const NoteJournal::Damaged &d : scan.damaged)
+    const core::JournalFile::Scan scan = core::JournalFile::scan(core::DataFolder(dir.path()));
+    for (const core::JournalFile::Damaged &d : scan.damaged)
         t.failure += QStringLiteral("torn journal %1 (%2); ").arg(d.fileName, d.reason);
     if (scan.entries.size() > 1 || (scan.entries.size() == 1 && scan.entries.first().slot != 0))
         t.failure += QStringLiteral("journals of notes that were not typed in; ");
@@ -133,7 +134,7 @@ Trial runTrial(std::mt19937 &random)
     if (scan.entries.isEmpty()) {
         t.kept = 0;
     } else {
-        const NoteJournal::Entry &e = scan.entries.first();
+        const core::JournalFile::Entry &e = scan.entries.first();
         for (int n = t.typed; n >= 1 && t.kept < 0; --n)
             if (typing::recordAfter(n) == e.record && typing::textAfter(n) == e.text)
                 t.kept = n;
@@ -146,8 +147,8 @@ Trial runTrial(std::mt19937 &random)
     if (t.kept >= 0 && t.kept < t.typed)
         t.oldestLostAgeNs = killedAt - madeAt[t.kept + 1];
     QStringList others = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    others.removeAll(NoteJournal::fileName(0));
-    others.removeAll(NoteJournal::fileName(0) + QLatin1String(".new"));
+    others.removeAll(core::JournalFile::fileName(0));
+    others.removeAll(core::JournalFile::fileName(0) + QLatin1String(".new"));
     if (!others.isEmpty())
         t.failure += QStringLiteral("other files: %1; ").arg(others.join(u", "));
     if (!t.failure.isEmpty()) {

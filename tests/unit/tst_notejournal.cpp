@@ -1,5 +1,6 @@
 // The journal of unsaved typing: what lands in the data folder, what a scan gives back, and that
 // a damaged journal is reported and left alone.
+#include "core/JournalFile.h"
 #include "core/NoteJournal.h"
 
 #include <QDir>
@@ -49,20 +50,20 @@ private slots:
 void TestNoteJournal::updateReachesTheFolderWithoutWaiting()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(NoteJournal::fileName(2));
+    const QString path = dir.filePath(core::JournalFile::fileName(2));
     NoteJournal journal{core::DataFolder(dir.path())};
     const NoteRecord record{3, 1, 2, 100, -200};
     journal.update(2, record, QStringLiteral("first"));
     // The caller's thread hands over from a timer, never from update() itself.
     QVERIFY(!QFile::exists(path));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 2000);
-    QCOMPARE(readFile(path), NoteJournal::encode(2, record, QStringLiteral("first")));
+    QCOMPARE(readFile(path), core::JournalFile::encode(2, record, QStringLiteral("first")));
 
     journal.update(2, record, QStringLiteral("firs"));
     journal.update(2, {3, 1, 2, 101, -200}, QStringLiteral("first line\r\nsecond"));
-    const QByteArray latest = NoteJournal::encode(2, {3, 1, 2, 101, -200}, QStringLiteral("first line\r\nsecond"));
+    const QByteArray latest = core::JournalFile::encode(2, {3, 1, 2, 101, -200}, QStringLiteral("first line\r\nsecond"));
     QTRY_COMPARE_WITH_TIMEOUT(readFile(path), latest, 2000);
-    QCOMPARE(hiddenAndAll(dir.path()), QStringList{NoteJournal::fileName(2)});
+    QCOMPARE(hiddenAndAll(dir.path()), QStringList{core::JournalFile::fileName(2)});
 }
 
 void TestNoteJournal::scanGivesBackWhatWasTyped_data()
@@ -92,11 +93,11 @@ void TestNoteJournal::scanGivesBackWhatWasTyped()
         journal.update(1, {1, 2, 3, 4, 5}, QStringLiteral("another note"));
         journal.flushNow();
     }
-    const NoteJournal::Scan scan = NoteJournal::scan(core::DataFolder(dir.path()));
+    const core::JournalFile::Scan scan = core::JournalFile::scan(core::DataFolder(dir.path()));
     QVERIFY(scan.damaged.isEmpty());
     QCOMPARE(scan.entries.size(), slot == 1 ? 1 : 2);
     const auto entry = *std::find_if(scan.entries.cbegin(), scan.entries.cend(),
-                                     [&](const NoteJournal::Entry &e) { return e.slot == slot; });
+                                     [&](const core::JournalFile::Entry &e) { return e.slot == slot; });
     QCOMPARE(entry.slot, slot);
     QCOMPARE(entry.record, record);
     QCOMPARE(entry.text, text);
@@ -108,9 +109,9 @@ void TestNoteJournal::discardRemovesTheJournal()
     NoteJournal journal{core::DataFolder(dir.path())};
     journal.update(0, {}, QStringLiteral("written"));
     journal.flushNow();
-    QVERIFY(QFile::exists(dir.filePath(NoteJournal::fileName(0))));
+    QVERIFY(QFile::exists(dir.filePath(core::JournalFile::fileName(0))));
     journal.discard(0);
-    QVERIFY(!QFile::exists(dir.filePath(NoteJournal::fileName(0))));
+    QVERIFY(!QFile::exists(dir.filePath(core::JournalFile::fileName(0))));
 
     // A change still waiting for the timer, or queued for the worker, must not come back after it.
     journal.update(1, {}, QStringLiteral("pending"));
@@ -123,7 +124,7 @@ void TestNoteJournal::discardRemovesTheJournal()
     QVERIFY(hiddenAndAll(dir.path()).isEmpty());
 
     // One left by an earlier run.
-    writeFile(dir.filePath(NoteJournal::fileName(3)), NoteJournal::encode(3, {}, QStringLiteral("old")));
+    writeFile(dir.filePath(core::JournalFile::fileName(3)), core::JournalFile::encode(3, {}, QStringLiteral("old")));
     journal.discard(3);
     QVERIFY(hiddenAndAll(dir.path()).isEmpty());
 }
@@ -133,8 +134,8 @@ void TestNoteJournal::damagedJournalIsReportedAndKept_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
-    const QString name = NoteJournal::fileName(4);
-    const QByteArray good = NoteJournal::encode(4, {1, 2, 3, 4, 5}, QStringLiteral("typed text, café"));
+    const QString name = core::JournalFile::fileName(4);
+    const QByteArray good = core::JournalFile::encode(4, {1, 2, 3, 4, 5}, QStringLiteral("typed text, café"));
     QTest::newRow("empty") << name << QByteArray() << "not a journal";
     QTest::newRow("cut in the header") << name << good.left(20) << "cut short";
     qsizetype headerEnd = 0;
@@ -146,12 +147,12 @@ void TestNoteJournal::damagedJournalIsReportedAndKept_data()
     QByteArray flipped = good;
     flipped[flipped.size() - 3] = 'X';
     QTest::newRow("a byte changed") << name << flipped << "checksum";
-    QTest::newRow("another note's journal") << name << NoteJournal::encode(5, {}, QStringLiteral("x")) << "note 6";
+    QTest::newRow("another note's journal") << name << core::JournalFile::encode(5, {}, QStringLiteral("x")) << "note 6";
     QTest::newRow("not a journal") << name << QByteArray("0\r\n0\r\n0\r\n400\r\n400\r\nhello") << "not a journal";
     QByteArray badLength = good;
     badLength.replace("\r\n5\r\n", "\r\n5\r\nz");
     QTest::newRow("header garbled") << name << badLength << "header";
-    QTest::newRow("no such note") << QStringLiteral(".Memovane 21.journal") << NoteJournal::encode(20, {}, QStringLiteral("x"))
+    QTest::newRow("no such note") << QStringLiteral(".Memovane 21.journal") << core::JournalFile::encode(20, {}, QStringLiteral("x"))
                                   << "number";
 }
 
@@ -162,25 +163,25 @@ void TestNoteJournal::damagedJournalIsReportedAndKept()
     QFETCH(QString, reason);
     QTemporaryDir dir;
     writeFile(dir.filePath(name), bytes);
-    const QByteArray intact = NoteJournal::encode(0, {}, QStringLiteral("intact"));
-    writeFile(dir.filePath(NoteJournal::fileName(0)), intact);
+    const QByteArray intact = core::JournalFile::encode(0, {}, QStringLiteral("intact"));
+    writeFile(dir.filePath(core::JournalFile::fileName(0)), intact);
 
-    const NoteJournal::Scan scan = NoteJournal::scan(core::DataFolder(dir.path()));
+    const core::JournalFile::Scan scan = core::JournalFile::scan(core::DataFolder(dir.path()));
     QCOMPARE(scan.entries.size(), 1);
     QCOMPARE(scan.entries.first().text, QStringLiteral("intact"));
     QCOMPARE(scan.damaged.size(), 1);
     QCOMPARE(scan.damaged.first().fileName, name);
     QVERIFY2(scan.damaged.first().reason.contains(reason), qPrintable(scan.damaged.first().reason));
     QCOMPARE(readFile(dir.filePath(name)), bytes);
-    QCOMPARE(readFile(dir.filePath(NoteJournal::fileName(0))), intact);
+    QCOMPARE(readFile(dir.filePath(core::JournalFile::fileName(0))), intact);
 }
 
 void TestNoteJournal::discardAllLeavesUntouchedJournals()
 {
     QTemporaryDir dir;
     const QByteArray damaged("Memovane journal\r\n8\r\n");
-    writeFile(dir.filePath(NoteJournal::fileName(7)), damaged);
-    writeFile(dir.filePath(NoteJournal::fileName(9)), NoteJournal::encode(9, {}, QStringLiteral("restored")));
+    writeFile(dir.filePath(core::JournalFile::fileName(7)), damaged);
+    writeFile(dir.filePath(core::JournalFile::fileName(9)), core::JournalFile::encode(9, {}, QStringLiteral("restored")));
     NoteJournal journal{core::DataFolder(dir.path())};
     journal.update(0, {}, QStringLiteral("one"));
     journal.update(9, {}, QStringLiteral("restored, then typed in"));
@@ -188,8 +189,8 @@ void TestNoteJournal::discardAllLeavesUntouchedJournals()
     journal.update(0, {}, QStringLiteral("one more")); // still pending at the end
     journal.discardAll();
     journal.flushNow();
-    QCOMPARE(hiddenAndAll(dir.path()), QStringList{NoteJournal::fileName(7)});
-    QCOMPARE(readFile(dir.filePath(NoteJournal::fileName(7))), damaged);
+    QCOMPARE(hiddenAndAll(dir.path()), QStringList{core::JournalFile::fileName(7)});
+    QCOMPARE(readFile(dir.filePath(core::JournalFile::fileName(7))), damaged);
 }
 
 void TestNoteJournal::namesStayOutOfTheNoteFiles()
@@ -203,7 +204,7 @@ void TestNoteJournal::namesStayOutOfTheNoteFiles()
     }
     const QStringList all = hiddenAndAll(dir.path());
     QCOMPARE(all.size(), NoteCount);
-    QCOMPARE(NoteJournal::fileName(2), QStringLiteral(".Memovane 3.journal"));
+    QCOMPARE(core::JournalFile::fileName(2), QStringLiteral(".Memovane 3.journal"));
     const QStringList notes = QDir(dir.path()).entryList({QStringLiteral("Memovane *.txt")},
                                                          QDir::Files | QDir::Hidden | QDir::System);
     QVERIFY2(notes.isEmpty(), qPrintable(notes.join(u", ")));

@@ -1,6 +1,7 @@
 // The journal as the windows keep it: written while a note holds a change that is not on disk,
 // gone once it does not, and read back at a start after a run that did not end in order.
 #include "core/AtomicFile.h"
+#include "core/JournalFile.h"
 #include "core/NoteJournal.h"
 #include "core/NoteSlots.h"
 #include "desktop/Translations.h"
@@ -66,8 +67,8 @@ private:
     BarWindow *startBar(const AutoHideRequest &autoHide = {});
     // Starts the bar as the program does after a run that did not end in order.
     BarWindow *startAndRestore(const AutoHideRequest &autoHide = {});
-    bool journalExists(int slot) { return dir().exists(NoteJournal::fileName(slot)); }
-    std::optional<NoteJournal::Entry> journalOf(int slot);
+    bool journalExists(int slot) { return dir().exists(core::JournalFile::fileName(slot)); }
+    std::optional<core::JournalFile::Entry> journalOf(int slot);
     void writeJournal(int slot, const NoteRecord &record, const QString &text);
 
     std::unique_ptr<NoteJournal> journal;
@@ -102,16 +103,16 @@ BarWindow *TestJournal::startAndRestore(const AutoHideRequest &autoHide)
     return f->bar.get();
 }
 
-std::optional<NoteJournal::Entry> TestJournal::journalOf(int slot)
+std::optional<core::JournalFile::Entry> TestJournal::journalOf(int slot)
 {
     if (!journalExists(slot))
         return std::nullopt;
-    return NoteJournal::decode(slot, dir().read(NoteJournal::fileName(slot)), nullptr);
+    return core::JournalFile::decode(slot, dir().read(core::JournalFile::fileName(slot)), nullptr);
 }
 
 void TestJournal::writeJournal(int slot, const NoteRecord &record, const QString &text)
 {
-    QVERIFY(NoteJournal::writeJournal(f->noteSlots.folder(), slot, NoteJournal::encode(slot, record, text)));
+    QVERIFY(core::JournalFile::replace(f->noteSlots.folder(), slot, core::JournalFile::encode(slot, record, text)));
 }
 
 void TestJournal::typingIsJournaledUntilLetGo_data()
@@ -133,7 +134,7 @@ void TestJournal::typingIsJournaledUntilLetGo()
     type(textOf(w), QStringLiteral(" and\nmore"));
     QVERIFY(!journalExists(2));
     QTRY_VERIFY_WITH_TIMEOUT(journalExists(2), JournalWaitMs);
-    const std::optional<NoteJournal::Entry> entry = journalOf(2);
+    const std::optional<core::JournalFile::Entry> entry = journalOf(2);
     QVERIFY(entry);
     QCOMPARE(entry->text, QStringLiteral("first and\r\nmore"));
     QCOMPARE(entry->record, (NoteRecord{2, 0, 0, 1000, 1000}));
@@ -362,16 +363,16 @@ void TestJournal::damagedJournalIsReportedAndKept_data()
 void TestJournal::damagedJournalIsReportedAndKept()
 {
     QFETCH(bool, withGoodOne);
-    QByteArray torn = NoteJournal::encode(2, {0, 0, 0, 100, 100}, QStringLiteral("a long text that was cut"));
+    QByteArray torn = core::JournalFile::encode(2, {0, 0, 0, 100, 100}, QStringLiteral("a long text that was cut"));
     torn.chop(5);
-    dir().write(NoteJournal::fileName(2), torn);
+    dir().write(core::JournalFile::fileName(2), torn);
     dir().write(QStringLiteral(".Memovane 42.journal"), "stray");
     if (withGoodOne)
         writeJournal(0, {0, 0, 0, 200, 200}, QStringLiteral("good"));
 
     startAndRestore();
     QVERIFY(!journalExists(2));
-    const QString aside = NoteJournal::fileName(2) + QLatin1String(".damaged");
+    const QString aside = core::JournalFile::fileName(2) + QLatin1String(".damaged");
     QCOMPARE(dir().read(aside), torn);
     QCOMPARE(dir().read(QStringLiteral(".Memovane 42.journal")), QByteArray("stray"));
     QVERIFY(!f->bar->isNoteOpen(2));
@@ -393,8 +394,8 @@ void TestJournal::damagedJournalIsReportedAndKept()
     QCOMPARE(dir().read(aside), torn);
 
     // A second start sets a second damaged one aside under another name.
-    dir().write(NoteJournal::fileName(2), "garbage");
-    QCOMPARE(ui::damagedName(f->noteSlots.folder(), NoteJournal::fileName(2)), aside + QLatin1String(" 2"));
+    dir().write(core::JournalFile::fileName(2), "garbage");
+    QCOMPARE(ui::damagedName(f->noteSlots.folder(), core::JournalFile::fileName(2)), aside + QLatin1String(" 2"));
 }
 
 // The notice is one of the program's texts like any other, translated with them.
@@ -404,7 +405,7 @@ void TestJournal::noticeInTheUsersLanguage()
     QVERIFY(desktop::loadTranslation(german, QStringLiteral("de")));
     QVERIFY(QCoreApplication::installTranslator(&german));
     writeJournal(0, {0, 0, 0, 200, 200}, QStringLiteral("typed"));
-    dir().write(NoteJournal::fileName(3), "garbage");
+    dir().write(core::JournalFile::fileName(3), "garbage");
     startAndRestore();
     QCoreApplication::removeTranslator(&german);
 

@@ -1,0 +1,58 @@
+#pragma once
+// A note's journal on disk: the hidden file ".Memovane 3.journal" in the folder, holding the slot's
+// record and the window's text, with their length and a checksum so that a torn file is
+// recognised. Each version is a complete file renamed into place; only its user may read it.
+#include "core/AtomicFile.h"
+#include "core/DataFolder.h"
+#include "core/NoteRecord.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace core {
+
+class JournalFile {
+public:
+    struct Entry {
+        int slot = 0;
+        NoteRecord record;
+        QString text;
+    };
+    struct Damaged {
+        QString fileName;
+        QString reason;
+    };
+    struct Scan {
+        QList<Entry> entries; // by slot
+        QList<Damaged> damaged;
+    };
+
+    static QString fileName(int slot); // ".Memovane 3.journal" for slot 2
+    static QByteArray encode(int slot, const NoteRecord &record, const QString &text);
+    // The entry, or nothing with the reason the bytes are not a complete journal of the slot.
+    static std::optional<Entry> decode(int slot, const QByteArray &bytes, QString *reason);
+    // Reads every journal in the folder; changes nothing on disk.
+    static Scan scan(const DataFolder &folder);
+    // The slot's journal and any temporary left of it go.
+    static void remove(const DataFolder &folder, int slot);
+    // One version written and placed, not flushed. The open file is returned in *fd when fd is
+    // given (for a later flush).
+    static FileResult replace(const DataFolder &folder, int slot, const QByteArray &bytes, int *fd = nullptr);
+    static FileResult writeFailure(const QString &path, int error);
+
+    // One new version of the slot's journal: write() puts it complete under a temporary name,
+    // place() gives it the journal's name. Not placed, it goes.
+    JournalFile(const DataFolder &folder, int slot);
+    FileResult write(const QByteArray &bytes);
+    FileResult place();
+    void drop() { m_replacement.discard(); }
+    // The placed version's open file, from now on the caller's to flush and close.
+    int takeDescriptor() { return m_replacement.takeDescriptor(); }
+
+private:
+    Replacement m_replacement;
+};
+
+} // namespace core
