@@ -1,5 +1,7 @@
 #include "core/AtomicFile.h"
 
+#include "core/Logging.h"
+
 #include <QCoreApplication>
 
 #include <QDir>
@@ -263,14 +265,25 @@ void setWriteFaultHook(WriteFaultHook hook)
     faultHook() = std::move(hook);
 }
 
+namespace {
+FileResult logged(const char *what, const QString &path, qsizetype bytes, FileResult result)
+{
+    if (result)
+        qCDebug(logFiles).noquote() << what << path << bytes << "bytes";
+    else
+        qCInfo(logFiles).noquote() << what << "failed:" << result.error;
+    return result;
+}
+} // namespace
+
 FileResult replaceFile(const QString &path, const QByteArray &content)
 {
-    return writeParts(path, content, QString());
+    return logged("replaced", path, content.size(), writeParts(path, content, QString()));
 }
 
 FileResult prependToFile(const QString &path, const QByteArray &front)
 {
-    return writeParts(path, front, path);
+    return logged("prepended to", path, front.size(), writeParts(path, front, path));
 }
 
 FileResult removeFileIfExists(const QString &path)

@@ -1,5 +1,6 @@
 #include "core/FolderWatcher.h"
 
+#include "core/Logging.h"
 #include "core/NoteFile.h"
 
 #include <QCryptographicHash>
@@ -143,6 +144,10 @@ void FolderWatcher::checkSlot(int slot)
     if (now.exists == known.exists && now.size == known.size && now.hash == known.hash)
         return;
     known = now;
+    if (read.bytes)
+        qCDebug(logSync) << "note" << numberOf(slot) << "changed outside:" << read.bytes->size() << "bytes";
+    else
+        qCDebug(logSync) << "note" << numberOf(slot) << "removed outside";
     emit noteChangedOutside(slot, read.bytes);
 }
 

@@ -1,6 +1,7 @@
 #include "core/NoteJournal.h"
 
 #include "core/JournalFile.h"
+#include "core/Logging.h"
 
 #include <QMetaObject>
 
@@ -118,6 +119,8 @@ void NoteJournal::run()
     std::map<int, int> unflushed; // slot → open descriptor of its latest journal
     QString lastError;
     const auto report = [&](const core::FileResult &result) {
+        if (!result)
+            qCInfo(core::logJournal).noquote() << result.error;
         if (result || result.error == lastError)
             return;
         lastError = result.error;
@@ -154,6 +157,7 @@ void NoteJournal::run()
                     }
                 } else {
                     file.drop(); // discarded meanwhile
+                    qCDebug(core::logJournal) << "dropped a version of note" << core::numberOf(slot);
                 }
             }
             if (placed) {
@@ -173,6 +177,7 @@ void NoteJournal::run()
                     report(core::JournalFile::writeFailure(m_folder.filePath(core::JournalFile::fileName(slot)), errno));
                 ::close(fd);
             }
+            qCDebug(core::logJournal) << "flushed" << unflushed.size() << "journals";
             unflushed.clear();
             if (!core::syncFolder(m_folder.path()))
                 report(core::JournalFile::writeFailure(m_folder.path(), errno));

@@ -2,6 +2,7 @@
 
 #include "core/ArchiveFile.h"
 #include "core/FolderWatcher.h"
+#include "core/Logging.h"
 #include "core/NoteFile.h"
 
 #include <QDateTime>
@@ -198,6 +199,8 @@ void NoteSlots::onChangedOutside(int slot, const std::optional<QByteArray> &byte
         s.outside.reset();
     else
         s.outside = bytes;
+    qCDebug(core::logSync) << "note" << core::numberOf(slot)
+                           << (s.outside ? "is open: the version from outside waits" : "is back to the program's own");
     if (bytes)
         setOnDisk(slot, true, core::parseNoteFile(*bytes).record.importance);
     else
@@ -227,7 +230,9 @@ core::FileResult NoteSlots::archiveOutsideVersion(int slot)
         }
     }
     s.outside.reset();
-    if (archived)
+    if (archived) {
+        qCDebug(core::logSync) << "note" << core::numberOf(slot) << "from outside put into the archive";
         emit outsideVersionArchived(slot);
+    }
     return {};
 }
