@@ -1,28 +1,13 @@
 #include "core/ArchiveMerge.h"
 
 #include "core/ArchiveFile.h"
+#include "core/LineReader.h"
 
 #include <QSet>
 
 namespace core {
 
 namespace {
-
-// The line from `pos`, and where the next begins: a line ends at CR LF, at a CR alone or at the end.
-struct Line {
-    QByteArrayView text;
-    qsizetype next = 0;
-};
-Line lineAt(QByteArrayView all, qsizetype pos)
-{
-    qsizetype cr = all.indexOf('\r', pos);
-    if (cr < 0)
-        return {all.sliced(pos), all.size()};
-    qsizetype next = cr + 1;
-    if (next < all.size() && all[next] == '\n')
-        ++next;
-    return {all.sliced(pos, cr - pos), next};
-}
 
 // A record compared without its last line break: a last end line that the file ends without one
 // is the same record as one that has it.
@@ -42,16 +27,15 @@ constexpr int HeaderLines = 6; // the deletion line and the five values
 ArchiveRecords splitArchive(QByteArrayView bytes)
 {
     ArchiveRecords out;
-    qsizetype pos = 0;
-    while (pos < bytes.size()) {
-        const qsizetype start = pos;
+    LineReader<QByteArrayView> in(bytes);
+    while (!in.atEnd()) {
+        const qsizetype start = in.pos();
         int lines = 0;
         bool ended = false;
-        while (pos < bytes.size()) {
-            const Line line = lineAt(bytes, pos);
-            pos = line.next;
+        QByteArrayView line;
+        while (in.next(&line)) {
             ++lines;
-            if (lines > HeaderLines && line.text.size() == 1 && line.text[0] == RecordMark) {
+            if (lines > HeaderLines && line.size() == 1 && line[0] == RecordMark) {
                 ended = true;
                 break;
             }
@@ -60,7 +44,7 @@ ArchiveRecords splitArchive(QByteArrayView bytes)
             out.whole = false;
             break;
         }
-        out.records.append(bytes.sliced(start, pos - start));
+        out.records.append(bytes.sliced(start, in.pos() - start));
     }
     return out;
 }

@@ -16,11 +16,9 @@ QString tr(const char *text)
 {
     return QCoreApplication::translate("ConflictCopies", text);
 }
-
-const QString ArchiveName = QStringLiteral("Memovane Archive.txt");
 } // namespace
 
-ConflictCopies::ConflictCopies(QString folder) : m_folder(std::move(folder)) {}
+ConflictCopies::ConflictCopies(const DataFolder &folder) : m_folder(folder) {}
 
 ConflictCopies::Outcome ConflictCopies::takeIn()
 {
@@ -30,7 +28,7 @@ ConflictCopies::Outcome ConflictCopies::takeIn()
         ConflictCopyName copy;
     };
     QList<Found> archives, notes;
-    const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList names = QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &name : names) {
         const std::optional<ConflictCopyName> copy = parseConflictCopyName(name);
         if (!copy)
@@ -57,20 +55,19 @@ void ConflictCopies::fail(const QString &text, Outcome *outcome)
 
 bool ConflictCopies::removeCopy(const QString &name, Outcome *outcome)
 {
-    const FileResult removed = removeFileIfExists(QDir(m_folder).filePath(name));
+    const FileResult removed = removeFileIfExists(m_folder.filePath(name));
     if (!removed) {
         fail(removed.error, outcome);
         return false;
     }
-    syncFolder(m_folder);
+    syncFolder(m_folder.path());
     return true;
 }
 
 void ConflictCopies::takeInArchiveCopy(const QString &name, Outcome *outcome)
 {
-    const QDir dir(m_folder);
-    const QString copyPath = dir.filePath(name);
-    const QString archivePath = dir.filePath(ArchiveName);
+    const QString copyPath = m_folder.filePath(name);
+    const QString archivePath = archiveFilePath(m_folder);
     QByteArray theirs, ours;
     QString reason;
     if (!readWholeFile(copyPath, &theirs, &reason)) {
@@ -106,14 +103,13 @@ void ConflictCopies::takeInArchiveCopy(const QString &name, Outcome *outcome)
 void ConflictCopies::takeInNoteCopy(const QString &name, int slot, const std::optional<QDateTime> &time,
                                     Outcome *outcome)
 {
-    const QDir dir(m_folder);
-    const QString copyPath = dir.filePath(name);
-    const QString archivePath = dir.filePath(ArchiveName);
+    const QString copyPath = m_folder.filePath(name);
+    const QString archivePath = archiveFilePath(m_folder);
     QByteArray bytes, archive;
     QString reason;
     if (!readWholeFile(copyPath, &bytes, &reason)) {
         fail(tr("Note %1 was also saved on another machine, in \"%2\", which cannot be read (%3). It is left as it is.")
-                       .arg(slot + 1)
+                       .arg(numberOf(slot))
                        .arg(QDir::toNativeSeparators(copyPath), reason),
              outcome);
         return;
@@ -128,7 +124,7 @@ void ConflictCopies::takeInNoteCopy(const QString &name, int slot, const std::op
     if (fileExists(archivePath) && !readWholeFile(archivePath, &archive, &reason)) {
         fail(tr("Note %1 was also saved on another machine, but the archive \"%2\" cannot be read (%3), so that "
                       "version stays in \"%4\".")
-                       .arg(slot + 1)
+                       .arg(numberOf(slot))
                        .arg(QDir::toNativeSeparators(archivePath), reason, QDir::toNativeSeparators(copyPath)),
              outcome);
         return;
@@ -138,7 +134,7 @@ void ConflictCopies::takeInNoteCopy(const QString &name, int slot, const std::op
         if (!written) {
             fail(tr("Note %1 was also saved on another machine, and that version could not be put into the "
                           "archive, so it stays in \"%2\".\n\n%3")
-                           .arg(slot + 1)
+                           .arg(numberOf(slot))
                            .arg(QDir::toNativeSeparators(copyPath), written.error),
                  outcome);
             return;

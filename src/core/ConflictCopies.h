@@ -5,6 +5,8 @@
 // on the other machine: the archive takes in its records. Only once that is on the disk is the copy
 // removed. Both machines may do this at the same moment; they write the same bytes.
 // The options file's copies are left alone: a bar's place is no loss.
+#include "core/DataFolder.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QSet>
@@ -15,7 +17,7 @@ namespace core {
 
 class ConflictCopies {
 public:
-    explicit ConflictCopies(QString folder);
+    explicit ConflictCopies(const DataFolder &folder);
 
     struct ArchivedNote {
         int slot = 0;
@@ -35,7 +37,7 @@ private:
     void fail(const QString &text, Outcome *outcome);
     bool removeCopy(const QString &name, Outcome *outcome);
 
-    QString m_folder;
+    DataFolder m_folder;
     QSet<QString> m_told; // failures already told, by their text
 };
 

@@ -33,10 +33,10 @@ std::optional<ConflictCopyName> fileOf(QStringView base)
         return ConflictCopyName{ConflictCopyName::Of::Options, -1, std::nullopt};
     if (rest.size() > 2 || !allDigits(rest) || rest[0] == u'0')
         return std::nullopt;
-    const int number = rest.toInt();
-    if (number < 1 || number > NoteCount)
+    const std::optional<int> slot = slotOf(rest.toInt());
+    if (!slot)
         return std::nullopt;
-    return ConflictCopyName{ConflictCopyName::Of::Note, number - 1, std::nullopt};
+    return ConflictCopyName{ConflictCopyName::Of::Note, *slot, std::nullopt};
 }
 
 int number(QStringView s)

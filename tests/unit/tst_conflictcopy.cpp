@@ -140,7 +140,7 @@ private slots:
             put(dir, Archive, FromB + Old);
             put(dir, archiveCopy, FromA + Old);
             put(dir, QStringLiteral("Memovane Options.sync-conflict-20261225-060337-4PDRJ5L.txt"), "1\r\n2\r\n");
-            core::ConflictCopies copies(dir.path());
+            core::ConflictCopies copies{core::DataFolder(dir.path())};
             const core::ConflictCopies::Outcome outcome = copies.takeIn();
             QVERIFY2(outcome.failures.isEmpty(), qPrintable(outcome.failures.join(u'\n')));
             QCOMPARE(outcome.notes.size(), 1);
@@ -166,7 +166,7 @@ private slots:
         const QDateTime when(QDate(2026, 12, 25), QTime(6, 3, 35), Qt::UTC);
         const struct utimbuf times = {when.toSecsSinceEpoch(), when.toSecsSinceEpoch()};
         QCOMPARE(::utime(QFile::encodeName(dir.filePath(name)).constData(), &times), 0);
-        core::ConflictCopies copies(dir.path());
+        core::ConflictCopies copies{core::DataFolder(dir.path())};
         QCOMPARE(copies.takeIn().notes.size(), 1);
         QCOMPARE(get(dir, Archive), QByteArray("2026-12-25 at 06:03:35\r\n0\r\n0\r\n0\r\n400\r\n400\r\nfrom Dropbox\r\n\x01\r\n"));
     }
@@ -178,7 +178,7 @@ private slots:
         const QString copy = QStringLiteral("Memovane Archive (conflicted copy 2026-12-25 060335).txt");
         put(dir, Archive, FromB + Old);
         put(dir, copy, FromA + FromB.chopped(6));
-        core::ConflictCopies copies(dir.path());
+        core::ConflictCopies copies{core::DataFolder(dir.path())};
         const core::ConflictCopies::Outcome outcome = copies.takeIn();
         QCOMPARE(outcome.failures.size(), 1);
         QVERIFY2(outcome.failures[0].contains(copy), qPrintable(outcome.failures[0]));
