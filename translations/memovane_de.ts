@@ -32,10 +32,6 @@
         <translation>Es gibt keine gelöschten Notizen</translation>
     </message>
     <message>
-        <source>Deleted on</source>
-        <translation>Gelöscht am</translation>
-    </message>
-    <message>
         <source>Deleted note</source>
         <translation>Gelöschte Notiz</translation>
     </message>
@@ -70,6 +66,14 @@
         <translation>Das Archiv konnte nicht geleert werden.
 
 %1</translation>
+    </message>
+    <message>
+        <source>Empty the whole archive</source>
+        <translation>Das ganze Archiv leeren</translation>
+    </message>
+    <message>
+        <source>Note %1</source>
+        <translation>Notiz %1</translation>
     </message>
 </context>
 <context>
@@ -160,6 +164,48 @@ Memovane leaves them as they are: their notes cannot be opened, saved, deleted o
 %1
 
 Memovane lässt sie, wie sie sind: Ihre Notizen lassen sich erst öffnen, speichern, löschen oder wiederherstellen, wenn die Dateien lesbar sind und Memovane neu gestartet wurde.</translation>
+    </message>
+    <message>
+        <source>its file cannot be read</source>
+        <translation>ihre Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>saved, green importance</source>
+        <translation>gespeichert, Wichtigkeit grün</translation>
+    </message>
+    <message>
+        <source>saved, yellow importance</source>
+        <translation>gespeichert, Wichtigkeit gelb</translation>
+    </message>
+    <message>
+        <source>saved, red importance</source>
+        <translation>gespeichert, Wichtigkeit rot</translation>
+    </message>
+    <message>
+        <source>saved, blue importance</source>
+        <translation>gespeichert, Wichtigkeit blau</translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation>gespeichert</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>leer</translation>
+    </message>
+    <message>
+        <source>%1, open</source>
+        <comment>what a slot holds, and its note&apos;s window is open</comment>
+        <translation>%1, geöffnet</translation>
+    </message>
+    <message>
+        <source>Note %1, %2</source>
+        <comment>a note&apos;s number, and what its slot holds</comment>
+        <translation>Notiz %1, %2</translation>
+    </message>
+    <message>
+        <source>Note %1 light, %2</source>
+        <translation>Anzeige für Notiz %1, %2</translation>
     </message>
 </context>
 <context>

@@ -32,10 +32,6 @@
         <translation>Aucune note supprimée n’a été conservée</translation>
     </message>
     <message>
-        <source>Deleted on</source>
-        <translation>Supprimée le</translation>
-    </message>
-    <message>
         <source>Deleted note</source>
         <translation>Note supprimée</translation>
     </message>
@@ -70,6 +66,14 @@
         <translation>L’archive n’a pas pu être vidée.
 
 %1</translation>
+    </message>
+    <message>
+        <source>Empty the whole archive</source>
+        <translation>Vider toute l’archive</translation>
+    </message>
+    <message>
+        <source>Note %1</source>
+        <translation>Note %1</translation>
     </message>
 </context>
 <context>
@@ -160,6 +164,48 @@ Memovane leaves them as they are: their notes cannot be opened, saved, deleted o
 %1
 
 Memovane les laisse tels quels&#xa0;: leurs notes ne pourront être ni ouvertes, ni enregistrées, ni supprimées, ni servir à une récupération tant que les fichiers ne seront pas lisibles et que Memovane n’aura pas été relancé.</translation>
+    </message>
+    <message>
+        <source>its file cannot be read</source>
+        <translation>son fichier ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>saved, green importance</source>
+        <translation>enregistrée, importance verte</translation>
+    </message>
+    <message>
+        <source>saved, yellow importance</source>
+        <translation>enregistrée, importance jaune</translation>
+    </message>
+    <message>
+        <source>saved, red importance</source>
+        <translation>enregistrée, importance rouge</translation>
+    </message>
+    <message>
+        <source>saved, blue importance</source>
+        <translation>enregistrée, importance bleue</translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation>enregistrée</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>vide</translation>
+    </message>
+    <message>
+        <source>%1, open</source>
+        <comment>what a slot holds, and its note&apos;s window is open</comment>
+        <translation>%1, ouverte</translation>
+    </message>
+    <message>
+        <source>Note %1, %2</source>
+        <comment>a note&apos;s number, and what its slot holds</comment>
+        <translation>Note %1, %2</translation>
+    </message>
+    <message>
+        <source>Note %1 light, %2</source>
+        <translation>Voyant de la note %1, %2</translation>
     </message>
 </context>
 <context>

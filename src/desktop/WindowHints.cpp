@@ -210,6 +210,15 @@ void showTopmostWithoutFocus(QWidget *window)
     window->show();
 }
 
+void showTopmostWithFocus(QWidget *window)
+{
+    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setSkipTaskbar(window);
+    window->show();
+    window->activateWindow();
+}
+
 QPoint clientToScreen(const QWidget *window)
 {
     if (clientToScreenHook())

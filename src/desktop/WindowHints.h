@@ -19,6 +19,8 @@ void flushToServer();
 
 // Shows the window above every ordinary window without activating it.
 void showTopmostWithoutFocus(QWidget *window);
+// The same, activated: the keyboard goes to it.
+void showTopmostWithFocus(QWidget *window);
 
 // The top-left corner of the window's client area on the screen, in pixels.
 QPoint clientToScreen(const QWidget *window);

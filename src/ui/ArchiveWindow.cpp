@@ -14,6 +14,8 @@
 
 #include <QIcon>
 #include <QMouseEvent>
+#include <QShortcut>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -54,7 +56,8 @@ ArchiveWindow::ArchiveWindow(NoteSlots &noteSlots, std::function<bool(int)> isNo
     m_deletedOnLabel = new ClickableLabel(this);
     m_deletedOnLabel->setGeometry(toPixels(ArchiveLayout::DeletedOnLabel));
     m_deletedOnLabel->setText(tr("There is no record of any deleted notes"));
-    describeControl(m_deletedOnLabel, QStringLiteral("deletedOnLabel"), QString(), tr("Deleted on"));
+    // Named by its text, so that the date is read out and a new one is announced.
+    m_deletedOnLabel->setObjectName(QStringLiteral("deletedOnLabel"));
 
     m_text = new NoteTextEdit(this);
     m_text->setGeometry(toPixels(ArchiveLayout::Text));
@@ -72,7 +75,8 @@ ArchiveWindow::ArchiveWindow(NoteSlots &noteSlots, std::function<bool(int)> isNo
 
     m_confirmEmptyButton = new HoverButton(tr("All"), this);
     m_confirmEmptyButton->setGeometry(toPixels(ArchiveLayout::ConfirmEmpty));
-    describeControl(m_confirmEmptyButton, QStringLiteral("confirmEmptyButton"), emptyTip);
+    describeControl(m_confirmEmptyButton, QStringLiteral("confirmEmptyButton"), emptyTip,
+                    tr("Empty the whole archive"));
     m_confirmEmptyButton->hide();
 
     connect(m_olderButton, &QPushButton::clicked, this, &ArchiveWindow::onOlderClicked);
@@ -84,8 +88,36 @@ ArchiveWindow::ArchiveWindow(NoteSlots &noteSlots, std::function<bool(int)> isNo
     connect(m_deletedOnLabel, &ClickableLabel::clicked, this, &ArchiveWindow::hideChoices);
     connect(m_text, &NoteTextEdit::clicked, this, &ArchiveWindow::hideChoices);
 
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (choicesShown())
+            hideChoices();
+        else
+            close();
+    });
+    setKeyboardOrder();
+
     m_newerButton->setEnabled(false);
     showRecord();
+}
+
+bool ArchiveWindow::choicesShown() const
+{
+    return m_confirmEmptyButton->isVisible() ||
+           std::any_of(m_slotChoices.begin(), m_slotChoices.end(), [](const HoverButton *b) { return b && b->isVisible(); });
+}
+
+void ArchiveWindow::setKeyboardOrder()
+{
+    // Each choice under the button that offers it; the slots' buttons are made when first offered,
+    // and would otherwise come after the text.
+    QList<QWidget *> order{m_olderButton, m_newerButton, m_recoverButton};
+    for (HoverButton *choice : m_slotChoices)
+        if (choice)
+            order << choice;
+    order << m_emptyButton << m_confirmEmptyButton << m_exitButton << m_text;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
 }
 
 void ArchiveWindow::mouseReleaseEvent(QMouseEvent *event)
@@ -169,6 +201,7 @@ void ArchiveWindow::onRecoverClicked()
     if (m_position < 1)
         return;
     const QRect first = m_slotChoices[0]->geometry();
+    bool made = false;
     int k = 1;
     for (int slot = 0; slot < NoteCount; ++slot) {
         if (!isFree(slot))
@@ -180,14 +213,18 @@ void ArchiveWindow::onRecoverClicked()
                 describeControl(choice, QStringLiteral("slotChoice%1").arg(core::numberOf(slot)), m_slotChoices[0]->toolTip());
                 choice->hide();
                 connect(choice, &QPushButton::clicked, this, [this, slot] { onSlotChosen(slot); });
+                made = true;
             }
             choice->setGeometry(first.translated(0, desktop::px(ArchiveLayout::SlotChoice.height * (k - 1))));
             choice->raise();
         }
         choice->setText(QString::number(core::numberOf(slot)));
+        choice->setAccessibleName(tr("Note %1").arg(core::numberOf(slot)));
         ++k;
         choice->show();
     }
+    if (made)
+        setKeyboardOrder();
 }
 
 void ArchiveWindow::onSlotChosen(int slot)

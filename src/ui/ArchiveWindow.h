@@ -36,6 +36,8 @@ private:
     void showRecord();
     void colorRecord();
     void hideChoices();
+    bool choicesShown() const;
+    void setKeyboardOrder();
     bool isFree(int slot) const;
 
     NoteSlots &m_slots;

@@ -18,9 +18,11 @@
 #include "ui/widgets/HoverButton.h"
 #include "ui/widgets/LedIndicator.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <algorithm>
 
 BarWindow::BarWindow(NoteSlots &noteSlots, const AutoHideRequest &autoHide, QWidget *parent)
@@ -48,6 +50,9 @@ BarWindow::BarWindow(NoteSlots &noteSlots, const AutoHideRequest &autoHide, QWid
     connect(m_archiveButton, &HoverButton::mouseMoved, m_autoHide, &AutoHide::restartCountdown);
 
     connect(&m_slots, &NoteSlots::noteChanged, this, &BarWindow::onNoteChanged);
+
+    auto *nextWindow = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(nextWindow, &QShortcut::activated, this, [this] { onNextWindowWanted(-1); });
 }
 
 BarWindow::~BarWindow()
@@ -90,7 +95,9 @@ void BarWindow::createButton(int slot)
                     tr("Note %1").arg(number));
     button->setMouseTracking(true);
     button->setFocusPolicy(Qt::TabFocus);
-    connect(button, &QPushButton::clicked, this, [this, slot] { toggleNote(slot); });
+    connect(button, &QPushButton::clicked, this, [this, slot, button] {
+        toggleNote(slot, button->isClickFromKeyboard() ? Focus::Take : Focus::Leave);
+    });
     connect(button, &HoverButton::mouseMoved, m_autoHide, &AutoHide::restartCountdown);
     m_noteButtons[slot] = button;
 
@@ -115,6 +122,40 @@ void BarWindow::onNoteChanged(int slot)
 {
     if (LedIndicator *led = m_leds.at(slot))
         led->showImportance(m_slots.importance(slot));
+    describeSlot(slot);
+}
+
+void BarWindow::describeSlot(int slot)
+{
+    HoverButton *button = m_noteButtons.at(slot);
+    LedIndicator *led = m_leds.at(slot);
+    if (!button || !led)
+        return;
+    QString holds;
+    if (m_slots.isUnreadable(slot)) {
+        holds = tr("its file cannot be read");
+    } else if (const std::optional<int> importance = m_slots.importance(slot)) {
+        const QString names[] = {tr("saved, green importance"), tr("saved, yellow importance"),
+                                 tr("saved, red importance"), tr("saved, blue importance")};
+        holds = *importance >= 0 && *importance < 4 ? names[*importance] : tr("saved");
+    } else {
+        holds = tr("empty");
+    }
+    if (isNoteOpen(slot))
+        holds = tr("%1, open", "what a slot holds, and its note's window is open").arg(holds);
+    const QString name = tr("Note %1, %2", "a note's number, and what its slot holds").arg(core::numberOf(slot)).arg(holds);
+    const QString ledName = tr("Note %1 light, %2").arg(core::numberOf(slot)).arg(holds);
+    const auto rename = [](QWidget *w, const QString &text) {
+        if (w->accessibleName() == text)
+            return;
+        w->setAccessibleName(text);
+        // The bridge tells a screen reader of a button's new state only through a changed name.
+        QAccessibleEvent changed(w, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    };
+    rename(button, name);
+    rename(led, ledName);
+    led->setAccessibleDescription(name);
 }
 
 void BarWindow::start()
@@ -162,11 +203,18 @@ bool BarWindow::prepareStep()
 
     for (int slot = 1; slot < NoteCount; ++slot)
         createButton(slot);
+    // The numbers in their order, then the archive (made second, it would come after number 1).
+    for (int slot = 0; slot + 1 < NoteCount; ++slot)
+        setTabOrder(m_noteButtons[slot], m_noteButtons[slot + 1]);
+    setTabOrder(m_noteButtons[NoteCount - 1], m_archiveButton);
     ensurePolished();
 
     for (int slot : m_slots.load())
         if (!isNoteOpen(slot))
             m_toBuild << slot;
+    // An unreadable file lights nothing, and so tells the lights nothing.
+    for (int slot = 0; slot < NoteCount; ++slot)
+        describeSlot(slot);
     return !m_toBuild.isEmpty();
 }
 
@@ -301,9 +349,13 @@ void BarWindow::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-void BarWindow::openNote(int slot)
+void BarWindow::openNote(int slot, Focus focus)
 {
-    buildNote(slot)->showOnTop();
+    NoteWindow *note = buildNote(slot);
+    if (focus == Focus::Take)
+        note->showWithKeyboard();
+    else
+        note->showOnTop();
 }
 
 NoteWindow *BarWindow::buildNote(int slot)
@@ -313,15 +365,18 @@ NoteWindow *BarWindow::buildNote(int slot)
     connect(note, &NoteWindow::closedItself, this, &BarWindow::onNoteClosedItself);
     connect(note, &NoteWindow::numberDragStarted, m_autoHide, &AutoHide::pause);
     connect(note, &NoteWindow::numberDragEnded, m_autoHide, &AutoHide::resume);
+    connect(note, &NoteWindow::barWanted, this, &BarWindow::onBarWanted);
+    connect(note, &NoteWindow::nextWindowWanted, this, &BarWindow::onNextWindowWanted);
     m_notes[slot] = note;
     m_slots.setWindowOpen(slot, true);
+    describeSlot(slot);
     return note;
 }
 
-void BarWindow::toggleNote(int slot)
+void BarWindow::toggleNote(int slot, Focus focus)
 {
     if (!isNoteOpen(slot)) {
-        openNote(slot);
+        openNote(slot, focus);
         return;
     }
     // What was typed is let go; a slot without a saved note forgets its colour and place too.
@@ -332,12 +387,36 @@ void BarWindow::toggleNote(int slot)
     m_notes[slot].clear();
     note->close();
     m_slots.setWindowOpen(slot, false);
+    describeSlot(slot);
 }
 
 void BarWindow::onNoteClosedItself(int slot)
 {
     m_notes.at(slot).clear();
     m_slots.setWindowOpen(slot, false);
+    describeSlot(slot);
+}
+
+void BarWindow::onBarWanted(int slot)
+{
+    bringForward();
+    activateWindow();
+    m_noteButtons.at(slot)->setFocus(Qt::ShortcutFocusReason);
+}
+
+void BarWindow::onNextWindowWanted(int afterSlot)
+{
+    // The open notes in their order, then the bar again.
+    for (int slot = afterSlot + 1; slot < NoteCount; ++slot) {
+        if (NoteWindow *note = m_notes.at(slot); note && note->isVisible()) {
+            note->takeKeyboard();
+            return;
+        }
+    }
+    if (afterSlot >= 0) {
+        bringForward();
+        activateWindow();
+    }
 }
 
 void BarWindow::toggleArchive()

@@ -56,8 +56,11 @@ public:
     // keyboard.
     void bringForward();
 
+    // Whether a note opened from the bar takes the keyboard: from a key it does, from the pointer
+    // it shows without taking it, so that typing elsewhere goes on.
+    enum class Focus { Leave, Take };
     // Opens the slot's note, or closes it (discarding what was typed) when it is open.
-    void toggleNote(int slot);
+    void toggleNote(int slot, Focus focus = Focus::Leave);
     void toggleArchive();
 
     bool isAutoHide() const;
@@ -74,10 +77,14 @@ protected:
 private slots:
     void onNoteChanged(int slot);
     void onNoteClosedItself(int slot);
+    void onBarWanted(int slot);
+    void onNextWindowWanted(int afterSlot);
 
 private:
     void createButton(int slot);
-    void openNote(int slot);
+    // What the slot holds, for the screen reader: in the names of its button and its light.
+    void describeSlot(int slot);
+    void openNote(int slot, Focus focus);
     NoteWindow *buildNote(int slot); // hidden, kept in m_notes
     // Saves every open note with the importance in its record; the errors of those that failed.
     QStringList saveOpenNotes();

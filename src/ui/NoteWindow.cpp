@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QShortcut>
 
 namespace {
 void setPicture(QPushButton *button, const char *name, QSize iconSize)
@@ -39,6 +40,9 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("note%1").arg(core::numberOf(slot)));
     setWindowTitle(QString());
+    setAccessibleName(tr("Note %1").arg(core::numberOf(slot)));
+    // A note is rarely the active window, and its controls are known by their tips.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 8.25)); // the controls' designed font
     setWindowIcon(desktop::windowPicture("note"));
     setMouseTracking(true);
@@ -65,11 +69,15 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     m_numberLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_numberLabel->setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 13.5));
     {
+        // The shadow grey of the design, darkened where it would be too faint to read on the
+        // window's face.
         QPalette pal = m_numberLabel->palette();
-        pal.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::Dark));
+        const QColor face = pal.color(QPalette::Window);
+        pal.setColor(QPalette::WindowText, palette::withContrast(QApplication::palette().color(QPalette::Dark), face, 4.5));
         m_numberLabel->setPalette(pal);
     }
-    describeControl(m_numberLabel, QStringLiteral("numberLabel"), tr("Click and hold to move this note"));
+    describeControl(m_numberLabel, QStringLiteral("numberLabel"), tr("Click and hold to move this note"),
+                    m_numberLabel->text());
     m_numberLabel->setFocusPolicy(Qt::NoFocus);
 
     m_deleteButton = new HoverButton(this);
@@ -106,6 +114,7 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     m_text->setFocus();
+    addShortcuts();
 
     m_text->setText(m_slots.savedText(slot));
     m_saveButton->setEnabled(!m_text->text().isEmpty());
@@ -195,11 +204,68 @@ void NoteWindow::ensurePopups()
     connect(m_confirmDeleteButton, &QPushButton::clicked, this, &NoteWindow::onDeleteConfirmed);
     connect(m_emailButton, &QPushButton::clicked, this, &NoteWindow::onEmailClicked);
 
-    // After the save button, in the order they stand in the window.
-    QWidget *order[] = {m_saveButton, m_colorChoices[0], m_importanceChoices[0], m_sizeChoices[0],
-                        m_confirmDeleteButton, m_emailButton};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
+    // After the save button, each column from its top: made now, they would otherwise join the
+    // end of the chain in the order they were made.
+    QList<QWidget *> order{m_saveButton};
+    order.append({m_colorChoices.begin(), m_colorChoices.end()});
+    order.append({m_importanceChoices.begin(), m_importanceChoices.end()});
+    order.append({m_sizeChoices.begin(), m_sizeChoices.end()});
+    order << m_confirmDeleteButton << m_emailButton;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
+}
+
+bool NoteWindow::isPopup(const QWidget *control) const
+{
+    if (!control || !m_emailButton)
+        return false;
+    const auto in = [control](const auto &column) {
+        return std::find(column.begin(), column.end(), control) != column.end();
+    };
+    return control == m_emailButton || control == m_confirmDeleteButton || in(m_colorChoices) ||
+           in(m_sizeChoices) || in(m_importanceChoices);
+}
+
+void NoteWindow::rememberOpener(QWidget *opener)
+{
+    m_popupOpener = opener;
+}
+
+void NoteWindow::focusOpenerIfInPopup()
+{
+    // Hidden with the keyboard in it, a pop-up would pass the focus on along the chain.
+    if (isPopup(focusWidget()))
+        (m_popupOpener ? m_popupOpener.data() : static_cast<QWidget *>(m_text))->setFocus(Qt::OtherFocusReason);
+}
+
+void NoteWindow::addShortcuts()
+{
+    const auto add = [this](const QKeySequence &keys, auto action) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    add(QKeySequence(Qt::Key_Escape), [this] {
+        // As a click beside the pop-up would: it closes, and a first click on save is let go.
+        hidePopups();
+    });
+    add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { saveWithImportance(std::nullopt); });
+    const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4};
+    for (int i = 0; i < 4; ++i)
+        add(QKeySequence(Qt::CTRL | digits[i]), [this, i] { saveWithImportance(i); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_B), [this] { emit barWanted(m_slot); });
+    add(QKeySequence(Qt::Key_F6), [this] { emit nextWindowWanted(m_slot); });
+}
+
+void NoteWindow::saveWithImportance(std::optional<int> importance)
+{
+    if (!m_saveButton->isEnabled())
+        return;
+    if (importance) {
+        onImportanceChosen(*importance);
+        return;
+    }
+    hidePopups();
+    saveAndClose();
 }
 
 void NoteWindow::place(QWidget *control, const TwipRect &designed)
@@ -220,6 +286,20 @@ void NoteWindow::setText(const QString &text)
 void NoteWindow::showOnTop()
 {
     desktop::showTopmostWithoutFocus(this);
+}
+
+void NoteWindow::showWithKeyboard()
+{
+    desktop::showTopmostWithFocus(this);
+    takeKeyboard();
+}
+
+void NoteWindow::takeKeyboard()
+{
+    raise();
+    activateWindow();
+    if (!focusWidget())
+        m_text->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void NoteWindow::applyRecord()
@@ -255,6 +335,7 @@ void NoteWindow::hidePopups(bool keepingSave)
         m_savePending = false;
     if (!m_emailButton)
         return;
+    focusOpenerIfInPopup();
     for (auto *b : m_sizeChoices)
         b->hide();
     for (auto *b : m_colorChoices)
@@ -365,6 +446,7 @@ void NoteWindow::onColorClicked()
 {
     hidePopups();
     ensurePopups();
+    rememberOpener(m_colorButton);
     for (auto *b : m_colorChoices)
         b->show();
 }
@@ -373,6 +455,7 @@ void NoteWindow::onColorChosen(int index)
 {
     changeRecord([index](NoteRecord &r) { r.color = static_cast<qint16>(index); });
     applyColor();
+    focusOpenerIfInPopup();
     for (auto *b : m_colorChoices)
         b->hide();
 }
@@ -381,6 +464,7 @@ void NoteWindow::onSizeClicked()
 {
     hidePopups();
     ensurePopups();
+    rememberOpener(m_sizeButton);
     for (auto *b : m_sizeChoices) {
         b->show();
         b->raise();
@@ -403,6 +487,7 @@ void NoteWindow::onSaveClicked()
     }
     m_savePending = true;
     ensurePopups();
+    rememberOpener(m_saveButton);
     if (!m_text->text().isEmpty())
         for (auto *b : m_importanceChoices)
             b->show();
@@ -419,6 +504,7 @@ void NoteWindow::onDeleteClicked()
 {
     hidePopups();
     ensurePopups();
+    rememberOpener(m_deleteButton);
     m_confirmDeleteButton->show();
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class ClickableLabel;
 class NoteJournal;
@@ -31,6 +32,10 @@ public:
 
     // Shows the window above every ordinary window, without taking the focus.
     void showOnTop();
+    // Shows it the same way but with the keyboard, in its text box: the note was opened by a key.
+    void showWithKeyboard();
+    // An open note takes the keyboard, in the control that last had it.
+    void takeKeyboard();
 
     // Writes the slot's record and the text on screen; the window stays as it is. On failure
     // nothing claims a save and the result says why.
@@ -52,6 +57,9 @@ signals:
     void numberDragStarted();
     // The note was dropped, or the pointer passed over the number with no button down.
     void numberDragEnded();
+    // Keys that leave the note: to the bar, at this note's number, or to the next open window.
+    void barWanted(int slot);
+    void nextWindowWanted(int slot);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -85,6 +93,13 @@ private:
     void hidePopups(bool keepingSave = false);
     // The colour, size and importance columns, the delete confirmation and the e-mail button.
     void ensurePopups();
+    bool isPopup(const QWidget *control) const;
+    // The button that opened the pop-ups on show: the keyboard's way back once they close.
+    void rememberOpener(QWidget *opener);
+    void focusOpenerIfInPopup();
+    void addShortcuts();
+    // A save from the keyboard: only with a text, as the save button and the importances are.
+    void saveWithImportance(std::optional<int> importance);
     void storePosition();
     // The slot's record as `change` leaves it, journaled when it changed.
     void changeRecord(const std::function<void(NoteRecord &)> &change);
@@ -117,4 +132,5 @@ private:
     HoverButton *m_confirmDeleteButton = nullptr;
     std::array<ColorButton *, 4> m_importanceChoices = {};
     HoverButton *m_emailButton = nullptr;
+    QPointer<QWidget> m_popupOpener;
 };

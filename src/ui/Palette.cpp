@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <cmath>
+
 namespace palette {
 namespace {
 // Given as 0x00BBGGRR, the form the colours were first chosen in.
@@ -23,5 +25,43 @@ QColor noteColor(int index)
 QColor importanceColor(int index)
 {
     return fromBgr(ImportancePalette[index]);
+}
+
+namespace {
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+} // namespace
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor withContrast(const QColor &wanted, const QColor &background, double ratio)
+{
+    if (contrastRatio(wanted, background) >= ratio)
+        return wanted;
+    // Towards black on a light background, towards white on a dark one; the value is searched
+    // for the step closest to the wanted colour that still reaches the ratio.
+    const bool darker = luminance(background) > 0.18;
+    const int h = wanted.hsvHue(), s = wanted.hsvSaturation(), a = wanted.alpha();
+    int lo = darker ? 0 : wanted.value(), hi = darker ? wanted.value() : 255;
+    while (lo < hi) {
+        const int mid = darker ? (lo + hi + 1) / 2 : (lo + hi) / 2;
+        const bool enough = contrastRatio(QColor::fromHsv(h, s, mid, a), background) >= ratio;
+        if (darker && enough)
+            lo = mid;
+        else if (darker)
+            hi = mid - 1;
+        else if (enough)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return QColor::fromHsv(h, s, lo, a);
 }
 } // namespace palette

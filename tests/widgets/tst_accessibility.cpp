@@ -1,18 +1,23 @@
 // What assistive technology is told about the windows: Qt's accessibility tree of the bar, a note
 // with each of its pop-ups, the archive and the splash, in English and in the translations.
 #include "core/ArchiveFile.h"
+#include "core/FolderWatcher.h"
+#include "core/NoteFile.h"
 #include "desktop/Translations.h"
 #include "support/BarFixture.h"
 #include "ui/ArchiveWindow.h"
 #include "ui/BarWindow.h"
 #include "ui/NoteWindow.h"
+#include "ui/Palette.h"
 #include "ui/SplashScreen.h"
+#include "ui/widgets/LedIndicator.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QDir>
 #include <QTest>
 #include <QTranslator>
 
@@ -53,8 +58,9 @@ QList<Node> tree(QWidget *window)
     return found;
 }
 
-// A control the user can read or press needs a name; where it has a tip, the tip describes it.
-// A label that shows nothing (the splash's empty top line) is nothing to read.
+// A control the user can read or press needs a name; where it has a tip, the tip describes it,
+// but for the bar's lights, described by what their slot holds. A label that shows nothing (the
+// splash's empty top line) is nothing to read.
 void checkNamed(const QList<Node> &nodes, QWidget *window)
 {
     static const QList<QAccessible::Role> named{QAccessible::PushButton, QAccessible::StaticText,
@@ -68,7 +74,7 @@ void checkNamed(const QList<Node> &nodes, QWidget *window)
         }
         if (named.contains(n.role) || !n.toolTip.isEmpty())
             QVERIFY2(!n.name.trimmed().isEmpty(), qPrintable(where + QStringLiteral(" has no accessible name")));
-        if (!n.toolTip.isEmpty())
+        if (!n.toolTip.isEmpty() && !n.objectName.startsWith(QLatin1String("led")))
             QVERIFY2(n.description == n.toolTip,
                      qPrintable(where + QStringLiteral(": description '%1', tip '%2'").arg(n.description, n.toolTip)));
     }
@@ -92,6 +98,23 @@ void click(QWidget *window, const char *name)
     QTest::mouseClick(child<QPushButton>(window, QLatin1String(name)), Qt::LeftButton);
 }
 
+QString nameOf(QObject *control)
+{
+    return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+}
+
+QString descriptionOf(QObject *control)
+{
+    return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Description);
+}
+
+QByteArray noteBytes(int number, int importance, const QString &text)
+{
+    NoteRecord r = NoteRecord::defaultFor(number - 1);
+    r.importance = static_cast<qint16>(importance);
+    return core::formatNoteFile(r, text);
+}
+
 } // namespace
 
 class TestAccessibility : public QObject {
@@ -102,6 +125,13 @@ private slots:
     void windowsAreNamed();
     void captionsFit_data();
     void captionsFit();
+    void slotsSayWhatTheyHold_data();
+    void slotsSayWhatTheyHold();
+    void changesAreAnnounced();
+    void lightsCarryMarks_data();
+    void lightsCarryMarks();
+    void noteNumberReadable_data();
+    void noteNumberReadable();
     void cleanup();
 };
 
@@ -124,16 +154,22 @@ void TestAccessibility::windowsAreNamed_data()
     QTest::addColumn<QString>("confirmDelete");
     QTest::addColumn<QString>("emptyTip"); // the archive's and its "All" button's
     QTest::addColumn<QString>("archiveTitle");
-    QTest::newRow("English") << QByteArray("C.UTF-8") << "" << "Note 3" << "Note 3 light" << "Note 3"
+    QTest::addColumn<QString>("emptyAll"); // the "All" button's own name
+    QTest::addColumn<QString>("slotChoice"); // the first number offered for a recovery
+    QTest::newRow("English") << QByteArray("C.UTF-8") << "" << "Note 3, empty" << "Note 3 light, empty" << "Note 3"
                              << "Select the background color of this note" << "Orange" << "S" << "Small" << "Delete?"
-                             << "Empty the deleted note archive" << "Notes from the Past";
-    QTest::newRow("German") << QByteArray("de_DE.UTF-8") << "de" << "Notiz 3" << "Anzeige für Notiz 3" << "Notiz 3"
+                             << "Empty the deleted note archive" << "Notes from the Past" << "Empty the whole archive"
+                             << "Note 1";
+    QTest::newRow("German") << QByteArray("de_DE.UTF-8") << "de" << "Notiz 3, leer" << "Anzeige für Notiz 3, leer"
+                            << "Notiz 3"
                             << "Hintergrundfarbe dieser Notiz wählen" << "Orange" << "K" << "Klein" << "Löschen?"
-                            << "Archiv der gelöschten Notizen leeren" << "Notizen von früher";
-    QTest::newRow("French") << QByteArray("fr_FR.UTF-8") << "fr" << "Note 3" << "Voyant de la note 3" << "Note 3"
+                            << "Archiv der gelöschten Notizen leeren" << "Notizen von früher" << "Das ganze Archiv leeren"
+                            << "Notiz 1";
+    QTest::newRow("French") << QByteArray("fr_FR.UTF-8") << "fr" << "Note 3, vide" << "Voyant de la note 3, vide"
+                            << "Note 3"
                             << "Choisir la couleur de fond de cette note" << "Orange" << "P" << "Petite"
                             << QStringLiteral("Effacer\u00a0?") << QStringLiteral("Vider l’archive des notes supprimées")
-                            << QStringLiteral("Notes du passé");
+                            << QStringLiteral("Notes du passé") << QStringLiteral("Vider toute l’archive") << "Note 1";
 }
 
 // The translation is installed as the program installs it, from the locale's environment; the
@@ -152,6 +188,8 @@ void TestAccessibility::windowsAreNamed()
     QFETCH(QString, confirmDelete);
     QFETCH(QString, emptyTip);
     QFETCH(QString, archiveTitle);
+    QFETCH(QString, emptyAll);
+    QFETCH(QString, slotChoice);
     qunsetenv("LANGUAGE");
     qunsetenv("LC_ALL");
     qunsetenv("LC_MESSAGES");
@@ -172,6 +210,7 @@ void TestAccessibility::windowsAreNamed()
 
     NoteWindow *note = f.openNote(2);
     note->setText(QStringLiteral("something to save"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(note)->text(QAccessible::Name), textBox);
     const QList<Node> closed = tree(note);
     checkNamed(closed, note);
     const Node text = find(closed, QStringLiteral("text"));
@@ -215,10 +254,12 @@ void TestAccessibility::windowsAreNamed()
     const QList<Node> emptying = tree(archive);
     checkNamed(emptying, archive);
     QCOMPARE(find(emptying, QStringLiteral("confirmEmptyButton")).description, emptyTip);
+    QCOMPARE(find(emptying, QStringLiteral("confirmEmptyButton")).name, emptyAll);
     click(archive, "recoverButton");
     const QList<Node> recovering = tree(archive);
     checkNamed(recovering, archive);
-    QVERIFY(!find(recovering, QStringLiteral("slotChoice1")).name.isEmpty());
+    QCOMPARE(find(recovering, QStringLiteral("slotChoice1")).name, slotChoice);
+    QVERIFY(find(recovering, QStringLiteral("deletedOnLabel")).name.endsWith(QLatin1String("1/2/26 at 10:00:00")));
 
     QPointer<SplashScreen> splash = new SplashScreen;
     splash->show();
@@ -287,6 +328,145 @@ void TestAccessibility::captionsFit()
         auto *l = child<QLabel>(&splash, QLatin1String(name)); // one line each at the designed height
         fits(l, l->text(), 0);
     }
+}
+
+void TestAccessibility::slotsSayWhatTheyHold_data()
+{
+    QTest::addColumn<QString>("file"); // note 2's file: an importance, "folder", or none
+    QTest::addColumn<QString>("holds");
+    QTest::newRow("none") << "" << "empty";
+    QTest::newRow("green") << "0" << "saved, green importance";
+    QTest::newRow("red, open by itself") << "2" << "saved, red importance, open";
+    QTest::newRow("blue") << "3" << "saved, blue importance";
+    QTest::newRow("unreadable") << "folder" << "its file cannot be read";
+}
+
+void TestAccessibility::slotsSayWhatTheyHold()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, holds);
+    testsupport::BarFixture f;
+    if (file == QLatin1String("folder"))
+        QVERIFY(QDir(f.dir.path()).mkdir(testsupport::noteFile(2)));
+    else if (!file.isEmpty())
+        f.dir.write(testsupport::noteFile(2), noteBytes(2, file.toInt(), QStringLiteral("text")));
+    f.startBar();
+    QCOMPARE(nameOf(f.noteButton(1)), QStringLiteral("Note 2, ") + holds);
+    auto *led = child<LedIndicator>(f.bar.get(), QStringLiteral("led2"));
+    QCOMPARE(nameOf(led), QStringLiteral("Note 2 light, ") + holds);
+    QCOMPARE(descriptionOf(led), QStringLiteral("Note 2, ") + holds);
+    // The tip stays the designed one.
+    QCOMPARE(f.noteButton(1)->toolTip(), QStringLiteral("Open or close notes"));
+    QCOMPARE(nameOf(f.noteButton(0)), QStringLiteral("Note 1, empty"));
+}
+
+// A save, a delete, a recovery and a change made on another machine each rename the button. (That
+// the change is announced is seen over the desktop's accessibility bus, tests/e2e/screen_reader.sh:
+// without a listener Qt sends no accessibility events at all.)
+void TestAccessibility::changesAreAnnounced()
+{
+    testsupport::BarFixture f;
+    core::FolderWatcher watcher(f.noteSlots.folder());
+    f.noteSlots.setWatcher(&watcher);
+    f.startBar();
+    QPushButton *button = f.noteButton(1);
+    const auto expect = [button](const QString &holds) {
+        QTRY_COMPARE(nameOf(button), QStringLiteral("Note 2, ") + holds);
+    };
+
+    NoteWindow *note = f.openNote(1);
+    expect(QStringLiteral("empty, open"));
+    note->setText(QStringLiteral("written"));
+    click(note, "saveButton");
+    click(note, "importanceChoice3");
+    expect(QStringLiteral("saved, blue importance"));
+
+    note = f.openNote(1);
+    click(note, "deleteButton");
+    click(note, "confirmDeleteButton");
+    expect(QStringLiteral("empty"));
+
+    ArchiveWindow *archive = f.openArchive();
+    click(archive, "recoverButton");
+    click(archive, "slotChoice2");
+    expect(QStringLiteral("saved, blue importance"));
+
+    f.dir.write(testsupport::noteFile(2), noteBytes(2, 2, QStringLiteral("from elsewhere")));
+    expect(QStringLiteral("saved, red importance"));
+}
+
+void TestAccessibility::lightsCarryMarks_data()
+{
+    QTest::addColumn<int>("importance");
+    QTest::addColumn<int>("dots");
+    QTest::newRow("green") << 0 << 0;
+    QTest::newRow("yellow") << 1 << 1;
+    QTest::newRow("red") << 2 << 2;
+    QTest::newRow("blue") << 3 << 0;
+}
+
+// Yellow and red, the notes that open by themselves, are told apart from the others, and from
+// each other, without their colour: by dots drawn darker than the light.
+void TestAccessibility::lightsCarryMarks()
+{
+    QFETCH(int, importance);
+    QFETCH(int, dots);
+    testsupport::BarFixture f;
+    f.dir.write(testsupport::noteFile(1), noteBytes(1, importance, QStringLiteral("text")));
+    f.startBar();
+    auto *led = child<LedIndicator>(f.bar.get(), QStringLiteral("led1"));
+    QCOMPARE(led->dots(), dots);
+    const QImage shown = led->grab().toImage();
+    const QColor colour = palette::importanceColor(importance);
+    // Dark runs along the middle row, one per dot.
+    int runs = 0;
+    bool inRun = false;
+    const int y = shown.height() / 2;
+    for (int x = 0; x < shown.width(); ++x) {
+        const bool dark = shown.pixelColor(x, y).value() < colour.value() - 20;
+        runs += dark && !inRun;
+        inRun = dark;
+    }
+    QCOMPARE(runs, dots);
+    // The corners keep the colour: the light still reads as its colour.
+    QCOMPARE(shown.pixelColor(0, 0), colour);
+}
+
+void TestAccessibility::noteNumberReadable_data()
+{
+    QTest::addColumn<int>("color");
+    for (int c = 0; c < palette::NoteColorCount; ++c)
+        QTest::newRow(qPrintable(QStringLiteral("colour %1").arg(c))) << c;
+}
+
+// The number stands out from the top row by at least 4.5 : 1 whatever the note's colour, and is
+// told to assistive technology.
+void TestAccessibility::noteNumberReadable()
+{
+    QFETCH(int, color);
+    testsupport::BarFixture f;
+    NoteRecord r = NoteRecord::defaultFor(6);
+    r.color = static_cast<qint16>(color);
+    f.dir.write(testsupport::noteFile(7), core::formatNoteFile(r, QStringLiteral("text")));
+    f.startBar();
+    NoteWindow *note = f.openNote(6);
+    auto *label = child<QLabel>(note, QStringLiteral("numberLabel"));
+    QCOMPARE(nameOf(label), QStringLiteral("7"));
+    QCOMPARE(label->toolTip(), QStringLiteral("Click and hold to move this note"));
+    QVERIFY(note->testAttribute(Qt::WA_AlwaysShowToolTips));
+
+    const QImage row = note->grab().toImage();
+    const QRect at = label->geometry();
+    const QColor behind = row.pixelColor(at.right() - 1, at.top() + 2); // right of the digit
+    const QColor number = label->palette().color(QPalette::WindowText);
+    QVERIFY2(palette::contrastRatio(number, behind) >= 4.5,
+             qPrintable(QStringLiteral("%1 on %2: %3").arg(number.name(), behind.name()).arg(palette::contrastRatio(number, behind))));
+    // The darkest pixel of the digit is the number's colour: it is drawn as it is set.
+    int darkest = 255;
+    for (int y = at.top(); y <= at.bottom(); ++y)
+        for (int x = at.left(); x <= at.right(); ++x)
+            darkest = std::min(darkest, qGray(row.pixel(x, y)));
+    QVERIFY2(darkest <= qGray(number.rgb()) + 8, qPrintable(QString::number(darkest)));
 }
 
 void TestAccessibility::cleanup()

@@ -1,5 +1,6 @@
 #pragma once
-// A plain or picture button that also reports pointer moves over it.
+// A plain or picture button that also reports pointer moves over it, and is pressed by Enter as
+// well as by Space when it has the keyboard focus.
 #include <QPushButton>
 
 class HoverButton : public QPushButton {
@@ -7,9 +8,17 @@ class HoverButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
+    // While clicked() is being emitted: whether a key pressed the button, not the pointer.
+    bool isClickFromKeyboard() const { return m_keyClick; }
+
 signals:
     void mouseMoved(Qt::MouseButtons buttons);
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    bool m_keyClick = false;
 };

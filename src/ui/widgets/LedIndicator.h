@@ -1,6 +1,7 @@
 #pragma once
 // The light above a note button: a note's importance colour, or the button face while the slot
-// holds no saved note. Clicks like a button.
+// holds no saved note, with a few small dots that tell the colours apart without seeing them.
+// Clicks like a button.
 #include "ui/widgets/ClickTracker.h"
 
 #include <QColor>
@@ -11,10 +12,11 @@ class LedIndicator : public QWidget {
     Q_OBJECT
 public:
     explicit LedIndicator(QWidget *parent = nullptr);
-    // The colour of an importance 0..3; none (no note): unlit. Any other value is not a colour
-    // of the palette and leaves the light as it was.
+    // The colour of an importance 0..3, with one dot for yellow and two for red; none (no note):
+    // unlit. Any other value is not a colour of the palette and leaves the light as it was.
     void showImportance(std::optional<int> importance);
     QColor shownColor() const;
+    int dots() const { return m_dots; }
 
 signals:
     void clicked();
@@ -28,5 +30,6 @@ protected:
 
 private:
     std::optional<QColor> m_color;
+    int m_dots = 0;
     ClickTracker m_click;
 };
