@@ -18,7 +18,6 @@
 #include "ui/widgets/HoverButton.h"
 #include "ui/widgets/LedIndicator.h"
 
-#include <QAccessible>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -122,7 +121,24 @@ void BarWindow::onNoteChanged(int slot)
 {
     if (LedIndicator *led = m_leds.at(slot))
         led->showImportance(m_slots.importance(slot));
-    describeSlot(slot);
+    describeSlotSoon(slot);
+}
+
+void BarWindow::describeSlotSoon(int slot)
+{
+    // A save lights the LED and then closes the window: told once, when both are done, a screen
+    // reader does not read out a state that lasted no time.
+    if (m_undescribed.none())
+        QMetaObject::invokeMethod(this, &BarWindow::describeChangedSlots, Qt::QueuedConnection);
+    m_undescribed.set(size_t(slot));
+}
+
+void BarWindow::describeChangedSlots()
+{
+    for (int slot = 0; slot < NoteCount; ++slot)
+        if (m_undescribed.test(size_t(slot)))
+            describeSlot(slot);
+    m_undescribed.reset();
 }
 
 void BarWindow::describeSlot(int slot)
@@ -145,17 +161,14 @@ void BarWindow::describeSlot(int slot)
         holds = tr("%1, open", "what a slot holds, and its note's window is open").arg(holds);
     const QString name = tr("Note %1, %2", "a note's number, and what its slot holds").arg(core::numberOf(slot)).arg(holds);
     const QString ledName = tr("Note %1 light, %2").arg(core::numberOf(slot)).arg(holds);
-    const auto rename = [](QWidget *w, const QString &text) {
-        if (w->accessibleName() == text)
-            return;
-        w->setAccessibleName(text);
-        // The bridge tells a screen reader of a button's new state only through a changed name.
-        QAccessibleEvent changed(w, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&changed);
-    };
-    rename(button, name);
-    rename(led, ledName);
-    led->setAccessibleDescription(name);
+    // The bridge tells a screen reader of a button's new state only through a changed name, which
+    // setAccessibleName announces; an unchanged one is not set, so nothing is announced twice.
+    if (button->accessibleName() != name)
+        button->setAccessibleName(name);
+    if (led->accessibleName() != ledName) {
+        led->setAccessibleName(ledName);
+        led->setAccessibleDescription(name);
+    }
 }
 
 void BarWindow::start()
@@ -212,9 +225,11 @@ bool BarWindow::prepareStep()
     for (int slot : m_slots.load())
         if (!isNoteOpen(slot))
             m_toBuild << slot;
-    // An unreadable file lights nothing, and so tells the lights nothing.
+    // An unreadable file lights nothing, and so tells the lights nothing; the bar is not shown
+    // yet, so its names are right from the start.
     for (int slot = 0; slot < NoteCount; ++slot)
         describeSlot(slot);
+    m_undescribed.reset();
     return !m_toBuild.isEmpty();
 }
 
@@ -369,7 +384,7 @@ NoteWindow *BarWindow::buildNote(int slot)
     connect(note, &NoteWindow::nextWindowWanted, this, &BarWindow::onNextWindowWanted);
     m_notes[slot] = note;
     m_slots.setWindowOpen(slot, true);
-    describeSlot(slot);
+    describeSlotSoon(slot);
     return note;
 }
 
@@ -387,14 +402,14 @@ void BarWindow::toggleNote(int slot, Focus focus)
     m_notes[slot].clear();
     note->close();
     m_slots.setWindowOpen(slot, false);
-    describeSlot(slot);
+    describeSlotSoon(slot);
 }
 
 void BarWindow::onNoteClosedItself(int slot)
 {
     m_notes.at(slot).clear();
     m_slots.setWindowOpen(slot, false);
-    describeSlot(slot);
+    describeSlotSoon(slot);
 }
 
 void BarWindow::onBarWanted(int slot)

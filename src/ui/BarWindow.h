@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <bitset>
 
 class ArchiveWindow;
 class AutoHide;
@@ -84,6 +85,8 @@ private:
     void createButton(int slot);
     // What the slot holds, for the screen reader: in the names of its button and its light.
     void describeSlot(int slot);
+    void describeSlotSoon(int slot);
+    void describeChangedSlots();
     void openNote(int slot, Focus focus);
     NoteWindow *buildNote(int slot); // hidden, kept in m_notes
     // Saves every open note with the importance in its record; the errors of those that failed.
@@ -99,6 +102,7 @@ private:
     std::array<LedIndicator *, 20> m_leds = {};
     HoverButton *m_archiveButton = nullptr;
     std::array<QPointer<NoteWindow>, 20> m_notes;
+    std::bitset<20> m_undescribed; // slots whose names wait for describeChangedSlots
     QPointer<ArchiveWindow> m_archive;
     QPointer<desktop::TrayIcon> m_trayIcon; // a child of the bar, there while the icon is shown
     QPoint m_pressedAt;
