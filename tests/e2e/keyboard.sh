@@ -8,15 +8,15 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_setup
 
-border=3 # a note's frame, in pixels
 keys() { xdotool key --delay 30 "$@"; }
 
-# Screen point of a place in a note at client X Y, given in twips.
-note_point() { echo $(($1 + border + $3 / 15)) $(($2 + border + $4 / 15)); }
+# The colour of a control of note 3 (its client area at 80, 80): control_point's arguments after
+# the window's place.
 # shellcheck disable=SC2046  # x and y as two arguments
-note_colour() { pixel_at $(note_point "$1" "$2" "$3" "$4"); }
-# The middle of a light's left end (the dots of yellow and red are in its centre).
-led_colour() { pixel_at $((bx + 8 + ($1 - 1) * 25 + 3)) $((by + 11)); }
+note_colour() { pixel_at $(control_point 80 80 "$@"); }
+# Near a light's left end: the dots of yellow and red are in its middle.
+# shellcheck disable=SC2046
+led_colour() { pixel_at $(control_point "$bx" "$by" LED "$1" 3 3); }
 not_viewable() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 file_holds() { [[ -f $MEMOVANE_DATA_DIR/$1 ]] && grep -q "$2" "$MEMOVANE_DATA_DIR/$1"; }
 # Line 3 of a note file: its importance.
@@ -66,18 +66,18 @@ note=$(wait_until 5 "note 3 did not open again" window_at 80 80)
 wait_eq 3 "$note" "active window after Space on number 3" active_window
 # Text, colour: Space shows the colour column; size, delete, save, then the colours from the top.
 keys Tab space
-wait_eq 3 "255 255 255" "pctColor(7) after Space on the colour button" note_colour 80 80 307 2047
+wait_eq 3 "255 255 255" "the last colour choice after Space on the colour button" note_colour "colour choice" 7
 keys Tab Tab Tab Tab Tab Tab space
 # The third colour, light green, is the note's now; the column has closed.
-wait_eq 3 "128 255 128" "the text box after choosing the third colour" note_colour 80 80 2500 1800
+wait_eq 3 "128 255 128" "the text box after choosing the third colour" note_colour "note text" 0 160 110
 # The keyboard is back on the colour button: Space opens the column again, Escape closes it.
 keys space
-wait_eq 3 "255 255 255" "pctColor(7) after Space on the colour button again" note_colour 80 80 307 2047
+wait_eq 3 "255 255 255" "the last colour choice after Space on the colour button again" note_colour "colour choice" 7
 keys Escape
-wait_eq 3 "128 255 128" "pctColor(7)'s place after Escape" note_colour 80 80 307 2047
+wait_eq 3 "128 255 128" "the last colour choice's place after Escape" note_colour "colour choice" 7
 # Save: the importances follow it in the chain; the third is red.
 keys Tab Tab Tab space
-wait_eq 3 "0 255 0" "pctLED(0) after Space on save" note_colour 80 80 2677 487
+wait_eq 3 "0 255 0" "the first importance choice after Space on save" note_colour "importance choice" 0
 keys Tab Tab Tab space
 wait_until 3 "note 3 is still open after choosing red" no_window_at 80 80
 wait_until 3 "Memovane 3.txt was not saved red" test "$(importance_in "Memovane 3.txt")" = 2
