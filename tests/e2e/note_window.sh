@@ -38,6 +38,18 @@ note=$(wait_until 5 "note 3 did not open at 80,80" window_at 80 80)
 assert_eq "80 80 209 156" "$(window_geometry "$note")" "note 3 client x y w h"
 assert_note_on_top "$note"
 assert_eq "$bar" "$(active_window)" "active window after opening note 3 (the note takes no focus)"
+# Its tips show all the same, though it is not the active window.
+tip_shown() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && return 0
+    done
+    return 1
+}
+# shellcheck disable=SC2046  # x and y as two arguments
+xdotool mousemove $(control_point 80 80 "colour button")
+wait_until 5 "no tool tip over the colour button of the note that is not active" tip_shown
+assert_eq "$bar" "$(active_window)" "active window while the note's tip shows"
 
 click_control 80 80 "note text" 0 100 56
 wait_eq 3 "$note" "active window after clicking into the note's text" active_window
