@@ -82,7 +82,13 @@ void StartRoutine::start()
 
     // Lives as long as the program: later copies find this one through it.
     m_guard = std::make_unique<desktop::SingleInstance>(m_folder.path());
-    const desktop::SingleInstance::Outcome outcome = m_guard->claim();
+    // Decided at once when no other copy runs; otherwise the splash stays meanwhile.
+    connect(m_guard.get(), &desktop::SingleInstance::decided, this, &StartRoutine::onClaimDecided);
+    m_guard->claim();
+}
+
+void StartRoutine::onClaimDecided(desktop::SingleInstance::Outcome outcome)
+{
     if (outcome == desktop::SingleInstance::Outcome::First) {
         prepareStorage();
         if (!m_prepared)
@@ -95,9 +101,9 @@ void StartRoutine::start()
         ui::restoreUnsavedTyping(*m_bar, m_slots, *m_journal);
         return;
     }
-    // Another copy has the notes: what was built for them goes unshown.
+    // Another copy has the notes: what was built for them goes unshown. The guard, which holds
+    // nothing now, stays: this runs inside its signal.
     m_prepared.reset();
-    m_guard.reset();
     if (outcome == desktop::SingleInstance::Outcome::Shown) {
         QCoreApplication::processEvents();
         QCoreApplication::exit(0);

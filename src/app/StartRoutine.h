@@ -4,6 +4,7 @@
 #include "core/AutoHideRequest.h"
 #include "core/DataFolder.h"
 #include "core/NoteSlots.h"
+#include "desktop/SingleInstance.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,9 +15,6 @@ class NoteJournal;
 class SplashScreen;
 namespace core {
 class FolderWatcher;
-}
-namespace desktop {
-class SingleInstance;
 }
 
 class StartRoutine : public QObject {
@@ -43,6 +41,7 @@ public:
     bool bringBarForward();
 
 private:
+    void onClaimDecided(desktop::SingleInstance::Outcome outcome);
     void prepareBar();
     // The journal and the folder watch, before anything reads the notes.
     void prepareStorage();

@@ -3,6 +3,7 @@
 // folder others can write; a link planted under a data file's name.
 #include "core/DataFolder.h"
 #include "core/AtomicFile.h"
+#include "desktop/InstanceAddress.h"
 #include "desktop/SingleInstance.h"
 #include "support/OtherCopy.h"
 
@@ -22,6 +23,7 @@
 
 using desktop::SingleInstance;
 using Outcome = SingleInstance::Outcome;
+using testsupport::claimAndWait;
 using testsupport::claimElsewhere;
 
 namespace {
@@ -118,7 +120,7 @@ void TestDataFolder::secondCopyMeetsTheLock()
 {
     QFETCH(QString, environment);
     SingleInstance first(data->path());
-    QCOMPARE(first.claim(), Outcome::First);
+    QCOMPARE(claimAndWait(first), Outcome::First);
     first.answerRequests([] { return true; });
 
     const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
@@ -136,7 +138,7 @@ void TestDataFolder::secondCopyMeetsTheLock()
         QVERIFY(QDir().mkdir(squat));
         QVERIFY(::chown(QFile::encodeName(squat).constData(), nobody()->pw_uid, nobody()->pw_gid) == 0 ||
                 ::geteuid() != 0);
-        QVERIFY(SingleInstance::userDirectory().isEmpty());
+        QVERIFY(desktop::instanceDirectory().isEmpty());
     } else {
         QString deep = elsewhere.path();
         while (deep.size() < 110)
@@ -163,24 +165,24 @@ void TestDataFolder::secondCopyMeetsTheLock()
 
 void TestDataFolder::lockFileIsNoDataFile()
 {
-    const QString name = QLatin1String(SingleInstance::FolderLockName);
+    const QString name = QLatin1String(desktop::FolderLock::FileName);
     QVERIFY(name.startsWith(QLatin1Char('.')));
     QVERIFY(!QDir::match(QStringLiteral("Memovane *.txt"), name));
     {
         SingleInstance first(data->path());
-        QCOMPARE(first.claim(), Outcome::First);
-        QCOMPARE(first.folderLockPath(), data->filePath(name));
-        QVERIFY(QFileInfo(first.folderLockPath()).isFile());
+        QCOMPARE(claimAndWait(first), Outcome::First);
+        QCOMPARE(first.folderLock().path(), data->filePath(name));
+        QVERIFY(QFileInfo(first.folderLock().path()).isFile());
     }
     // An orderly end frees the folder for the next copy.
     SingleInstance next(data->path());
-    QCOMPARE(next.claim(), Outcome::First);
+    QCOMPARE(claimAndWait(next), Outcome::First);
 }
 
 void TestDataFolder::floodOfIdleCallers()
 {
     SingleInstance first(data->path());
-    QCOMPARE(first.claim(), Outcome::First);
+    QCOMPARE(claimAndWait(first), Outcome::First);
     int calls = 0;
     first.answerRequests([&] {
         ++calls;
@@ -194,20 +196,20 @@ void TestDataFolder::floodOfIdleCallers()
     const double cpuBefore = cpuSeconds();
     while (t.elapsed() < 1500) {
         QTest::qWait(20);
-        most = qMax(most, first.callers());
-        QVERIFY2(openDescriptors() <= before + SingleInstance::MaxCallers + 4,
+        most = qMax(most, first.server()->callers());
+        QVERIFY2(openDescriptors() <= before + desktop::InstanceServer::MaxCallers + 4,
                  qPrintable(QStringLiteral("%1 descriptors open, %2 before").arg(openDescriptors()).arg(before)));
     }
     const double cpu = cpuSeconds() - cpuBefore;
     QVERIFY2(most > 0, "the flood never reached the copy");
-    QVERIFY(most <= SingleInstance::MaxCallers);
+    QVERIFY(most <= desktop::InstanceServer::MaxCallers);
     // Well below a core: the copy waits for its callers instead of spinning.
     QVERIFY2(cpu < 0.75 * t.elapsed() / 1000.0, qPrintable(QString::number(cpu)));
 
     // A later copy still gets its answer, during the flood and after it.
     QCOMPARE(claimElsewhere(data->path(), 2000), Outcome::Shown);
     stop(flood);
-    QTRY_COMPARE_WITH_TIMEOUT(first.callers(), 0, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(first.server()->callers(), 0, 1000);
     QCOMPARE(claimElsewhere(data->path(), 2000), Outcome::Shown);
     QCOMPARE(calls, 2);
 }
@@ -215,7 +217,7 @@ void TestDataFolder::floodOfIdleCallers()
 void TestDataFolder::floodWithNoDescriptorLeft()
 {
     SingleInstance first(data->path());
-    QCOMPARE(first.claim(), Outcome::First);
+    QCOMPARE(claimAndWait(first), Outcome::First);
     first.answerRequests([] { return true; });
     QTest::qWait(10);
 

@@ -1,13 +1,16 @@
 #include "support/OtherCopy.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <cstring>
+#include <optional>
 #include <sys/socket.h>
 #include <vector>
 
@@ -62,13 +65,32 @@ OtherCopy::~OtherCopy()
     m_thread->wait();
 }
 
+desktop::SingleInstance::Outcome claimAndWait(desktop::SingleInstance &copy, int timeoutMs)
+{
+    std::optional<desktop::SingleInstance::Outcome> outcome;
+    QEventLoop loop;
+    QObject::connect(&copy, &desktop::SingleInstance::decided, &loop, [&](desktop::SingleInstance::Outcome o) {
+        outcome = o;
+        loop.quit();
+    });
+    // A claim that never decides is a fault of its own, not any outcome.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [] { qFatal("the claim was not decided in time"); });
+    limit.start(4 * timeoutMs + 5000);
+    copy.claim(timeoutMs);
+    if (!outcome)
+        loop.exec();
+    return *outcome;
+}
+
 desktop::SingleInstance::Outcome claimElsewhere(const QString &dataDir, int timeoutMs, std::function<void()> whileWaiting)
 {
     std::atomic<bool> done{false};
     auto outcome = desktop::SingleInstance::Outcome::First;
     std::unique_ptr<QThread> thread(QThread::create([&] {
         desktop::SingleInstance later(dataDir);
-        outcome = later.claim(timeoutMs);
+        outcome = claimAndWait(later, timeoutMs);
         done = true;
     }));
     thread->start();

@@ -44,7 +44,11 @@ private:
     std::atomic<int> m_requests{0};
 };
 
-// claim() of a later copy, made in a thread of its own so that this thread can answer it.
+// Runs the copy's claim in this thread's event loop until it is decided.
+desktop::SingleInstance::Outcome claimAndWait(desktop::SingleInstance &copy,
+                                              int timeoutMs = desktop::SingleInstance::DefaultTimeoutMs);
+
+// The claim of a later copy, made in a thread of its own so that this thread can answer it.
 desktop::SingleInstance::Outcome claimElsewhere(const QString &dataDir, int timeoutMs,
                                                 std::function<void()> whileWaiting = {});
 

@@ -1,5 +1,6 @@
 // One copy per data directory: the socket's name and place, the first copy's answers, a copy
 // that hangs, what a killed copy leaves behind, and copies that start at the same moment.
+#include "desktop/InstanceAddress.h"
 #include "desktop/SingleInstance.h"
 #include "support/OtherCopy.h"
 
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <sys/socket.h>
@@ -23,6 +25,7 @@
 
 using desktop::SingleInstance;
 using Outcome = SingleInstance::Outcome;
+using testsupport::claimAndWait;
 using testsupport::claimElsewhere;
 
 Q_DECLARE_METATYPE(Outcome)
@@ -89,6 +92,8 @@ private slots:
     void copyThatDoesNotAnswer_data();
     void copyThatDoesNotAnswer();
     void lockHeldByALiveCopy();
+    void waitingLeavesTheThreadFree_data();
+    void waitingLeavesTheThreadFree();
     void leftoversOfAKilledCopy_data();
     void leftoversOfAKilledCopy();
     void orderlyEndFreesTheName();
@@ -128,8 +133,8 @@ void TestSingleInstance::keyIgnoresSpelling()
     const QString link = other.filePath(QStringLiteral("link"));
     QVERIFY(QFile::link(data->path(), link));
     const QString path = spelling == QLatin1String("link") ? link : spelling.arg(data->path());
-    QCOMPARE(SingleInstance::keyFor(path), SingleInstance::keyFor(data->path()));
-    QVERIFY(SingleInstance::keyFor(other.path()) != SingleInstance::keyFor(data->path()));
+    QCOMPARE(desktop::instanceKey(path), desktop::instanceKey(data->path()));
+    QVERIFY(desktop::instanceKey(other.path()) != desktop::instanceKey(data->path()));
 }
 
 void TestSingleInstance::keyIsNotShapedByThePath_data()
@@ -146,12 +151,12 @@ void TestSingleInstance::keyIsNotShapedByThePath()
 {
     QFETCH(QString, path);
     static const QRegularExpression shape(QStringLiteral("^memovane-[0-9a-f]{32}$"));
-    QVERIFY2(shape.match(SingleInstance::keyFor(path)).hasMatch(), qPrintable(SingleInstance::keyFor(path)));
+    QVERIFY2(shape.match(desktop::instanceKey(path)).hasMatch(), qPrintable(desktop::instanceKey(path)));
 }
 
 void TestSingleInstance::userDirectory()
 {
-    QCOMPARE(SingleInstance::userDirectory(), runtime->path());
+    QCOMPARE(desktop::instanceDirectory(), runtime->path());
 
     // A runtime directory others can enter is not used; a folder of our own in the temporary
     // folder is, with no access for anyone else.
@@ -161,24 +166,24 @@ void TestSingleInstance::userDirectory()
     QTemporaryDir tmp;
     qputenv("TMPDIR", QFile::encodeName(tmp.path()));
     const QString expected = tmp.path() + QStringLiteral("/memovane-") + QString::number(::geteuid());
-    QCOMPARE(SingleInstance::userDirectory(), expected);
+    QCOMPARE(desktop::instanceDirectory(), expected);
     QCOMPARE(modeOf(expected) & 0777, mode_t(0700));
 
     // Nor is that folder when someone else could have prepared it.
     QVERIFY(QFile::setPermissions(expected, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                 QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
-    QCOMPARE(SingleInstance::userDirectory(), QString());
+    QCOMPARE(desktop::instanceDirectory(), QString());
 
     qunsetenv("XDG_RUNTIME_DIR");
     QVERIFY(QDir(expected).removeRecursively());
-    QCOMPARE(SingleInstance::userDirectory(), expected);
+    QCOMPARE(desktop::instanceDirectory(), expected);
 }
 
 void TestSingleInstance::firstCopyListensForItsUserOnly()
 {
     SingleInstance first(data->path());
-    QCOMPARE(first.serverPath(), runtime->path() + QLatin1Char('/') + SingleInstance::keyFor(data->path()));
-    QCOMPARE(first.claim(), Outcome::First);
+    QCOMPARE(first.serverPath(), runtime->path() + QLatin1Char('/') + desktop::instanceKey(data->path()));
+    QCOMPARE(claimAndWait(first), Outcome::First);
     QVERIFY(first.isListening());
     const mode_t mode = modeOf(first.serverPath());
     QVERIFY(S_ISSOCK(mode));
@@ -199,7 +204,7 @@ void TestSingleInstance::laterCopyLearnsWhatHappened()
     QFETCH(bool, barShown);
     QFETCH(Outcome, expected);
     SingleInstance first(data->path());
-    QCOMPARE(first.claim(), Outcome::First);
+    QCOMPARE(claimAndWait(first), Outcome::First);
     int calls = 0;
     first.answerRequests([&] {
         ++calls;
@@ -214,7 +219,7 @@ void TestSingleInstance::requestWaitingBeforeAnsweringStarts()
 {
     // The first copy loads its bar before it answers; a request that came meanwhile is not lost.
     SingleInstance first(data->path());
-    QCOMPARE(first.claim(), Outcome::First);
+    QCOMPARE(claimAndWait(first), Outcome::First);
     QLocalSocket later;
     later.connectToServer(first.serverPath());
     QVERIFY(later.waitForConnected(1000));
@@ -241,7 +246,7 @@ void TestSingleInstance::badRequestsAreDropped()
 {
     QFETCH(QByteArray, request);
     SingleInstance first(data->path());
-    QCOMPARE(first.claim(), Outcome::First);
+    QCOMPARE(claimAndWait(first), Outcome::First);
     int calls = 0;
     first.answerRequests([&] {
         ++calls;
@@ -279,7 +284,7 @@ void TestSingleInstance::copyThatDoesNotAnswer()
     SingleInstance later(data->path());
     QElapsedTimer t;
     t.start();
-    QCOMPARE(later.claim(300), Outcome::NoAnswer);
+    QCOMPARE(claimAndWait(later, 300), Outcome::NoAnswer);
     QVERIFY2(t.elapsed() < 3000, "gave up late");
     QVERIFY(!later.isListening());
     QTRY_COMPARE(other.requests(), 1);
@@ -292,7 +297,52 @@ void TestSingleInstance::lockHeldByALiveCopy()
     SingleInstance later(data->path());
     QLockFile deciding(later.lockPath());
     QVERIFY(deciding.tryLock());
-    QCOMPARE(later.claim(300), Outcome::NoAnswer);
+    QCOMPARE(claimAndWait(later, 300), Outcome::NoAnswer);
+    QVERIFY(!later.isListening());
+}
+
+void TestSingleInstance::waitingLeavesTheThreadFree_data()
+{
+    QTest::addColumn<QString>("waitingFor");
+    QTest::newRow("a copy that hangs") << QStringLiteral("answer");
+    QTest::newRow("a copy deciding") << QStringLiteral("deciding");
+    QTest::newRow("a copy holding the folder, not listening") << QStringLiteral("folder");
+}
+
+void TestSingleInstance::waitingLeavesTheThreadFree()
+{
+    // The splash goes on drawing and taking clicks while a later copy waits.
+    QFETCH(QString, waitingFor);
+    SingleInstance later(data->path());
+    std::unique_ptr<testsupport::OtherCopy> hanging;
+    QLockFile deciding(later.lockPath());
+    desktop::FolderLock folder(data->path());
+    if (waitingFor == QLatin1String("answer"))
+        hanging = std::make_unique<testsupport::OtherCopy>(later.serverPath(), QByteArray());
+    else if (waitingFor == QLatin1String("deciding"))
+        QVERIFY(deciding.tryLock());
+    else
+        QCOMPARE(folder.tryLock(), desktop::FolderLock::State::Taken);
+
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    bool decided = false;
+    auto outcome = Outcome::First;
+    connect(&later, &SingleInstance::decided, [&](Outcome o) {
+        decided = true;
+        outcome = o;
+    });
+    QElapsedTimer t;
+    t.start();
+    later.claim(300);
+    QVERIFY2(!decided, "decided before the wait");
+    QTRY_VERIFY_WITH_TIMEOUT(decided, 3000);
+    QCOMPARE(outcome, Outcome::NoAnswer);
+    QVERIFY2(t.elapsed() >= 250, qPrintable(QString::number(t.elapsed())));
+    // About one tick per 10 ms; a thread held by the claim sees none.
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
     QVERIFY(!later.isListening());
 }
 
@@ -319,7 +369,7 @@ void TestSingleInstance::leftoversOfAKilledCopy()
         f.write("999999999\nmemovane\n" + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() +
                 '\n' + QSysInfo::bootUniqueId() + '\n');
     }
-    QCOMPARE(next.claim(), Outcome::First);
+    QCOMPARE(claimAndWait(next), Outcome::First);
     QVERIFY(next.isListening());
     next.answerRequests([] { return true; });
     QCOMPARE(claimElsewhere(data->path(), 2000), Outcome::Shown);
@@ -330,12 +380,12 @@ void TestSingleInstance::orderlyEndFreesTheName()
     QString path;
     {
         SingleInstance first(data->path());
-        QCOMPARE(first.claim(), Outcome::First);
+        QCOMPARE(claimAndWait(first), Outcome::First);
         path = first.serverPath();
     }
     QVERIFY(!QFile::exists(path));
     SingleInstance next(data->path());
-    QCOMPARE(next.claim(), Outcome::First);
+    QCOMPARE(claimAndWait(next), Outcome::First);
 }
 
 void TestSingleInstance::copiesStartingTogether()
@@ -350,7 +400,7 @@ void TestSingleInstance::copiesStartingTogether()
         threads.emplace_back(QThread::create([&, i] {
             SingleInstance copy(data->path());
             go.acquire();
-            outcomes[i] = copy.claim(3000);
+            outcomes[i] = claimAndWait(copy, 3000);
             ++finished;
             if (outcomes[i] != Outcome::First)
                 return;

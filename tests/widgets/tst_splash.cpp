@@ -327,7 +327,7 @@ void TestSplash::barAnswersLaterCopies()
     auto outcome = desktop::SingleInstance::Outcome::First;
     std::unique_ptr<QThread> later(QThread::create([&] {
         desktop::SingleInstance copy(dir->path());
-        outcome = copy.claim();
+        outcome = testsupport::claimAndWait(copy);
         done = true;
     }));
     later->start();

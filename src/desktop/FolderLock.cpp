@@ -1,0 +1,18 @@
+#include "desktop/FolderLock.h"
+
+#include <QDir>
+
+namespace desktop {
+
+FolderLock::FolderLock(const QString &dataDirectory)
+{
+    if (!dataDirectory.isEmpty())
+        m_path = QDir(dataDirectory).filePath(QLatin1String(FileName));
+}
+
+FolderLock::~FolderLock()
+{
+    unlock();
+}
+
+} // namespace desktop

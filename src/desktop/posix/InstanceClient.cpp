@@ -1,0 +1,227 @@
+#include "desktop/InstanceClient.h"
+#include "desktop/InstanceProtocol.h"
+#include "desktop/Logging.h"
+#include "desktop/posix/SocketAddress.h"
+
+#include <QDeadlineTimer>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cerrno>
+#include <unistd.h>
+
+namespace desktop {
+
+using namespace instanceprotocol;
+
+namespace {
+// A full queue of callers: the listener is busy, try again shortly.
+constexpr int FullQueueRetryMs = 10;
+// Turned away because the copy serves as many callers as it takes.
+constexpr int TurnedAwayRetryMs = 20;
+} // namespace
+
+struct InstanceClient::Private {
+    explicit Private(InstanceClient *client, const QString &address);
+
+    enum class Stage { Idle, Connecting, Sending, Receiving, Resting };
+    using Step = void (Private::*)();
+
+    void startAttempt();
+    void connectNow();
+    void sendRequest();
+    void readAnswer();
+    void turnedAway();
+    void rest(int ms, Step next);
+    void onDeadline();
+    QSocketNotifier *watch(QSocketNotifier::Type type, Step step);
+    void closeSocket(bool now);
+    void finish(Answer answer);
+
+    InstanceClient *const q;
+    sockaddr_un addr = {};
+    bool addressFits = false;
+    Stage stage = Stage::Idle;
+    int generation = 0; // one per ask(), so that an answer handler that asks again is told apart
+    int fd = -1;
+    QSocketNotifier *reading = nullptr;
+    QSocketNotifier *writing = nullptr;
+    qsizetype sent = 0;
+    QByteArray answer;
+    QDeadlineTimer until;
+    QTimer deadline;
+    QTimer pause;
+    Step afterPause = nullptr;
+};
+
+InstanceClient::Private::Private(InstanceClient *client, const QString &address) : q(client)
+{
+    addressFits = socketAddress(address, &addr);
+    deadline.setSingleShot(true);
+    pause.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, q, [this] { onDeadline(); });
+    QObject::connect(&pause, &QTimer::timeout, q, [this] { (this->*afterPause)(); });
+}
+
+InstanceClient::InstanceClient(const QString &address, QObject *parent)
+    : QObject(parent), d(std::make_unique<Private>(this, address))
+{
+}
+
+InstanceClient::~InstanceClient()
+{
+    d->closeSocket(true);
+}
+
+bool InstanceClient::isAsking() const
+{
+    return d->stage != Private::Stage::Idle;
+}
+
+void InstanceClient::ask(int timeoutMs)
+{
+    d->closeSocket(false);
+    d->pause.stop();
+    ++d->generation;
+    d->until = QDeadlineTimer(timeoutMs);
+    d->deadline.start(timeoutMs);
+    d->startAttempt();
+}
+
+void InstanceClient::Private::startAttempt()
+{
+    stage = Stage::Connecting;
+    if (!addressFits)
+        return finish(Answer::NoAnswer);
+    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return finish(Answer::NoAnswer);
+    connectNow();
+}
+
+void InstanceClient::Private::connectNow()
+{
+    stage = Stage::Connecting;
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0)
+        return sendRequest();
+    // No socket, or one that nobody listens on any more.
+    if (errno == ENOENT || errno == ECONNREFUSED)
+        return finish(Answer::Nobody);
+    if (errno == EAGAIN || errno == EINTR)
+        return rest(FullQueueRetryMs, &Private::connectNow);
+    finish(Answer::NoAnswer);
+}
+
+void InstanceClient::Private::sendRequest()
+{
+    stage = Stage::Sending;
+    const qsizetype length = qsizetype(sizeof Request) - 1;
+    while (sent < length) {
+        const ssize_t n = ::send(fd, Request + sent, size_t(length - sent), MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += n;
+        } else if (n < 0 && (errno == EPIPE || errno == ECONNRESET)) {
+            return turnedAway();
+        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            return finish(Answer::NoAnswer);
+        } else if (n == 0 || errno == EAGAIN) {
+            watch(QSocketNotifier::Write, &Private::sendRequest)->setEnabled(true);
+            return;
+        }
+    }
+    if (writing)
+        writing->setEnabled(false);
+    stage = Stage::Receiving;
+    watch(QSocketNotifier::Read, &Private::readAnswer)->setEnabled(true);
+}
+
+void InstanceClient::Private::readAnswer()
+{
+    char chunk[MaxLineBytes];
+    const ssize_t n = ::recv(fd, chunk, size_t(MaxLineBytes - answer.size()), 0);
+    if (answer.isEmpty() && (n == 0 || (n < 0 && errno == ECONNRESET)))
+        return turnedAway();
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
+        return finish(Answer::NoAnswer); // closed, or failed, before a whole answer
+    if (n > 0)
+        answer.append(chunk, n);
+    const qsizetype end = answer.indexOf('\n');
+    if (end >= 0) {
+        const QByteArray line = answer.left(end + 1);
+        if (line == ShownAnswer)
+            return finish(Answer::Shown);
+        if (line == HiddenAnswer)
+            return finish(Answer::Hidden);
+        return finish(Answer::NoAnswer);
+    }
+    if (answer.size() >= MaxLineBytes)
+        finish(Answer::NoAnswer);
+}
+
+void InstanceClient::Private::turnedAway()
+{
+    closeSocket(false);
+    if (until.hasExpired())
+        return finish(Answer::NoAnswer);
+    rest(TurnedAwayRetryMs, &Private::startAttempt);
+}
+
+void InstanceClient::Private::rest(int ms, Step next)
+{
+    if (until.hasExpired())
+        return finish(Answer::NoAnswer);
+    stage = Stage::Resting;
+    afterPause = next;
+    pause.start(ms);
+}
+
+void InstanceClient::Private::onDeadline()
+{
+    // What arrived just before the deadline still counts.
+    const int asking = generation;
+    if (stage == Stage::Receiving)
+        readAnswer();
+    if (generation == asking && stage != Stage::Idle)
+        finish(Answer::NoAnswer);
+}
+
+QSocketNotifier *InstanceClient::Private::watch(QSocketNotifier::Type type, Step step)
+{
+    QSocketNotifier *&notifier = type == QSocketNotifier::Read ? reading : writing;
+    if (!notifier) {
+        notifier = new QSocketNotifier(fd, type, q);
+        QObject::connect(notifier, &QSocketNotifier::activated, q, [this, step] { (this->*step)(); });
+    }
+    return notifier;
+}
+
+// `now` only where no notifier can be on the stack: one that is delivering its signal goes later.
+void InstanceClient::Private::closeSocket(bool now)
+{
+    for (QSocketNotifier **notifier : {&reading, &writing}) {
+        if (!*notifier)
+            continue;
+        (*notifier)->setEnabled(false);
+        if (now)
+            delete *notifier;
+        else
+            (*notifier)->deleteLater();
+        *notifier = nullptr;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+    sent = 0;
+    answer.clear();
+}
+
+void InstanceClient::Private::finish(Answer result)
+{
+    closeSocket(false);
+    deadline.stop();
+    pause.stop();
+    stage = Stage::Idle;
+    qCDebug(logInstance, "answer %d", int(result));
+    emit q->answered(result); // last: the handler may ask again
+}
+
+} // namespace desktop
