@@ -177,11 +177,6 @@ void flushToServer()
         xcb_flush(c);
 }
 
-bool isX11()
-{
-    return connection() != nullptr;
-}
-
 void setSkipTaskbar(QWidget *window)
 {
     xcb_connection_t *c = connection();

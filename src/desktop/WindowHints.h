@@ -40,6 +40,4 @@ void setCursorPositionHook(CursorPositionHook hook);
 void dragWindow(QWidget *window, QPoint pressedAt, std::function<void()> afterDrop = {});
 bool isBeingDragged(const QWidget *window);
 
-bool isX11();
-
 } // namespace desktop

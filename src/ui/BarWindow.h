@@ -32,16 +32,10 @@ public:
     // Places and shows the bar (or hides it behind its icon in auto-hide mode), reads the notes
     // and opens the yellow and red ones: prepare() and showPrepared() in one.
     void start();
-    // Builds the bar, reads the options and the notes and builds the yellow and red notes'
-    // windows, all hidden: nothing is shown or written. Once only.
-    void prepare();
     // One step of prepare(), for idle time: the bar and the reading first, then one note a step,
     // each also laid out and drawn once off screen (its X window created, unmapped), so that
     // showing it is only the map and a paint from warm caches. False when nothing is left.
     bool prepareStep();
-    // Shows what prepare() built (preparing first if it has not run): the icon, the bar, the
-    // notes, and the files that could not be read. Once only.
-    void showPrepared();
 
     enum class Ending { Interactive, Silent };
     // The orderly end: saves every open note and the bar's position, then ends the program.
@@ -82,6 +76,12 @@ private slots:
     void onNextWindowWanted(int afterSlot);
 
 private:
+    // Builds the bar, reads the options and the notes and builds the yellow and red notes'
+    // windows, all hidden: nothing is shown or written. Once only.
+    void prepare();
+    // Shows what prepare() built (preparing first if it has not run): the icon, the bar, the
+    // notes, and the files that could not be read. Once only.
+    void showPrepared();
     void createButton(int slot);
     // What the slot holds, for the screen reader: in the names of its button and its light.
     void describeSlot(int slot);
