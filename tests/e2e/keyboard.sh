@@ -2,7 +2,7 @@
 # The program driven by keys alone, the pointer never used: a note opened from its number takes the
 # keyboard and is saved with Ctrl+S; Tab goes through the bar's numbers to the archive and through a
 # note's row into its pop-up columns; Escape closes a pop-up and the archive; Ctrl+B goes back to the
-# bar.
+# bar, and F6 round the open notes and the bar.
 set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -22,6 +22,8 @@ file_holds() { [[ -f $MEMOVANE_DATA_DIR/$1 ]] && grep -q "$2" "$MEMOVANE_DATA_DI
 # Line 3 of a note file: its importance.
 importance_in() { sed -n 3p "$MEMOVANE_DATA_DIR/$1" | tr -d '\r'; }
 
+# A yellow note opens by itself, without the keyboard, out of the way at 800, 600.
+printf '0\r\n0\r\n1\r\n12000\r\n9000\r\nopened at start' >"$MEMOVANE_DATA_DIR/Memovane 6.txt"
 start_memovane
 bar=$(wait_window_name Memovane 15)
 wait_eq 5 "$bar" "active window after the bar came up" active_window
@@ -85,3 +87,10 @@ wait_eq 3 "255 0 0" "LED 3 after saving red" led_colour 3
 [[ $(led_colour 5) == "$unlit" ]] || fail "LED 5 is lit: $(led_colour 5)"
 screenshot "$E2E_TMP/red.png"
 keep_screenshot "$E2E_TMP/red.png" keyboard-red.png
+
+# --- F6 reaches the note that opened by itself, and goes round to the bar again.
+note6=$(wait_until 3 "the yellow note 6 is not open at 800,600" window_at 800 600)
+keys F6
+wait_eq 3 "$note6" "active window after F6 on the bar" active_window
+keys F6
+wait_eq 3 "$bar" "active window after F6 on the only open note" active_window
