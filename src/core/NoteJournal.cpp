@@ -36,11 +36,30 @@ void NoteJournal::update(int slot, const NoteRecord &record, const QString &text
 {
     if (!core::isSlot(slot) || m_refused[slot])
         return;
-    m_pending[slot] = {record, text}; // the text is shared, not copied
+    m_pending[slot] = {record, text, {}}; // the text is shared, not copied
     m_touched[slot] = true;
     // Not restarted by later changes: under steady typing the oldest change still leaves in time.
     if (!m_timer.isActive())
         m_timer.start();
+}
+
+void NoteJournal::update(int slot, const NoteRecord &record, std::function<QString()> text)
+{
+    if (!core::isSlot(slot) || m_refused[slot])
+        return;
+    m_pending[slot] = {record, {}, std::move(text)};
+    m_touched[slot] = true;
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+void NoteJournal::settle(int slot)
+{
+    const auto it = m_pending.find(slot);
+    if (it == m_pending.end() || !it->second.source)
+        return;
+    it->second.text = it->second.source();
+    it->second.source = nullptr;
 }
 
 void NoteJournal::handOff()
@@ -48,6 +67,8 @@ void NoteJournal::handOff()
     m_timer.stop();
     if (m_pending.empty())
         return;
+    for (auto &entry : m_pending)
+        settle(entry.first);
     {
         std::lock_guard lock(m_mutex);
         for (auto &[slot, pending] : m_pending)

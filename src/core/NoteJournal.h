@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -33,6 +34,11 @@ public:
 
     // Slots are 0-based, as in the note table; the file is named by the note's number.
     void update(int slot, const NoteRecord &record, const QString &text);
+    // The same with the text asked for only at the hand-off, so a burst of keystrokes into a large
+    // note reads it once. `text` is called on this object's thread, at the latest by settle().
+    void update(int slot, const NoteRecord &record, std::function<QString()> text);
+    // A text still to be asked for is asked for now (its source is going away).
+    void settle(int slot);
     // The note's journal goes now (saved, deleted, closed from the bar), also one left by an
     // earlier run.
     void discard(int slot);
@@ -54,6 +60,7 @@ private:
     struct Pending {
         NoteRecord record;
         QString text;
+        std::function<QString()> source; // replaces `text` at the hand-off when set
     };
     void handOff();
     void run();

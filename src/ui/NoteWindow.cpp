@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QTextDocument>
 
 namespace {
 void setPicture(QPushButton *button, const char *name, QSize iconSize)
@@ -117,8 +118,23 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     addShortcuts();
 
     m_text->setText(m_slots.savedText(slot));
-    m_saveButton->setEnabled(!m_text->text().isEmpty());
+    markSaved();
+    m_saveButton->setEnabled(!m_text->document()->isEmpty());
     applyRecord();
+}
+
+NoteWindow::~NoteWindow()
+{
+    // The journal may still have to ask for the text, which goes with this window.
+    if (m_journal)
+        m_journal->settle(m_slot);
+}
+
+void NoteWindow::markSaved()
+{
+    QTextDocument *document = m_text->document();
+    document->setModified(false);
+    m_savedCharacters = document->characterCount();
 }
 
 void NoteWindow::ensurePopups()
@@ -281,6 +297,10 @@ QString NoteWindow::text() const
 void NoteWindow::setText(const QString &text)
 {
     m_text->setText(text);
+    // Replacing the document clears its modified state; whether this is the saved text is
+    // decided as for typing.
+    m_text->document()->setModified(true);
+    journalChange();
 }
 
 void NoteWindow::showOnTop()
@@ -350,8 +370,10 @@ core::FileResult NoteWindow::save()
 {
     const core::FileResult result = m_slots.save(m_slot, m_text->text());
     // A failed save keeps the journal: it still holds the only copy of the typing.
-    if (result)
+    if (result) {
+        markSaved();
         discardJournal();
+    }
     return result;
 }
 
@@ -368,17 +390,33 @@ void NoteWindow::restore(const NoteRecord &record, const QString &text)
     m_text->setText(text);
     // The cursor at the end, where the typing stopped.
     m_text->moveCursor(QTextCursor::End);
+    const QString saved = m_slots.savedText(m_slot);
+    m_savedCharacters = NoteTextEdit::documentForm(saved).size() + 1;
+    m_text->document()->setModified(text != saved);
     journalChange();
 }
 
 bool NoteWindow::holdsUnsavedChange() const
 {
-    return differsFromDisk(m_text->text());
+    return differsFromDisk();
 }
 
-bool NoteWindow::differsFromDisk(const QString &text) const
+// The document's modified state says it, and an undo back to the saved text clears it. Text typed
+// and erased again is compared only where that costs little: a short note of the saved length.
+bool NoteWindow::differsFromDisk() const
 {
-    return text != m_slots.savedText(m_slot) || !(m_slots.record(m_slot) == m_slots.savedRecord(m_slot));
+    if (!(m_slots.record(m_slot) == m_slots.savedRecord(m_slot)))
+        return true;
+    QTextDocument *document = m_text->document();
+    if (!document->isModified())
+        return false;
+    constexpr int CheapCompare = 64 * 1024;
+    if (document->characterCount() != m_savedCharacters || m_savedCharacters > CheapCompare)
+        return true;
+    if (m_text->text() != m_slots.savedText(m_slot))
+        return true;
+    document->setModified(false);
+    return false;
 }
 
 void NoteWindow::discardJournal()
@@ -390,15 +428,13 @@ void NoteWindow::discardJournal()
 
 void NoteWindow::journalChange()
 {
-    journalChange(m_text->text());
-}
-
-void NoteWindow::journalChange(const QString &text)
-{
     if (!m_journal)
         return;
-    if (differsFromDisk(text)) {
-        m_journal->update(m_slot, m_slots.record(m_slot), text);
+    if (differsFromDisk()) {
+        // The text is read at the journal's hand-off, once for a burst of keystrokes.
+        m_journal->update(m_slot, m_slots.record(m_slot), [edit = QPointer<NoteTextEdit>(m_text)] {
+            return edit ? edit->text() : QString();
+        });
         m_journaled = true;
     } else if (m_journaled) {
         discardJournal();
@@ -437,9 +473,8 @@ void NoteWindow::tellOutsideVersionArchived(bool deleted)
 
 void NoteWindow::onTextChanged()
 {
-    const QString text = m_text->text();
-    m_saveButton->setEnabled(!text.isEmpty());
-    journalChange(text);
+    m_saveButton->setEnabled(!m_text->document()->isEmpty());
+    journalChange();
 }
 
 void NoteWindow::onColorClicked()
@@ -488,7 +523,7 @@ void NoteWindow::onSaveClicked()
     m_savePending = true;
     ensurePopups();
     rememberOpener(m_saveButton);
-    if (!m_text->text().isEmpty())
+    if (!m_text->document()->isEmpty())
         for (auto *b : m_importanceChoices)
             b->show();
     m_emailButton->show();

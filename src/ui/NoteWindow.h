@@ -25,6 +25,7 @@ public:
     // A topmost window for the slot's note, placed, coloured and filled from the slot; shown by
     // showOnTop once the caller is ready.
     NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent = nullptr);
+    ~NoteWindow() override;
 
     int slot() const { return m_slot; }
     QString text() const;
@@ -108,8 +109,9 @@ private:
     // Hands the current text and record to the journal, or lets the journal go once they are back
     // to what is on disk.
     void journalChange();
-    void journalChange(const QString &text);
-    bool differsFromDisk(const QString &text) const;
+    bool differsFromDisk() const;
+    // The text on screen is the saved one from now on.
+    void markSaved();
     // Once a save or delete put the version changed elsewhere into the archive: says where it is.
     void tellOutsideVersionArchived(bool deleted);
 
@@ -118,6 +120,7 @@ private:
     bool m_savePending = false;
     QPointer<NoteJournal> m_journal;
     bool m_journaled = false;
+    int m_savedCharacters = 0; // the document's length when it held the saved text
     bool m_outsideArchived = false;
     ClickTracker m_click;
 

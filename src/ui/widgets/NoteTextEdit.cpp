@@ -1,6 +1,7 @@
 #include "ui/widgets/NoteTextEdit.h"
 
 #include <QMouseEvent>
+#include <algorithm>
 #include <QTextDocument>
 
 NoteTextEdit::NoteTextEdit(QWidget *parent) : QPlainTextEdit(parent)
@@ -12,43 +13,55 @@ NoteTextEdit::NoteTextEdit(QWidget *parent) : QPlainTextEdit(parent)
     setTabChangesFocus(true);
 }
 
-// Line ends are converted in one pass each way: QString::replace moves the rest of the text once
-// per thousand matches, which takes minutes on a text of many megabytes.
+// Line ends are converted in one pass each way, into a buffer sized up front: QString::replace
+// moves the rest of the text once per thousand matches, and appending a character at a time was
+// most of a save's CPU time on a large note.
 QString NoteTextEdit::text() const
 {
     // The raw text, as toPlainText() would turn non-breaking spaces into plain ones.
     const QString raw = document()->toRawText();
-    QString t;
-    t.reserve(raw.size() + raw.size() / 16);
-    // Copied a line at a time: appending character by character was most of a save's CPU time.
-    const QChar *begin = raw.constData(), *end = begin + raw.size(), *run = begin;
+    const QChar *begin = raw.constData(), *end = begin + raw.size();
+    const auto isBreak = [](QChar c) {
+        return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+    };
+    const qsizetype breaks = std::count_if(begin, end, isBreak);
+    if (breaks == 0)
+        return raw;
+    QString t(raw.size() + breaks, Qt::Uninitialized);
+    QChar *out = t.data();
     for (const QChar *p = begin; p != end; ++p) {
-        const QChar c = *p;
-        if (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
-            t.append(run, p - run);
-            t += QLatin1String("\r\n");
-            run = p + 1;
+        if (isBreak(*p)) {
+            *out++ = u'\r';
+            *out++ = u'\n';
+        } else {
+            *out++ = *p;
         }
     }
-    t.append(run, end - run);
+    return t;
+}
+
+QString NoteTextEdit::documentForm(const QString &text)
+{
+    QString t(text.size(), Qt::Uninitialized);
+    QChar *out = t.data();
+    const QChar *p = text.constData(), *end = p + text.size();
+    while (p != end) {
+        const QChar c = *p++;
+        if (c != u'\r') {
+            *out++ = c;
+            continue;
+        }
+        *out++ = u'\n';
+        if (p != end && *p == u'\n')
+            ++p;
+    }
+    t.truncate(out - t.constData());
     return t;
 }
 
 void NoteTextEdit::setText(const QString &text)
 {
-    QString t;
-    t.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r') {
-            t += c;
-            continue;
-        }
-        t += u'\n';
-        if (i + 1 < text.size() && text.at(i + 1) == u'\n')
-            ++i;
-    }
-    setPlainText(t);
+    setPlainText(documentForm(text));
 }
 
 void NoteTextEdit::setBaseColor(const QColor &color)
