@@ -32,7 +32,7 @@ HoverButton *pictureButton(QWidget *parent, const char *name, const char *icon, 
 ArchiveWindow::ArchiveWindow(NoteSlots &noteSlots, std::function<bool(int)> isNoteOpen, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      m_slots(noteSlots), m_isNoteOpen(std::move(isNoteOpen))
+      m_slots(noteSlots), m_isNoteOpen(std::move(isNoteOpen)), m_reader(noteSlots.folder())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("archive"));
@@ -128,16 +128,16 @@ void ArchiveWindow::mouseReleaseEvent(QMouseEvent *event)
 
 void ArchiveWindow::showRecord()
 {
-    if (!core::fileExists(core::archiveFilePath(m_slots.folder()))) {
+    core::ShownNote shown;
+    shown.record = m_shownRecord;
+    const core::ReadOutcome outcome = m_reader.read(m_position, &shown);
+    if (outcome.noFile) {
         m_olderButton->setEnabled(false);
         m_newerButton->setEnabled(false);
         m_recoverButton->setEnabled(false);
         m_emptyButton->setEnabled(false);
         return;
     }
-    core::ShownNote shown;
-    shown.record = m_shownRecord;
-    const core::ReadOutcome outcome = core::readArchiveFile(m_slots.folder(), m_position, &shown);
     if (shown.deletionLine)
         m_deletedOnLabel->setText(tr("This note was deleted on %1").arg(*shown.deletionLine));
     m_shownRecord = shown.record;

@@ -2,6 +2,7 @@
 // "Notes from the Past": the deleted notes, one at a time from the newest, with recovery into a
 // free slot and emptying of the whole archive.
 #include "core/ArchiveFile.h"
+#include "core/ArchiveReader.h"
 
 #include <QWidget>
 #include <array>
@@ -43,6 +44,7 @@ private:
     NoteSlots &m_slots;
     std::function<bool(int)> m_isNoteOpen;
     int m_position = 1;
+    core::ArchiveReader m_reader;
     core::ShownRecord m_shownRecord;
 
     HoverButton *m_olderButton = nullptr;

@@ -1,0 +1,179 @@
+#include "core/ArchiveReader.h"
+
+#include "core/NumberText.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace core {
+
+namespace {
+constexpr qsizetype FirstChunk = 64 * 1024;
+
+bool readAt(int fd, char *into, qsizetype size, qint64 at)
+{
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, into, size_t(size), off_t(at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        into += got;
+        size -= got;
+        at += got;
+    }
+    return true;
+}
+
+// Lines as the archive's reader splits them: at CR LF, at a CR without LF, at the end of the
+// file. Knows when the bytes at hand stop before a line is known to end.
+class ChunkLines {
+public:
+    enum Got { Line, End, NeedMore };
+    ChunkLines(QByteArrayView bytes, bool atEof) : m_bytes(bytes), m_atEof(atEof) {}
+    qsizetype pos() const { return m_pos; }
+    void setPos(qsizetype pos) { m_pos = pos; }
+
+    Got next(QByteArrayView *line)
+    {
+        if (m_pos >= m_bytes.size())
+            return m_atEof ? End : NeedMore;
+        const void *found = std::memchr(m_bytes.data() + m_pos, '\r', size_t(m_bytes.size() - m_pos));
+        if (!found) {
+            if (!m_atEof)
+                return NeedMore;
+            *line = m_bytes.sliced(m_pos);
+            m_pos = m_bytes.size();
+            return Line;
+        }
+        const qsizetype cr = static_cast<const char *>(found) - m_bytes.data();
+        if (cr + 1 == m_bytes.size() && !m_atEof)
+            return NeedMore; // an LF may follow
+        *line = m_bytes.sliced(m_pos, cr - m_pos);
+        m_pos = cr + 1;
+        if (m_pos < m_bytes.size() && m_bytes[m_pos] == '\n')
+            ++m_pos;
+        return Line;
+    }
+
+private:
+    QByteArrayView m_bytes;
+    bool m_atEof;
+    qsizetype m_pos = 0;
+};
+
+constexpr int HeaderLines = 6; // the deletion line and the five values
+
+// One record from the reader's place, checked as readRecords checks it.
+enum class Span { Whole, Unreadable, NeedMore };
+Span spanRecord(ChunkLines &in, qsizetype *stopAt)
+{
+    QByteArrayView line;
+    for (int i = 0; i < HeaderLines; ++i) {
+        const ChunkLines::Got got = in.next(&line);
+        if (got == ChunkLines::NeedMore)
+            return Span::NeedMore;
+        qint16 value;
+        if (got == ChunkLines::End || ((i == 2 || i == 5) && !toInt16(leadingNumber(line), &value))) {
+            *stopAt = in.pos();
+            return Span::Unreadable;
+        }
+    }
+    do {
+        const ChunkLines::Got got = in.next(&line);
+        if (got == ChunkLines::NeedMore)
+            return Span::NeedMore;
+        if (got == ChunkLines::End) {
+            *stopAt = in.pos();
+            return Span::Unreadable;
+        }
+    } while (!(line.size() == 1 && line[0] == RecordMark));
+    return Span::Whole;
+}
+} // namespace
+
+bool ArchiveReader::extendTo(int fd, qsizetype count)
+{
+    const qint64 size = m_version.size;
+    qsizetype chunk = FirstChunk;
+    QByteArray buffer;
+    while (qsizetype(m_ends.size()) < count && !m_stopped) {
+        const qint64 from = m_ends.empty() ? 0 : m_ends.back();
+        const qsizetype length = qsizetype(qMin<qint64>(chunk, size - from));
+        buffer.resize(length);
+        if (!readAt(fd, buffer.data(), length, from))
+            return false;
+        ChunkLines in(buffer, from + length == size);
+        qsizetype whole = 0;
+        for (;;) {
+            const qsizetype start = in.pos();
+            qsizetype stopAt = 0;
+            const Span span = spanRecord(in, &stopAt);
+            if (span == Span::NeedMore) {
+                in.setPos(start);
+                break;
+            }
+            if (span == Span::Unreadable) {
+                m_stopped = true;
+                m_stopAt = from + stopAt;
+                break;
+            }
+            m_ends.push_back(from + in.pos());
+            ++whole;
+        }
+        // A record longer than the chunk: a larger one, from that record on.
+        chunk = whole == 0 ? chunk * 2 : FirstChunk;
+    }
+    return true;
+}
+
+ReadOutcome ArchiveReader::read(int n, ShownNote *shown)
+{
+    const int fd = ::open(QFile::encodeName(archiveFilePath(m_folder)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? ReadOutcome{.noFile = true} : ReadOutcome{.readError = true};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {.readError = true};
+    }
+    const Version now{st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                      qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+    if (!(now == m_version)) {
+        m_version = now;
+        m_ends.clear();
+        m_stopped = false;
+    }
+    if (n < 1) {
+        ::close(fd);
+        return {.atEnd = now.size == 0};
+    }
+    if (!extendTo(fd, n)) {
+        ::close(fd);
+        m_version = {};
+        return {.readError = true};
+    }
+    // The record to show is n, or the first one before it that cannot be read whole; the record
+    // before it is read too, as what is on show after an error comes partly from it.
+    const qsizetype target = qMin<qsizetype>(n, qsizetype(m_ends.size()) + 1);
+    const qint64 from = target >= 3 ? m_ends[target - 3] : 0;
+    const qint64 to = target <= qsizetype(m_ends.size()) ? m_ends[target - 1] : (m_stopped ? m_stopAt : now.size);
+    QByteArray bytes(qsizetype(to - from), Qt::Uninitialized);
+    const bool ok = readAt(fd, bytes.data(), bytes.size(), from);
+    ::close(fd);
+    if (!ok) {
+        m_version = {};
+        return {.readError = true};
+    }
+    ReadOutcome outcome = readRecords(bytes, target >= 2 ? 2 : 1, shown);
+    if (!outcome.readError)
+        outcome.atEnd = to == now.size;
+    return outcome;
+}
+
+} // namespace core

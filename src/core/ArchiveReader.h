@@ -1,0 +1,45 @@
+#pragma once
+// The archive read a record at a time, for a window that steps through it: the places where the
+// records end are kept for the version of the file they were found in, so showing any record
+// reads that record and the one before it, never the records in front of them. Each read checks
+// with one fstat that the file is still that version; a changed file is indexed afresh.
+#include "core/ArchiveFile.h"
+#include "core/DataFolder.h"
+
+#include <sys/types.h>
+#include <vector>
+
+namespace core {
+
+class ArchiveReader {
+public:
+    explicit ArchiveReader(const DataFolder &folder) : m_folder(folder) {}
+
+    // Record n (1 = the newest) of the file as it is now, with the outcome readArchiveFile gives.
+    ReadOutcome read(int n, ShownNote *shown);
+
+    // Records whose end is known.
+    qsizetype indexed() const { return qsizetype(m_ends.size()); }
+
+private:
+    struct Version {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = -1;
+        qint64 modified = 0; // ns
+        qint64 changed = 0;  // ns
+        bool operator==(const Version &) const = default;
+    };
+    // Indexes records until `count` are known, the file ends or a record cannot be read.
+    bool extendTo(int fd, qsizetype count);
+
+    DataFolder m_folder;
+    Version m_version;
+    std::vector<qint64> m_ends; // m_ends[i]: the offset after record i + 1
+    // Past the last indexed record the file ends, or holds a record that cannot be read whole; its
+    // reading stops before m_stopAt.
+    bool m_stopped = false;
+    qint64 m_stopAt = 0;
+};
+
+} // namespace core
