@@ -1,19 +1,34 @@
 #include "core/FolderWatcher.h"
 
+#include "core/Checksum.h"
 #include "core/Logging.h"
 #include "core/NoteFile.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace core {
 
 namespace {
 constexpr int DefaultQuietMs = 150;
+// A file changed this shortly before its check may change again within the same tick of the
+// file system's clock, unseen by its times: it is read again at the next check.
+constexpr qint64 RacyNs = 1'000'000'000;
+
+qint64 nanoseconds(const timespec &t)
+{
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 // Reads a slot's file: its bytes, nullopt when there is none. A file that exists but cannot be
 // read (mid-replace, permissions) gives an error, so the slot keeps what it knew until later.
@@ -39,14 +54,24 @@ FolderWatcher::FolderWatcher(const DataFolder &folder, QObject *parent)
     m_quietTimer.setSingleShot(true);
     m_quietTimer.setInterval(DefaultQuietMs);
     connect(&m_quietTimer, &QTimer::timeout, this, &FolderWatcher::checkNow);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &FolderWatcher::onEvent);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &FolderWatcher::onEvent);
+    m_inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_inotify >= 0) {
+        m_notifier = std::make_unique<QSocketNotifier>(m_inotify, QSocketNotifier::Read);
+        connect(m_notifier.get(), &QSocketNotifier::activated, this, &FolderWatcher::onNotified);
+    }
+    watchFolder();
     for (int slot = 0; slot < NoteCount; ++slot) {
         const ReadResult read = readSlotFile(filePath(slot));
         if (read.ok)
             m_known[slot] = knownFrom(read.bytes);
     }
-    watchPaths();
+}
+
+FolderWatcher::~FolderWatcher()
+{
+    m_notifier.reset();
+    if (m_inotify >= 0)
+        ::close(m_inotify);
 }
 
 std::optional<int> FolderWatcher::slotOfFileName(const QString &fileName)
@@ -63,10 +88,16 @@ std::optional<int> FolderWatcher::slotOfFileName(const QString &fileName)
     return slotOf(digits.toInt());
 }
 
+bool FolderWatcher::isOwnHiddenFile(QByteArrayView fileName)
+{
+    return fileName.startsWith(".Memovane ") || fileName.startsWith(".memovane.");
+}
+
 void FolderWatcher::noteRead(int slot, const std::optional<QByteArray> &bytes)
 {
     if (!isSlot(slot))
         return;
+    // No stamp: the file on disk is read once more, since it may already be a later one.
     m_known[slot] = knownFrom(bytes);
     onEvent();
 }
@@ -81,7 +112,7 @@ FolderWatcher::Known FolderWatcher::knownFrom(const std::optional<QByteArray> &b
 {
     if (!bytes)
         return {};
-    return {true, bytes->size(), QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256)};
+    return {true, bytes->size(), crc32c(*bytes), std::nullopt};
 }
 
 QString FolderWatcher::filePath(int slot) const
@@ -100,34 +131,47 @@ void FolderWatcher::onEvent()
     m_quietTimer.start();
 }
 
-// The directory tells of names that appear, go or are renamed over; only the file watches tell
-// of a file rewritten in place. inotify follows the inode, so a note replaced by a rename has
-// lost its watch and gets a new one here.
-void FolderWatcher::watchPaths()
+// The folder's own watch tells of every name in it that appears, goes, is renamed over or is
+// written; the program's own hidden files are let pass without a look at the notes.
+void FolderWatcher::onNotified()
 {
-    QStringList wanted;
-    if (QFileInfo(m_folder.path()).isDir() && !m_watcher.directories().contains(m_folder.path()))
-        wanted << m_folder.path();
-    const QStringList watched = m_watcher.files();
-    QStringList gone;
-    for (int slot = 0; slot < NoteCount; ++slot) {
-        const QString path = filePath(slot);
-        const bool exists = QFileInfo::exists(path);
-        if (exists && !watched.contains(path))
-            wanted << path;
-        else if (!exists && watched.contains(path))
-            gone << path;
+    alignas(inotify_event) char buffer[16 * 1024];
+    bool relevant = false;
+    for (;;) {
+        const ssize_t got = ::read(m_inotify, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+            if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
+                // The folder itself went: watched again, if it comes back, at the check.
+                if (event->mask & IN_IGNORED)
+                    m_watch = -1;
+                relevant = true;
+                continue;
+            }
+            if (event->len == 0 || !isOwnHiddenFile(QByteArrayView(static_cast<const char *>(event->name), qsizetype(std::strlen(event->name)))))
+                relevant = true;
+        }
     }
-    if (!gone.isEmpty())
-        m_watcher.removePaths(gone);
-    if (!wanted.isEmpty())
-        m_watcher.addPaths(wanted);
+    if (relevant)
+        onEvent();
+}
+
+void FolderWatcher::watchFolder()
+{
+    if (m_inotify < 0 || m_watch >= 0)
+        return;
+    m_watch = ::inotify_add_watch(m_inotify, QFile::encodeName(m_folder.path()).constData(),
+                                  IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE |
+                                      IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
 }
 
 void FolderWatcher::checkNow()
 {
     m_quietTimer.stop();
-    watchPaths();
+    watchFolder();
     for (int slot = 0; slot < NoteCount; ++slot)
         checkSlot(slot);
 }
@@ -136,14 +180,36 @@ void FolderWatcher::checkSlot(int slot)
 {
     if (!isSlot(slot))
         return;
+    Known &known = m_known[slot];
+    const QByteArray path = QFile::encodeName(filePath(slot));
+    struct stat st;
+    std::optional<Stamp> stamp;
+    if (::stat(path.constData(), &st) == 0) {
+        stamp = Stamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), nanoseconds(st.st_mtim),
+                      nanoseconds(st.st_ctim)};
+    } else if (errno == ENOENT || errno == ENOTDIR) {
+        if (!known.exists)
+            return;
+    } else {
+        return; // cannot be looked at now: the slot keeps what it knew
+    }
+    if (stamp && known.exists && known.stamp == stamp)
+        return;
     const ReadResult read = readSlotFile(filePath(slot));
     if (!read.ok)
         return;
-    Known &known = m_known[slot];
-    const Known now = knownFrom(read.bytes);
-    if (now.exists == known.exists && now.size == known.size && now.hash == known.hash)
-        return;
+    Known now = knownFrom(read.bytes);
+    if (read.bytes && stamp) {
+        timespec clock;
+        ::clock_gettime(CLOCK_REALTIME, &clock);
+        // Trusted only when the read surely saw the bytes these times stand for.
+        if (stamp->size == now.size && nanoseconds(clock) - std::max(stamp->modified, stamp->changed) > RacyNs)
+            now.stamp = stamp;
+    }
+    const bool same = now.exists == known.exists && now.size == known.size && now.checksum == known.checksum;
     known = now;
+    if (same)
+        return;
     if (read.bytes)
         qCDebug(logSync) << "note" << numberOf(slot) << "changed outside:" << read.bytes->size() << "bytes";
     else

@@ -1,19 +1,21 @@
 #pragma once
 // Tells the program when a note file in its data folder was created, changed or removed by
 // someone else (a sync tool, an editor, another machine). A change is recognised by content: the
-// size and a hash of the bytes last read or written by the program, so a touched or rewritten
-// file with the same bytes is no change, and the program's own saves are never reported.
+// size and a checksum of the bytes last read or written by the program, so a touched or rewritten
+// file with the same bytes is no change, and the program's own saves are never reported. A file
+// whose inode, size and times are those of its last check is not read again.
 #include "core/DataFolder.h"
 #include "core/NoteRecord.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QFileSystemWatcher>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
 #include <QTimer>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace core {
@@ -24,14 +26,18 @@ public:
     // Takes the folder's note files as they are now as known. Create it before the notes are
     // read, so that nothing written between the read and the watch can be missed.
     explicit FolderWatcher(const DataFolder &folder, QObject *parent = nullptr);
+    ~FolderWatcher() override;
 
     const DataFolder &folder() const { return m_folder; }
 
     // The slot whose file this is: "Memovane 3.txt" gives 2; any other name (a conflict copy, a
     // temporary, the options or the archive) gives none.
     static std::optional<int> slotOfFileName(const QString &fileName);
+    // Names of this machine's own hidden files (journals, temporaries of saves, the lock), whose
+    // comings and goings say nothing of the notes.
+    static bool isOwnHiddenFile(QByteArrayView fileName);
 
-    // What the program read from, wrote to or removed of a slot's file. Each re-checks the disk
+    // What the program read from, wrote to or removed of a slot's file. Each re-checks that file
     // shortly after, so a change that came in between is still reported.
     void noteRead(int slot, const std::optional<QByteArray> &bytes);
     void noteWritten(int slot, const QByteArray &bytes) { noteRead(slot, bytes); }
@@ -41,7 +47,7 @@ public:
     // temporary and renames it), and the longest a steady stream may put the reading off.
     void setCoalescing(int quietMs, int longestMs);
 
-    // Reads the note files now and reports what changed (normally done by the watch itself).
+    // Checks the note files now and reports what changed (normally done by the watch itself).
     void checkNow();
     // The same for one slot's file: what a save or delete of that note must not miss.
     void checkSlot(int slot);
@@ -51,18 +57,28 @@ signals:
     void noteChangedOutside(int slot, std::optional<QByteArray> bytes);
 
 private:
+    // What the file's inode said at its last check; a file is read only when this changed.
+    struct Stamp {
+        quint64 device = 0, inode = 0;
+        qint64 size = -1, modified = 0, changed = 0;
+        bool operator==(const Stamp &) const = default;
+    };
     struct Known {
         bool exists = false;
         qint64 size = 0;
-        QByteArray hash;
+        quint32 checksum = 0;
+        std::optional<Stamp> stamp; // none: read at the next check
     };
     static Known knownFrom(const std::optional<QByteArray> &bytes);
     QString filePath(int slot) const;
     void onEvent();
-    void watchPaths();
+    void onNotified();
+    void watchFolder();
 
     DataFolder m_folder;
-    QFileSystemWatcher m_watcher;
+    int m_inotify = -1;
+    int m_watch = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
     QTimer m_quietTimer;
     QElapsedTimer m_pendingSince;
     int m_longestMs = 1000;
