@@ -18,6 +18,17 @@ SingleInstance::Outcome outcomeOf(InstanceClient::Answer answer)
     default: return SingleInstance::Outcome::NoAnswer;
     }
 }
+
+const char *nameOf(SingleInstance::Outcome outcome)
+{
+    switch (outcome) {
+    case SingleInstance::Outcome::First: return "this is the first copy";
+    case SingleInstance::Outcome::Shown: return "the other copy showed its bar";
+    case SingleInstance::Outcome::Hidden: return "the other copy's bar is hidden";
+    case SingleInstance::Outcome::NoAnswer: return "the other copy does not answer";
+    }
+    return "?";
+}
 } // namespace
 
 SingleInstance::SingleInstance(const QString &dataDirectory, QObject *parent)
@@ -130,7 +141,7 @@ void SingleInstance::retry(void (SingleInstance::*step)())
 void SingleInstance::decide(Outcome outcome)
 {
     m_stage = Stage::Decided;
-    qCDebug(logInstance, "decided: %d", int(outcome));
+    qCDebug(logInstance, "decided: %s", nameOf(outcome));
     emit decided(outcome); // last: the handler may do anything but destroy this object
 }
 

@@ -46,7 +46,12 @@ Attempt lockThroughFile(const QString &path)
     }
     const int error = errno;
     ::close(fd);
-    return {error == EWOULDBLOCK ? FolderLock::State::Held : FolderLock::State::Unavailable};
+    if (error == EWOULDBLOCK) {
+        qCDebug(logLock, "%s is held by another copy", name.constData());
+        return {FolderLock::State::Held};
+    }
+    qCDebug(logLock, "cannot lock %s: %s", name.constData(), std::strerror(error));
+    return {FolderLock::State::Unavailable};
 }
 
 } // namespace

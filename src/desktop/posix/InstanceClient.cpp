@@ -18,6 +18,17 @@ namespace {
 constexpr int FullQueueRetryMs = 10;
 // Turned away because the copy serves as many callers as it takes.
 constexpr int TurnedAwayRetryMs = 20;
+
+const char *nameOf(InstanceClient::Answer answer)
+{
+    switch (answer) {
+    case InstanceClient::Answer::Nobody: return "nobody listens";
+    case InstanceClient::Answer::Shown: return "bar shown";
+    case InstanceClient::Answer::Hidden: return "bar hidden";
+    case InstanceClient::Answer::NoAnswer: return "no answer";
+    }
+    return "?";
+}
 } // namespace
 
 struct InstanceClient::Private {
@@ -220,7 +231,7 @@ void InstanceClient::Private::finish(Answer result)
     deadline.stop();
     pause.stop();
     stage = Stage::Idle;
-    qCDebug(logInstance, "answer %d", int(result));
+    qCDebug(logInstance, "asked: %s", nameOf(result));
     emit q->answered(result); // last: the handler may ask again
 }
 
