@@ -224,8 +224,9 @@ seconds the bar waits for the pointer before it hides (4 by default).
 
 Files: the notes, the options and the archive are plain text files
 (&quot;Memovane 1.txt&quot; ... &quot;Memovane 20.txt&quot;, &quot;Memovane Options.txt&quot;,
-&quot;Memovane Archive.txt&quot;) kept in the program&apos;s own folder when it can write
-there, otherwise in $XDG_DATA_HOME/memovane (~/.local/share/memovane).
+&quot;Memovane Archive.txt&quot;). An installed copy keeps them in
+$XDG_DATA_HOME/memovane (~/.local/share/memovane); any other copy
+in its own folder when it can write there, otherwise in that same folder.
 MEMOVANE_DATA_DIR, when set, names the folder to use instead.
 </source>
         <translation>Aufruf: memovane [TEXT]
@@ -242,14 +243,59 @@ sich ausblendet (sonst 4).
 
 Dateien: Die Notizen, die Einstellungen und das Archiv sind einfache
 Textdateien (&quot;Memovane 1.txt&quot; ... &quot;Memovane 20.txt&quot;, &quot;Memovane Options.txt&quot;,
-&quot;Memovane Archive.txt&quot;). Sie liegen im Ordner des Programms, wenn es dort
-schreiben darf, sonst in $XDG_DATA_HOME/memovane (~/.local/share/memovane).
+&quot;Memovane Archive.txt&quot;). Ein installiertes Programm legt sie in
+$XDG_DATA_HOME/memovane (~/.local/share/memovane) ab, jede andere Kopie in
+ihrem eigenen Ordner, wenn sie dort schreiben darf, sonst ebenfalls dort.
 Ist MEMOVANE_DATA_DIR gesetzt, nennt es stattdessen den Ordner dafür.
 </translation>
     </message>
 </context>
 <context>
     <name>DataFolder</name>
+    <message>
+        <source>Memovane is installed, so it now keeps your notes in your data folder, &quot;%1&quot;. The notes it had kept beside the program, in &quot;%2&quot;, were moved there.</source>
+        <translation>Memovane ist installiert und bewahrt Ihre Notizen deshalb jetzt in Ihrem Datenordner „%1“ auf. Die Notizen, die es neben dem Programm in „%2“ aufbewahrt hatte, wurden dorthin verschoben.</translation>
+    </message>
+    <message>
+        <source>These could not be moved and are still beside the program:
+
+%1</source>
+        <translation>Diese Dateien ließen sich nicht verschieben und liegen noch neben dem Programm:
+
+%1</translation>
+    </message>
+    <message>
+        <source>Set MEMOVANE_DATA_DIR to a folder of your own that only you can write to, and start Memovane again.</source>
+        <translation>Setzen Sie MEMOVANE_DATA_DIR auf einen eigenen Ordner, in den nur Sie schreiben können, und starten Sie Memovane erneut.</translation>
+    </message>
+    <message>
+        <source>Create the folder, open to you alone (mkdir -m 700 &quot;%1&quot;), or set MEMOVANE_DATA_DIR to a folder of your own, and start Memovane again.</source>
+        <translation>Legen Sie den Ordner an, nur für Sie zugänglich (mkdir -m 700 „%1“), oder setzen Sie MEMOVANE_DATA_DIR auf einen eigenen Ordner, und starten Sie Memovane erneut.</translation>
+    </message>
+    <message>
+        <source>Memovane cannot keep its notes in &quot;%1&quot;: it is not a folder.</source>
+        <translation>Memovane kann seine Notizen nicht in „%1“ aufbewahren: Das ist kein Ordner.</translation>
+    </message>
+    <message>
+        <source>The data folder &quot;%1&quot; named by MEMOVANE_DATA_DIR belongs to another user, who could change or replace your notes there.</source>
+        <translation>Der mit MEMOVANE_DATA_DIR genannte Datenordner „%1“ gehört einem anderen Benutzer, der Ihre Notizen dort ändern oder ersetzen könnte.</translation>
+    </message>
+    <message>
+        <source>Other users can write to the data folder &quot;%1&quot; named by MEMOVANE_DATA_DIR, so they could change or replace your notes there.</source>
+        <translation>Andere Benutzer können in den mit MEMOVANE_DATA_DIR genannten Datenordner „%1“ schreiben und so Ihre Notizen dort ändern oder ersetzen.</translation>
+    </message>
+    <message>
+        <source>Memovane cannot write to its data folder &quot;%1&quot;: %2.</source>
+        <translation>Memovane kann nicht in seinen Datenordner „%1“ schreiben: %2.</translation>
+    </message>
+    <message>
+        <source>Memovane cannot use its data folder &quot;%1&quot;: %2.</source>
+        <translation>Memovane kann seinen Datenordner „%1“ nicht benutzen: %2.</translation>
+    </message>
+    <message>
+        <source>The data folder &quot;%1&quot; does not exist, and Memovane does not create it inside &quot;%2&quot;, where other users can write.</source>
+        <translation>Den Datenordner „%1“ gibt es nicht, und Memovane legt ihn nicht in „%2“ an, wo auch andere Benutzer schreiben können.</translation>
+    </message>
     <message>
         <source>The folder &quot;%1&quot; cannot be created: a file of that name is in the way.</source>
         <translation>Der Ordner „%1“ lässt sich nicht anlegen: Eine gleichnamige Datei ist im Weg.</translation>

@@ -224,8 +224,9 @@ seconds the bar waits for the pointer before it hides (4 by default).
 
 Files: the notes, the options and the archive are plain text files
 (&quot;Memovane 1.txt&quot; ... &quot;Memovane 20.txt&quot;, &quot;Memovane Options.txt&quot;,
-&quot;Memovane Archive.txt&quot;) kept in the program&apos;s own folder when it can write
-there, otherwise in $XDG_DATA_HOME/memovane (~/.local/share/memovane).
+&quot;Memovane Archive.txt&quot;). An installed copy keeps them in
+$XDG_DATA_HOME/memovane (~/.local/share/memovane); any other copy
+in its own folder when it can write there, otherwise in that same folder.
 MEMOVANE_DATA_DIR, when set, names the folder to use instead.
 </source>
         <translation>Utilisation : memovane [TEXTE]
@@ -241,14 +242,59 @@ secondes la barre attend le pointeur avant de se masquer (4 par défaut).
 
 Fichiers : les notes, les options et l&apos;archive sont de simples fichiers texte
 (&quot;Memovane 1.txt&quot; ... &quot;Memovane 20.txt&quot;, &quot;Memovane Options.txt&quot;,
-&quot;Memovane Archive.txt&quot;), rangés dans le dossier du programme s&apos;il peut y
-écrire, sinon dans $XDG_DATA_HOME/memovane (~/.local/share/memovane).
+&quot;Memovane Archive.txt&quot;). Une copie installée les range dans
+$XDG_DATA_HOME/memovane (~/.local/share/memovane) ; toute autre copie dans son
+propre dossier si elle peut y écrire, sinon là aussi.
 Si MEMOVANE_DATA_DIR est défini, il désigne le dossier à utiliser à la place.
 </translation>
     </message>
 </context>
 <context>
     <name>DataFolder</name>
+    <message>
+        <source>Memovane is installed, so it now keeps your notes in your data folder, &quot;%1&quot;. The notes it had kept beside the program, in &quot;%2&quot;, were moved there.</source>
+        <translation>Memovane est installé : il range donc désormais vos notes dans votre dossier de données, « %1 ». Les notes qu’il rangeait à côté du programme, dans « %2 », y ont été déplacées.</translation>
+    </message>
+    <message>
+        <source>These could not be moved and are still beside the program:
+
+%1</source>
+        <translation>Ces fichiers n’ont pas pu être déplacés et se trouvent toujours à côté du programme :
+
+%1</translation>
+    </message>
+    <message>
+        <source>Set MEMOVANE_DATA_DIR to a folder of your own that only you can write to, and start Memovane again.</source>
+        <translation>Définissez MEMOVANE_DATA_DIR sur un dossier à vous, où vous seul pouvez écrire, puis relancez Memovane.</translation>
+    </message>
+    <message>
+        <source>Create the folder, open to you alone (mkdir -m 700 &quot;%1&quot;), or set MEMOVANE_DATA_DIR to a folder of your own, and start Memovane again.</source>
+        <translation>Créez le dossier, accessible à vous seul (mkdir -m 700 « %1 »), ou définissez MEMOVANE_DATA_DIR sur un dossier à vous, puis relancez Memovane.</translation>
+    </message>
+    <message>
+        <source>Memovane cannot keep its notes in &quot;%1&quot;: it is not a folder.</source>
+        <translation>Memovane ne peut pas ranger ses notes dans « %1 » : ce n’est pas un dossier.</translation>
+    </message>
+    <message>
+        <source>The data folder &quot;%1&quot; named by MEMOVANE_DATA_DIR belongs to another user, who could change or replace your notes there.</source>
+        <translation>Le dossier de données « %1 » désigné par MEMOVANE_DATA_DIR appartient à un autre utilisateur, qui pourrait y modifier ou remplacer vos notes.</translation>
+    </message>
+    <message>
+        <source>Other users can write to the data folder &quot;%1&quot; named by MEMOVANE_DATA_DIR, so they could change or replace your notes there.</source>
+        <translation>D’autres utilisateurs peuvent écrire dans le dossier de données « %1 » désigné par MEMOVANE_DATA_DIR : ils pourraient y modifier ou remplacer vos notes.</translation>
+    </message>
+    <message>
+        <source>Memovane cannot write to its data folder &quot;%1&quot;: %2.</source>
+        <translation>Memovane ne peut pas écrire dans son dossier de données « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Memovane cannot use its data folder &quot;%1&quot;: %2.</source>
+        <translation>Memovane ne peut pas utiliser son dossier de données « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>The data folder &quot;%1&quot; does not exist, and Memovane does not create it inside &quot;%2&quot;, where other users can write.</source>
+        <translation>Le dossier de données « %1 » n’existe pas, et Memovane ne le crée pas dans « %2 », où d’autres utilisateurs peuvent écrire.</translation>
+    </message>
     <message>
         <source>The folder &quot;%1&quot; cannot be created: a file of that name is in the way.</source>
         <translation>Le dossier «&#xa0;%1&#xa0;» ne peut pas être créé&#xa0;: un fichier du même nom occupe la place.</translation>

@@ -99,6 +99,8 @@ void StartRoutine::onClaimDecided(desktop::SingleInstance::Outcome outcome)
         if (m_splash)
             m_splash->close();
         ui::restoreUnsavedTyping(*m_bar, m_slots, *m_journal);
+        if (!m_startNotice.isEmpty())
+            desktop::showMessage(m_bar.get(), tr("Memovane"), m_startNotice, QMessageBox::Information);
         return;
     }
     // Another copy has the notes: what was built for them goes unshown. The guard, which holds

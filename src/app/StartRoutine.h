@@ -24,6 +24,9 @@ public:
     StartRoutine(const core::DataFolder &folder, const AutoHideRequest &autoHide, QObject *parent = nullptr);
     ~StartRoutine() override;
 
+    // Told once the bar of this copy is up; nothing when empty.
+    void setStartNotice(const QString &notice) { m_startNotice = notice; }
+
     // Shows the splash; the rest follows its hand-over.
     void begin();
     // Runs the hand-over at once (the splash's key, click or two seconds); once only.
@@ -57,4 +60,5 @@ private:
     std::unique_ptr<BarWindow> m_bar;
     std::unique_ptr<BarWindow> m_prepared;
     bool m_started = false;
+    QString m_startNotice;
 };

@@ -1,6 +1,7 @@
 #include "app/StartRoutine.h"
 #include "core/CommandLine.h"
 #include "core/DataFolder.h"
+#include "desktop/Messages.h"
 #include "desktop/QtPlatform.h"
 #include "desktop/Termination.h"
 #include "desktop/Translations.h"
@@ -26,6 +27,10 @@ int main(int argc, char *argv[])
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
+    if (desktop::lacksDisplay()) {
+        std::fputs("memovane: no display to show the bar on (DISPLAY and WAYLAND_DISPLAY are unset)\n", stderr);
+        return 1;
+    }
     desktop::selectQtPlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("memovane"));
@@ -35,7 +40,15 @@ int main(int argc, char *argv[])
     // the program ends through the bar's shutdown, or in the start routine when another copy runs.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    StartRoutine routine(core::DataFolder::locate(), readCommandLine(core::commandLineText(QCoreApplication::arguments())));
+    // Found unusable now rather than when the first note is saved: nothing is written then.
+    const core::DataFolderStart folder = core::startDataFolder();
+    if (!folder.problem.isEmpty()) {
+        desktop::showFailure(nullptr, folder.problem);
+        return 1;
+    }
+
+    StartRoutine routine(folder.folder, readCommandLine(core::commandLineText(QCoreApplication::arguments())));
+    routine.setStartNotice(folder.notice);
     desktop::onTermination([&routine] {
         if (BarWindow *bar = routine.bar())
             bar->shutdown(BarWindow::Ending::Silent);

@@ -37,8 +37,9 @@ QString usageText()
         "\n"
         "Files: the notes, the options and the archive are plain text files\n"
         "(\"Memovane 1.txt\" ... \"Memovane 20.txt\", \"Memovane Options.txt\",\n"
-        "\"Memovane Archive.txt\") kept in the program's own folder when it can write\n"
-        "there, otherwise in $XDG_DATA_HOME/memovane (~/.local/share/memovane).\n"
+        "\"Memovane Archive.txt\"). An installed copy keeps them in\n"
+        "$XDG_DATA_HOME/memovane (~/.local/share/memovane); any other copy\n"
+        "in its own folder when it can write there, otherwise in that same folder.\n"
         "MEMOVANE_DATA_DIR, when set, names the folder to use instead.\n");
 }
 

@@ -1,10 +1,16 @@
 #include "core/DataFolder.h"
 
+#include "core/JournalFile.h"
+#include "core/NoteRecord.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -21,10 +27,11 @@ QString withoutTrailingSeparator(QString dir)
     return dir;
 }
 
-QString installedDataDirectory()
+DataDirectoryChoice executableFolderChoice()
 {
     DataDirectoryInputs in;
     in.executableDir = QCoreApplication::applicationDirPath();
+    in.installedCopy = isInstalledBinFolder(in.executableDir);
     in.executableDirWritable = ::access(QFile::encodeName(in.executableDir).constData(), W_OK) == 0;
     in.executableDirShared = in.executableDirWritable && folderOthersCanWrite(in.executableDir);
     in.xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME");
@@ -34,27 +41,221 @@ QString installedDataDirectory()
         std::fprintf(stderr,
                      "memovane: other users can write to %s, so the notes are kept in %s instead\n",
                      qPrintable(in.executableDir), qPrintable(choice.path));
-    if (choice.userDataFolder) {
-        const FileResult made = makePrivateDirectory(choice.path);
-        if (!made)
-            std::fprintf(stderr, "memovane: %s\n", qPrintable(made.error));
+    return choice;
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Holds a folder's lock for as long as it lives; `taken` is false when a running copy has it.
+class FolderLockHold {
+public:
+    FolderLockHold(const QString &folder, bool create)
+    {
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(FolderLockFileName));
+        const int flags = O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (create ? O_RDWR | O_CREAT : O_RDONLY);
+        m_fd = ::open(path.constData(), flags, 0600);
+        if (m_fd < 0) {
+            m_taken = !create && errno == ENOENT; // no copy ever ran there
+            return;
+        }
+        while (!(m_taken = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0) && errno == EINTR) {
+        }
     }
-    return choice.path;
+    ~FolderLockHold()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderLockHold(const FolderLockHold &) = delete;
+    FolderLockHold &operator=(const FolderLockHold &) = delete;
+    bool taken() const { return m_taken; }
+    bool exists() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+    bool m_taken = false;
+};
+
+QStringList dataFileNames()
+{
+    QStringList names{QStringLiteral("Memovane Options.txt"), QStringLiteral("Memovane Archive.txt")};
+    for (int number = 1; number <= NoteCount; ++number) {
+        names << QStringLiteral("Memovane %1.txt").arg(number);
+        const QString journal = JournalFile::fileName(number - 1);
+        names << journal << journal + QLatin1String(".damaged");
+    }
+    return names;
+}
+
+bool isRegularFile(const QString &path)
+{
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool pathExists(const QString &path)
+{
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// Renamed when both folders are on one file system; otherwise written anew and then removed.
+FileResult moveFile(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    if (::rename(source.constData(), QFile::encodeName(to).constData()) == 0)
+        return {};
+    if (errno != EXDEV)
+        return FileResult::failure(QStringLiteral("%1: %2").arg(from, systemError(errno)));
+    QByteArray bytes;
+    QString error;
+    if (!readWholeFile(from, &bytes, &error))
+        return FileResult::failure(error);
+    if (const FileResult written = replaceFile(to, bytes); !written)
+        return written;
+    if (::unlink(source.constData()) != 0)
+        return FileResult::failure(QStringLiteral("%1: %2").arg(from, systemError(errno)));
+    return {};
 }
 } // namespace
 
 DataDirectoryChoice chooseDataDirectory(const DataDirectoryInputs &in)
 {
     if (!in.overrideDir.isEmpty())
-        return {withoutTrailingSeparator(in.overrideDir), false};
-    if (in.executableDirWritable && !in.executableDirShared)
-        return {withoutTrailingSeparator(in.executableDir), false};
+        return {withoutTrailingSeparator(in.overrideDir), false, false, {}};
+    const bool ownFolder = in.executableDirWritable && !in.executableDirShared;
+    if (ownFolder && !in.installedCopy)
+        return {withoutTrailingSeparator(in.executableDir), false, false, {}};
     // A relative XDG_DATA_HOME is invalid and is ignored.
     QString base = in.xdgDataHome;
     if (base.isEmpty() || !QDir::isAbsolutePath(base))
         base = in.home + QLatin1String("/.local/share");
-    return {withoutTrailingSeparator(base + QLatin1String("/memovane")), true,
-            in.executableDirWritable && in.executableDirShared};
+    DataDirectoryChoice choice{withoutTrailingSeparator(base + QLatin1String("/memovane")), true,
+                               in.executableDirWritable && in.executableDirShared && !in.installedCopy, {}};
+    // Where an installed copy kept its files before it knew it was installed: its own folder,
+    // under the same rule a portable copy follows.
+    if (in.installedCopy && ownFolder)
+        choice.earlierFolder = withoutTrailingSeparator(in.executableDir);
+    return choice;
+}
+
+bool isInstalledBinFolder(const QString &executableDir)
+{
+    const QString dir = withoutTrailingSeparator(executableDir);
+    if (QFileInfo(dir).fileName() != QLatin1String("bin"))
+        return false;
+    const QString share = QFileInfo(dir).path() + QLatin1String("/share/");
+    return QFileInfo::exists(share + QLatin1String("applications/org.memovane.memovane.desktop")) ||
+           QFileInfo::exists(share + QLatin1String("metainfo/org.memovane.memovane.metainfo.xml"));
+}
+
+QString moveDataFiles(const QString &from, const QString &to)
+{
+    QStringList present;
+    for (const QString &name : dataFileNames())
+        if (isRegularFile(from + QLatin1Char('/') + name))
+            present << name;
+    if (present.isEmpty())
+        return {};
+    for (const QString &name : dataFileNames()) {
+        if (pathExists(to + QLatin1Char('/') + name)) {
+            std::fprintf(stderr, "memovane: %s holds notes already, so those in %s stay where they are\n",
+                         qPrintable(to), qPrintable(from));
+            return {};
+        }
+    }
+    // A copy still running on either folder would lose what it writes next.
+    const FolderLockHold fromLock(from, false);
+    const FolderLockHold toLock(to, true);
+    if (!fromLock.taken() || !toLock.taken()) {
+        std::fprintf(stderr, "memovane: another copy runs on %s or %s; the notes in %s were not moved\n",
+                     qPrintable(from), qPrintable(to), qPrintable(from));
+        return {};
+    }
+    QStringList failed;
+    for (const QString &name : present) {
+        if (const FileResult moved = moveFile(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name); !moved)
+            failed << moved.error;
+    }
+    syncFolder(to);
+    // The earlier copy's lock goes too once nothing of its is left beside the program.
+    if (failed.isEmpty() && fromLock.exists())
+        ::unlink(QFile::encodeName(from + QLatin1Char('/') + QLatin1String(FolderLockFileName)).constData());
+    syncFolder(from);
+    std::fprintf(stderr, "memovane: moved %lld data files from %s to %s, %lld left\n",
+                 static_cast<long long>(present.size() - failed.size()), qPrintable(from), qPrintable(to),
+                 static_cast<long long>(failed.size()));
+
+    QString notice = QCoreApplication::translate("DataFolder", "Memovane is installed, so it now keeps your notes in your data folder, \"%1\". "
+                        "The notes it had kept beside the program, in \"%2\", were moved there.")
+                         .arg(to, from);
+    if (!failed.isEmpty())
+        notice += QLatin1String("\n\n") + QCoreApplication::translate("DataFolder", "These could not be moved and are still beside the program:\n\n%1")
+                                                .arg(failed.join(QLatin1Char('\n')));
+    return notice;
+}
+
+FileResult prepareDataFolder(const QString &path, bool named)
+{
+    const QString whatToDo =
+        named ? QCoreApplication::translate("DataFolder", "Set MEMOVANE_DATA_DIR to a folder of your own that only you can write to, and start "
+                   "Memovane again.")
+              : QCoreApplication::translate("DataFolder", "Create the folder, open to you alone (mkdir -m 700 \"%1\"), or set MEMOVANE_DATA_DIR to a "
+                   "folder of your own, and start Memovane again.")
+                    .arg(path);
+    const auto failure = [&whatToDo](const QString &what) {
+        return FileResult::failure(what + QLatin1String("\n\n") + whatToDo);
+    };
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st = {};
+    if (::stat(native.constData(), &st) == 0) {
+        if (!S_ISDIR(st.st_mode))
+            return failure(QCoreApplication::translate("DataFolder", "Memovane cannot keep its notes in \"%1\": it is not a folder.").arg(path));
+        if (named && st.st_uid != ::geteuid())
+            return failure(QCoreApplication::translate("DataFolder", "The data folder \"%1\" named by MEMOVANE_DATA_DIR belongs to another user, who "
+                              "could change or replace your notes there.")
+                               .arg(path));
+        if (named && (st.st_mode & (S_IWGRP | S_IWOTH)))
+            return failure(QCoreApplication::translate("DataFolder", "Other users can write to the data folder \"%1\" named by MEMOVANE_DATA_DIR, so "
+                              "they could change or replace your notes there.")
+                               .arg(path));
+        if (::access(native.constData(), R_OK | W_OK | X_OK) != 0)
+            return failure(QCoreApplication::translate("DataFolder", "Memovane cannot write to its data folder \"%1\": %2.").arg(path, systemError(errno)));
+        return {};
+    }
+    if (errno != ENOENT)
+        return failure(QCoreApplication::translate("DataFolder", "Memovane cannot use its data folder \"%1\": %2.").arg(path, systemError(errno)));
+
+    // Missing: made only inside a folder that nobody else could fill with links or files first.
+    QString parent = QDir::cleanPath(path);
+    do {
+        parent = QFileInfo(parent).path();
+    } while (::stat(QFile::encodeName(parent).constData(), &st) != 0 && errno == ENOENT && parent != QLatin1String("/"));
+    const bool parentOurs = (st.st_uid == ::geteuid() || st.st_uid == 0) && !(st.st_mode & (S_IWGRP | S_IWOTH));
+    if (S_ISDIR(st.st_mode) && !parentOurs)
+        return failure(QCoreApplication::translate("DataFolder", "The data folder \"%1\" does not exist, and Memovane does not create it inside "
+                          "\"%2\", where other users can write.")
+                           .arg(path, parent));
+    if (const FileResult made = makePrivateDirectory(path); !made)
+        return failure(made.error);
+    return {};
+}
+
+DataFolderStart startDataFolder()
+{
+    const QString named = qEnvironmentVariable("MEMOVANE_DATA_DIR");
+    const DataDirectoryChoice choice = named.isEmpty() ? executableFolderChoice() : DataDirectoryChoice{};
+    DataFolderStart start{DataFolder(named.isEmpty() ? choice.path : named), {}, {}};
+    if (const FileResult ready = prepareDataFolder(start.folder.path(), !named.isEmpty()); !ready) {
+        start.problem = ready.error;
+        return start;
+    }
+    if (!choice.earlierFolder.isEmpty())
+        start.notice = moveDataFiles(choice.earlierFolder, start.folder.path());
+    return start;
 }
 
 bool folderOthersCanWrite(const QString &path)
@@ -85,8 +286,7 @@ FileResult makePrivateDirectory(const QString &path)
             return FileResult::failure(
                 QCoreApplication::translate("DataFolder", "The folder \"%1\" cannot be created: a file of that name is in the way.").arg(part));
         }
-        return FileResult::failure(QCoreApplication::translate("DataFolder", "The folder \"%1\" cannot be created: %2.")
-                                       .arg(part, QString::fromLocal8Bit(std::strerror(errno))));
+        return FileResult::failure(QCoreApplication::translate("DataFolder", "The folder \"%1\" cannot be created: %2.").arg(part, systemError(errno)));
     }
     return {};
 }
@@ -105,7 +305,7 @@ QString DataFolder::filePath(QStringView name) const
 DataFolder DataFolder::locate()
 {
     const QString dir = qEnvironmentVariable("MEMOVANE_DATA_DIR");
-    return DataFolder(dir.isEmpty() ? installedDataDirectory() : dir);
+    return DataFolder(dir.isEmpty() ? executableFolderChoice().path : dir);
 }
 
 } // namespace core

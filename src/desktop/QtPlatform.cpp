@@ -15,6 +15,20 @@ QString chooseQtPlatform(const std::function<QString(const char *)> &variable)
     return QStringLiteral("xcb");
 }
 
+bool lacksDisplay(const std::function<QString(const char *)> &variable)
+{
+    if (!variable("DISPLAY").isEmpty() || !variable("WAYLAND_DISPLAY").isEmpty())
+        return false;
+    // "xcb" or "wayland", with or without options after a colon; offscreen and the like need none.
+    const QString platform = variable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0);
+    return platform.isEmpty() || platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+}
+
+bool lacksDisplay()
+{
+    return lacksDisplay([](const char *name) { return qEnvironmentVariable(name); });
+}
+
 void selectQtPlatform()
 {
     // Read one variable at a time: a copy of the whole environment would page in QProcess's code.

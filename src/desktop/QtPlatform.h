@@ -12,6 +12,11 @@ namespace desktop {
 // variable(name) gives an environment variable's value, empty when it is not set.
 QString chooseQtPlatform(const std::function<QString(const char *)> &variable);
 
+// True when there is no display to show the bar on: neither DISPLAY nor WAYLAND_DISPLAY is set,
+// and the platform is Qt's own choice or one that needs them. Qt would abort there.
+bool lacksDisplay(const std::function<QString(const char *)> &variable);
+bool lacksDisplay();
+
 // Applies that choice to this process's environment; call first thing in main().
 void selectQtPlatform();
 

@@ -63,9 +63,14 @@ run 5 --help
 ((status == 0)) || fail "'5 --help' ended with status $status"
 grep -q "^Usage: memovane" "$tmp/out" || fail "'5 --help' printed no usage"
 
-# An autostart entry's argument starts the program as before: here it reaches for a display.
-run 5
-((status != 0)) || fail "'memovane 5' with no display ended with status 0"
-! grep -q "Usage" "$tmp/out" || fail "'memovane 5' printed the usage"
-grep -qi "display" "$tmp/err" || fail "'memovane 5' did not try to open a display: $(cat "$tmp/err")"
+# An autostart entry's argument starts the program as before: here it finds no display, says so in
+# one line and ends with status 1, before it looks for its data folder.
+no_display="memovane: no display to show the bar on (DISPLAY and WAYLAND_DISPLAY are unset)"
+for args in "" 5; do
+    run $args
+    ((status == 1)) || fail "'memovane $args' with no display ended with status $status: $(cat "$tmp/err")"
+    [[ $(cat "$tmp/err") == "$no_display" ]] || fail "'memovane $args' with no display wrote: $(cat "$tmp/err")"
+    [[ ! -s $tmp/out ]] || fail "'memovane $args' with no display printed: $(cat "$tmp/out")"
+    nothing_written "'memovane $args' with no display"
+done
 echo "cli options: ok"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# `cmake --install` into a temporary prefix: the desktop entry, the AppStream metadata and the
-# icons are in place and valid, and the .deb holds them; the installed program, in a prefix it
-# cannot write to, keeps its files in the XDG data folder of its user; a copy in a folder it can
-# write to keeps them beside itself.
+# `cmake --install` into a temporary prefix: the desktop entry, the AppStream metadata, the icons
+# and the manual page are in place and valid, and the .deb holds them and passes lintian; the
+# installed program keeps its files in the XDG data folder of whoever runs it and writes nothing
+# into the prefix, moves the files an earlier start left beside it there once, and refuses a data
+# folder it may not make; a copy in a folder it can write to keeps its files beside itself.
 set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -110,33 +111,102 @@ lintian --pedantic --fail-on error,warning "$deb" >"$E2E_TMP/lintian.log" 2>&1 |
 }
 cat "$E2E_TMP/lintian.log" >&2
 
-# --- Installed system-wide: a prefix nobody can write to, run by an unprivileged user.
-# Root may write anywhere, so as root the program runs as the user nobody.
+# --- The installed program keeps its files in its user's XDG data folder, whoever runs it (root
+# too, who could write into the prefix), and writes nothing into the prefix.
 chmod 755 "$E2E_TMP"
-chmod -R a-w "$prefix"
 home=$E2E_TMP/home
 runtime=$E2E_TMP/runtime
 mkdir -m 755 "$home"
 mkdir -m 700 "$runtime"
-as_user=()
-if ((EUID == 0)); then
-    chown nobody: "$home" "$runtime"
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
+data=$home/.local/share/memovane
+prefix_state() { (cd "$prefix" && find . -printf '%p %y %m %s\n' | sort && find . -type f -print0 | sort -z | xargs -0 md5sum); }
+installed=$(prefix_state)
 
-# start_as DATA_HOME BINARY: the program with a fresh user environment and no MEMOVANE_DATA_DIR.
+# start_as USER BINARY [VAR=VALUE...]: the program with a fresh environment of that user's and no
+# MEMOVANE_DATA_DIR; USER is "self" or a user root can become.
 start_as() {
-    local bin=$1
+    local who=$1 bin=$2
+    shift 2
+    local as_user=()
+    [[ $who == self ]] || as_user=(setpriv --reuid="$who" --regid="$(id -gn "$who")" --clear-groups)
     E2E_STARTS=$((E2E_STARTS + 1))
     local log=$E2E_TMP/memovane.$E2E_STARTS.log
     "${as_user[@]}" env -u MEMOVANE_DATA_DIR -u XDG_DATA_HOME -u XDG_CONFIG_HOME \
-        HOME="$home" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb "$bin" >"$log" 2>&1 &
+        HOME="$home" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb "$@" "$bin" >"$log" 2>&1 &
     MEMOVANE_PID=$!
+    MEMOVANE_LOG=$log
     E2E_PIDS+=("$MEMOVANE_PID")
 }
 
-data=$home/.local/share/memovane
-start_as "$prefix/bin/memovane"
+# Note 3 opened and typed into, then the bar closed: the note is saved as the bar ends.
+start_as self "$prefix/bin/memovane"
+pid=$MEMOVANE_PID
+bar=$(wait_window_name Memovane 15)
+[[ -d $data ]] || fail "the installed program run by $(id -un) made no $data"
+assert_eq 700 "$(stat -c %a "$data")" "permissions of $data"
+read -r bx by _ <<<"$(window_geometry "$bar")"
+click_control "$bx" "$by" "note button" 3
+note=$(wait_until 5 "note 3 did not open at 80,80" window_at 80 80)
+click_control 80 80 "note text"
+wait_eq 3 "$note" "active window after clicking into note 3" active_window
+xdotool type --delay 20 "kept at home"
+wm_close "$bar"
+wait_exit "$pid" 5
+assert_eq 0 "$E2E_EXIT_STATUS" "exit status of the installed program"
+assert_file_bytes "$data/Memovane 3.txt" '0\r\n0\r\n0\r\n1200\r\n1200\r\nkept at home'
+[[ -f "$data/Memovane Options.txt" ]] || fail "no options file in $data: $(ls -A "$data")"
+assert_eq "$installed" "$(prefix_state)" "the prefix after the installed program ran"
+
+# Files that an earlier start kept beside the installed program move home once, and it says so.
+rm -rf "$data"
+printf '0\r\n0\r\n1\r\n600\r\n600\r\nfrom beside' >"$prefix/bin/Memovane 5.txt"
+printf '3000\r\n9000\r\n' >"$prefix/bin/Memovane Options.txt"
+: >"$prefix/bin/.memovane.lock"
+start_as self "$prefix/bin/memovane"
+pid=$MEMOVANE_PID
+notice=$(wait_until 15 "no notice that the notes were moved" notice_of "$pid")
+wait_until 3 "note 5 (yellow) did not open at 40,40 from its moved file" window_at 40 40 >/dev/null
+xdotool windowactivate --sync "$notice" key Return
+assert_eq "memovane" "$(ls -A "$prefix/bin")" "files beside the installed program after the move"
+assert_file_bytes "$data/Memovane 5.txt" '0\r\n0\r\n1\r\n600\r\n600\r\nfrom beside'
+grep -q "^memovane: moved 2 data files from $prefix/bin to $data, 0 left\$" "$MEMOVANE_LOG" ||
+    fail "the move was not told on the error output: $(cat "$MEMOVANE_LOG")"
+bar=$(wait_window_name Memovane 5)
+wm_close "$bar"
+wait_exit "$pid" 5
+assert_eq 0 "$E2E_EXIT_STATUS" "exit status after the move"
+# Once moved, nothing is moved or told again.
+start_as self "$prefix/bin/memovane"
+pid=$MEMOVANE_PID
+bar=$(wait_window_name Memovane 15)
+sleep 0.5
+! notice_of "$pid" >/dev/null || fail "the move was told a second time"
+wm_close "$bar"
+wait_exit "$pid" 5
+assert_eq "$installed" "$(prefix_state)" "the prefix after the files moved out"
+
+# A data folder it may not make: told in a message at start, and nothing is written anywhere.
+shared=$E2E_TMP/shared
+mkdir -m 1777 "$shared"
+start_as self "$prefix/bin/memovane" XDG_DATA_HOME="$shared"
+pid=$MEMOVANE_PID
+notice=$(wait_until 15 "no message about the data folder in $shared" notice_of "$pid")
+xdotool windowactivate --sync "$notice" key Return
+wait_exit "$pid" 5
+assert_eq 1 "$E2E_EXIT_STATUS" "exit status with a data folder it may not make"
+assert_eq "" "$(ls -A "$shared")" "files in $shared"
+assert_eq "$installed" "$(prefix_state)" "the prefix after the refused start"
+[[ ! -s $MEMOVANE_LOG ]] || echo "refused start wrote: $(cat "$MEMOVANE_LOG")" >&2
+
+# --- Installed system-wide: a prefix nobody can write to, run by an unprivileged user.
+rm -rf "$home/.local"
+chmod -R a-w "$prefix"
+who=self
+if ((EUID == 0)); then
+    chown nobody: "$home" "$runtime"
+    who=nobody
+fi
+start_as "$who" "$prefix/bin/memovane"
 pid=$MEMOVANE_PID
 bar=$(wait_window_name Memovane 15)
 [[ -d $data ]] || fail "the XDG data folder $data was not created"
@@ -155,7 +225,7 @@ mkdir -m 755 "$portable"
 cp "$prefix/bin/memovane" "$portable/"
 ((EUID != 0)) || chown -R nobody: "$portable"
 rm -rf "$data"
-start_as "$portable/memovane"
+start_as "$who" "$portable/memovane"
 pid=$MEMOVANE_PID
 bar=$(wait_window_name Memovane 15)
 wm_close "$bar"

@@ -90,6 +90,9 @@ private slots:
     void sharedFolderIsNotTheDataFolder();
     void plantedLinkIsNotFollowed_data();
     void plantedLinkIsNotFollowed();
+    void folderMadeOrRefusedAtStart_data();
+    void folderMadeOrRefusedAtStart();
+    void unwritableFolderRefusedAtStart();
 
 private:
     std::unique_ptr<QTemporaryDir> data;
@@ -278,6 +281,90 @@ void TestDataFolder::sharedFolderIsNotTheDataFolder()
     QCOMPARE(choice.path, shared ? QStringLiteral("/home/someone/.local/share/memovane") : dir);
     QCOMPARE(choice.userDataFolder, shared);
     QCOMPARE(choice.sharedFolderPassedOver, shared);
+}
+
+void TestDataFolder::folderMadeOrRefusedAtStart_data()
+{
+    QTest::addColumn<QString>("layout"); // what is there before: "" nothing, "file", or a folder's mode
+    QTest::addColumn<QString>("folder"); // the data folder, inside that
+    QTest::addColumn<bool>("named");     // by MEMOVANE_DATA_DIR
+    QTest::addColumn<bool>("byNobody");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("missing in a folder of ours") << "0755" << "in/memovane" << false << false << true;
+    QTest::newRow("missing with its parents") << "0755" << "in/a/b/memovane" << true << false << true;
+    QTest::newRow("missing in a sticky shared folder") << "1777" << "in/memovane" << false << false << false;
+    QTest::newRow("missing in a group-writable folder") << "0775" << "in/memovane" << true << false << false;
+    QTest::newRow("missing in another user's folder") << "0755" << "in/memovane" << false << true << false;
+    QTest::newRow("a file in the way") << "file" << "in" << false << false << false;
+    QTest::newRow("named, ours alone") << "0700" << "in" << true << false << true;
+    QTest::newRow("named, others can write") << "0777" << "in" << true << false << false;
+    QTest::newRow("named, group can write") << "0770" << "in" << true << false << false;
+    QTest::newRow("named, another user's") << "0755" << "in" << true << true << false;
+    // The user's own data folder is left as the user set it.
+    QTest::newRow("chosen, group can write") << "0770" << "in" << false << false << true;
+}
+
+void TestDataFolder::folderMadeOrRefusedAtStart()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, folder);
+    QFETCH(bool, named);
+    QFETCH(bool, byNobody);
+    QFETCH(bool, usable);
+    const QString top = data->filePath(QStringLiteral("in"));
+    if (layout == QLatin1String("file")) {
+        QFile f(top);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(QDir().mkdir(top));
+        QVERIFY(::chmod(QFile::encodeName(top).constData(), mode_t(layout.toUInt(nullptr, 8))) == 0);
+    }
+    if (byNobody) {
+        if (::geteuid() != 0 || !nobody())
+            QSKIP("giving a folder to another user needs root and the user nobody");
+        QVERIFY(::chown(QFile::encodeName(top).constData(), nobody()->pw_uid, nobody()->pw_gid) == 0);
+    }
+    const QString path = data->filePath(folder);
+    const bool existed = QFileInfo::exists(path);
+
+    const core::FileResult result = core::prepareDataFolder(path, named);
+    QVERIFY2(result.ok == usable, qPrintable(result.error));
+    if (!usable) {
+        QVERIFY2(result.error.contains(path), qPrintable(result.error));
+        QVERIFY2(result.error.contains(QLatin1String(named ? "MEMOVANE_DATA_DIR" : "mkdir -m 700")),
+                 qPrintable(result.error));
+        QCOMPARE(QFileInfo::exists(path), existed);
+        return;
+    }
+    struct stat st = {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QVERIFY(S_ISDIR(st.st_mode));
+    if (!existed)
+        QCOMPARE(st.st_mode & 0777, 0700u);
+}
+
+void TestDataFolder::unwritableFolderRefusedAtStart()
+{
+    // Root may write anywhere: the folder is tried by the user nobody, in a child.
+    if (::geteuid() != 0 || !nobody())
+        QSKIP("a folder that cannot be written needs root and the user nobody");
+    const QString dir = data->filePath(QStringLiteral("readonly"));
+    QVERIFY(QDir().mkdir(dir));
+    QVERIFY(::chmod(QFile::encodeName(data->path()).constData(), 0755) == 0);
+    QVERIFY(::chown(QFile::encodeName(dir).constData(), nobody()->pw_uid, nobody()->pw_gid) == 0);
+    QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0500) == 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(nobody()->pw_gid) != 0 || ::setuid(nobody()->pw_uid) != 0)
+            ::_exit(3);
+        const core::FileResult named = core::prepareDataFolder(dir, true);
+        const core::FileResult chosen = core::prepareDataFolder(dir, false);
+        ::_exit(!named.ok && !chosen.ok && named.error.contains(dir) ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 void TestDataFolder::plantedLinkIsNotFollowed_data()

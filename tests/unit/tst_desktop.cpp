@@ -5,12 +5,14 @@
 #include "desktop/QtPlatform.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 class TestDesktop : public QObject {
@@ -18,12 +20,18 @@ class TestDesktop : public QObject {
 private slots:
     void dataDirectory_data();
     void dataDirectory();
+    void installedBinFolder_data();
+    void installedBinFolder();
+    void earlierFilesMoved_data();
+    void earlierFilesMoved();
     void dataDirectoryOfThisProgram();
     void privateDirectory();
     void privateDirectoryBlockedByFile();
     void qtPlatform_data();
     void qtPlatform();
     void qtPlatformApplied();
+    void lacksDisplay_data();
+    void lacksDisplay();
     void placeOnScreens_data();
     void placeOnScreens();
 };
@@ -35,15 +43,27 @@ void TestDesktop::dataDirectory_data()
     QTest::addColumn<QString>("xdgDataHome");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("userDataFolder");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("earlierFolder");
 
     const QString none;
-    QTest::newRow("portable copy") << none << true << "/x/data" << "/opt/memo" << false;
-    QTest::newRow("installed") << none << false << none << "/home/ann/.local/share/memovane" << true;
-    QTest::newRow("installed, XDG_DATA_HOME") << none << false << "/x/data/" << "/x/data/memovane" << true;
-    QTest::newRow("installed, relative XDG_DATA_HOME ignored")
-        << none << false << "data" << "/home/ann/.local/share/memovane" << true;
-    QTest::newRow("override beats a writable folder") << "/srv/notes/" << true << none << "/srv/notes" << false;
-    QTest::newRow("override beats the XDG folder") << "/srv/notes" << false << "/x/data" << "/srv/notes" << false;
+    const QString xdg = QStringLiteral("/home/ann/.local/share/memovane");
+    QTest::newRow("portable copy") << none << true << "/x/data" << "/opt/memo" << false << false << none;
+    QTest::newRow("unwritable folder") << none << false << none << xdg << true << false << none;
+    QTest::newRow("unwritable, XDG_DATA_HOME") << none << false << "/x/data/" << "/x/data/memovane" << true << false
+                                               << none;
+    QTest::newRow("unwritable, relative XDG_DATA_HOME ignored")
+        << none << false << "data" << xdg << true << false << none;
+    // Root, or a prefix of the user's own: the folder is writable, and still not the data folder.
+    QTest::newRow("installed, writable bin") << none << true << none << xdg << true << true << "/opt/memo";
+    QTest::newRow("installed, unwritable bin") << none << false << "/x/data" << "/x/data/memovane" << true << true
+                                               << none;
+    QTest::newRow("override beats a writable folder") << "/srv/notes/" << true << none << "/srv/notes" << false
+                                                      << false << none;
+    QTest::newRow("override beats the XDG folder") << "/srv/notes" << false << "/x/data" << "/srv/notes" << false
+                                                   << false << none;
+    QTest::newRow("override beats an installed copy") << "/srv/notes" << true << none << "/srv/notes" << false
+                                                      << true << none;
 }
 
 void TestDesktop::dataDirectory()
@@ -53,16 +73,113 @@ void TestDesktop::dataDirectory()
     QFETCH(QString, xdgDataHome);
     QFETCH(QString, expected);
     QFETCH(bool, userDataFolder);
+    QFETCH(bool, installed);
+    QFETCH(QString, earlierFolder);
 
     core::DataDirectoryInputs in;
     in.overrideDir = overrideDir;
     in.executableDir = QStringLiteral("/opt/memo/");
+    in.installedCopy = installed;
     in.executableDirWritable = writable;
     in.xdgDataHome = xdgDataHome;
     in.home = QStringLiteral("/home/ann");
     const core::DataDirectoryChoice choice = core::chooseDataDirectory(in);
     QCOMPARE(choice.path, expected);
     QCOMPARE(choice.userDataFolder, userDataFolder);
+    QCOMPARE(choice.earlierFolder, earlierFolder);
+}
+
+void TestDesktop::installedBinFolder_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<bool>("installed");
+    const QString entry = QStringLiteral("share/applications/org.memovane.memovane.desktop");
+    const QString metainfo = QStringLiteral("share/metainfo/org.memovane.memovane.metainfo.xml");
+    QTest::newRow("bin/ beside the desktop entry") << "bin" << entry << true;
+    QTest::newRow("bin/ beside the metadata") << "bin/" << metainfo << true;
+    QTest::newRow("bin/ with nothing beside") << "bin" << QString() << false;
+    QTest::newRow("another folder's name") << "tools" << entry << false;
+    QTest::newRow("another program's entry") << "bin" << "share/applications/org.example.other.desktop" << false;
+}
+
+void TestDesktop::installedBinFolder()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, marker);
+    QFETCH(bool, installed);
+    QTemporaryDir prefix;
+    QVERIFY(QDir(prefix.path()).mkpath(program));
+    if (!marker.isEmpty()) {
+        QVERIFY(QDir(prefix.path()).mkpath(QFileInfo(marker).path()));
+        QFile f(prefix.filePath(marker));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(core::isInstalledBinFolder(prefix.filePath(program)), installed);
+}
+
+void TestDesktop::earlierFilesMoved_data()
+{
+    QTest::addColumn<QStringList>("beside");
+    QTest::addColumn<QStringList>("alreadyThere");
+    QTest::addColumn<bool>("heldByACopy");
+    QTest::addColumn<QStringList>("moved");
+    const QStringList all{"Memovane 3.txt", "Memovane Options.txt", "Memovane Archive.txt", ".Memovane 3.journal",
+                          ".Memovane 7.journal.damaged"};
+    const QStringList none;
+    QTest::newRow("every kind of data file") << all << none << false << all;
+    QTest::newRow("other files stay") << QStringList{"Memovane 3.txt", "memovane", "Memovane 21.txt", "notes.txt"}
+                                      << none << false << QStringList{"Memovane 3.txt"};
+    QTest::newRow("the data folder has notes already") << all << QStringList{"Memovane 9.txt"} << false << none;
+    QTest::newRow("an options file there is enough") << all << QStringList{"Memovane Options.txt"} << false << none;
+    QTest::newRow("a copy runs beside the program") << all << none << true << none;
+    QTest::newRow("nothing beside") << none << none << false << none;
+}
+
+void TestDesktop::earlierFilesMoved()
+{
+    QFETCH(QStringList, beside);
+    QFETCH(QStringList, alreadyThere);
+    QFETCH(bool, heldByACopy);
+    QFETCH(QStringList, moved);
+    QTemporaryDir tmp;
+    const QString bin = tmp.filePath(QStringLiteral("bin")), data = tmp.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(data));
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    for (const QString &name : beside)
+        QVERIFY(write(bin + QLatin1Char('/') + name, name.toUtf8()));
+    for (const QString &name : alreadyThere)
+        QVERIFY(write(data + QLatin1Char('/') + name, "there before"));
+    QFile lock(bin + QLatin1Char('/') + QLatin1String(core::FolderLockFileName));
+    if (heldByACopy) {
+        QVERIFY(lock.open(QIODevice::ReadWrite));
+        QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+    }
+
+    const QString notice = core::moveDataFiles(bin, data);
+    QCOMPARE(notice.isEmpty(), moved.isEmpty());
+    if (!moved.isEmpty()) {
+        QVERIFY2(notice.contains(bin) && notice.contains(data), qPrintable(notice));
+        // Moved again later finds nothing to move, so the user is told once.
+        QCOMPARE(core::moveDataFiles(bin, data), QString());
+    }
+    for (const QString &name : beside) {
+        const bool wasMoved = moved.contains(name);
+        QCOMPARE(QFileInfo::exists(bin + QLatin1Char('/') + name), !wasMoved);
+        if (wasMoved) {
+            QFile f(data + QLatin1Char('/') + name);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), name.toUtf8());
+        }
+    }
+    for (const QString &name : alreadyThere) {
+        QFile f(data + QLatin1Char('/') + name);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("there before"));
+    }
 }
 
 void TestDesktop::dataDirectoryOfThisProgram()
@@ -143,6 +260,30 @@ void TestDesktop::qtPlatform()
         env.insert(entry.left(eq), entry.mid(eq + 1));
     }
     QCOMPARE(desktop::chooseQtPlatform([&env](const char *name) { return env.value(QLatin1String(name)); }), expected);
+}
+
+void TestDesktop::lacksDisplay_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("lacks");
+    QTest::newRow("nothing set") << QStringList{} << true;
+    QTest::newRow("X display") << QStringList{"DISPLAY=:0"} << false;
+    QTest::newRow("Wayland display") << QStringList{"WAYLAND_DISPLAY=wayland-0"} << false;
+    QTest::newRow("xcb asked for") << QStringList{"QT_QPA_PLATFORM=xcb"} << true;
+    QTest::newRow("wayland with options") << QStringList{"QT_QPA_PLATFORM=wayland-egl:foo"} << true;
+    QTest::newRow("offscreen needs none") << QStringList{"QT_QPA_PLATFORM=offscreen"} << false;
+}
+
+void TestDesktop::lacksDisplay()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(bool, lacks);
+    QHash<QString, QString> env;
+    for (const QString &entry : environment) {
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        env.insert(entry.left(eq), entry.mid(eq + 1));
+    }
+    QCOMPARE(desktop::lacksDisplay([&env](const char *name) { return env.value(QLatin1String(name)); }), lacks);
 }
 
 void TestDesktop::qtPlatformApplied()
