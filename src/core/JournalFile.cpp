@@ -1,6 +1,8 @@
 #include "core/JournalFile.h"
 
+#include "core/Checksum.h"
 #include "core/NoteFile.h"
+#include "core/TextCodec.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -82,20 +84,170 @@ void JournalFile::remove(const DataFolder &folder, int slot)
     ::unlink(QFile::encodeName(folder.filePath(temporaryName(slot))).constData());
 }
 
-// Four header lines (the mark, the note's number, the length and SHA-1 of the body), then the
-// body: the note file's five record lines and the text in UTF-8, which reads back unchanged.
-QByteArray JournalFile::encode(int slot, const NoteRecord &record, const QString &text)
+// Four header lines (the mark, the note's number, the length and checksum of the body), then the
+// body: the note file's five record lines and the text in UTF-8, which reads back unchanged. The
+// checksum is a CRC-32C in 8 hex digits (40 digits: a SHA-1, from earlier versions, which append
+// nothing). Edits follow the body, each a line "+position,removed,bytes,checksum" and the inserted
+// text in UTF-8; each checksum covers the line before it and the text, chained from the one before.
+QByteArray JournalFile::encode(int slot, const NoteRecord &record, const QString &text, quint32 *chain)
 {
     const QByteArray body = formatRecordLines(record) + text.toUtf8();
+    const quint32 checksum = crc32c(body);
+    if (chain)
+        *chain = checksum;
     QByteArray out;
-    out.reserve(body.size() + 80);
+    out.reserve(body.size() + 48);
     out += Magic;
     out += QByteArray::number(numberOf(slot)) + "\r\n";
     out += QByteArray::number(body.size()) + "\r\n";
-    out += QCryptographicHash::hash(body, QCryptographicHash::Sha1).toHex() + "\r\n";
+    out += QByteArray::number(checksum, 16).rightJustified(8, '0') + "\r\n";
     out += body;
     return out;
 }
+
+QByteArray JournalFile::encodeEdits(const QList<Edit> &edits, quint32 *chain)
+{
+    QByteArray out;
+    for (const Edit &edit : edits) {
+        const QByteArray inserted = edit.inserted.toUtf8();
+        const QByteArray line = '+' + QByteArray::number(edit.position) + ',' + QByteArray::number(edit.removed) + ','
+            + QByteArray::number(inserted.size()) + ',';
+        *chain = crc32c(inserted, crc32c(line, *chain));
+        out += line + QByteArray::number(*chain, 16).rightJustified(8, '0') + "\r\n" + inserted;
+    }
+    return out;
+}
+
+namespace {
+// The text as a text box holds it, with its final line end, changed in place edit by edit. The
+// gap stays where the last edit was, so typing moves little.
+class GapText {
+public:
+    explicit GapText(const QString &text) : m_buffer(text), m_gapStart(text.size()), m_gapEnd(text.size()) {}
+    qsizetype size() const { return m_buffer.size() - (m_gapEnd - m_gapStart); }
+
+    bool replace(qsizetype position, qsizetype removed, QStringView inserted)
+    {
+        if (position < 0 || removed < 0 || position + removed > size())
+            return false;
+        moveGap(position);
+        m_gapEnd += removed;
+        if (m_gapEnd - m_gapStart < inserted.size()) {
+            const qsizetype grow = inserted.size() + m_buffer.size() / 2 + 64;
+            const qsizetype tail = m_buffer.size() - m_gapEnd;
+            m_buffer.resize(m_buffer.size() + grow);
+            QChar *d = m_buffer.data();
+            std::memmove(d + m_gapEnd + grow, d + m_gapEnd, size_t(tail) * sizeof(QChar));
+            m_gapEnd += grow;
+        }
+        std::copy(inserted.begin(), inserted.end(), m_buffer.data() + m_gapStart);
+        m_gapStart += inserted.size();
+        return true;
+    }
+
+    QString text() const
+    {
+        QString out;
+        out.reserve(size());
+        out.append(QStringView(m_buffer).first(m_gapStart));
+        out.append(QStringView(m_buffer).sliced(m_gapEnd));
+        return out;
+    }
+
+private:
+    void moveGap(qsizetype to)
+    {
+        QChar *d = m_buffer.data();
+        if (to < m_gapStart) {
+            const qsizetype n = m_gapStart - to;
+            std::memmove(d + m_gapEnd - n, d + to, size_t(n) * sizeof(QChar));
+            m_gapStart -= n;
+            m_gapEnd -= n;
+        } else if (to > m_gapStart) {
+            const qsizetype n = to - m_gapStart;
+            std::memmove(d + m_gapStart, d + m_gapEnd, size_t(n) * sizeof(QChar));
+            m_gapStart += n;
+            m_gapEnd += n;
+        }
+    }
+
+    QString m_buffer;
+    qsizetype m_gapStart, m_gapEnd;
+};
+
+// Exactly as written: 8 lower-case hex digits.
+bool toChecksum(QByteArrayView hex, quint32 *out)
+{
+    if (hex.size() != 8)
+        return false;
+    quint32 v = 0;
+    for (char c : hex) {
+        if (c >= '0' && c <= '9')
+            v = v << 4 | quint32(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            v = v << 4 | quint32(c - 'a' + 10);
+        else
+            return false;
+    }
+    *out = v;
+    return true;
+}
+
+bool toInt(QByteArrayView digits, qint64 *out)
+{
+    if (digits.isEmpty() || digits.size() > 10)
+        return false;
+    qint64 v = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    *out = v;
+    return true;
+}
+
+// The text with the edits that follow `from` applied, up to the first that is torn or damaged.
+QString withEdits(const QString &text, QByteArrayView bytes, qsizetype from, quint32 chain)
+{
+    if (from >= bytes.size())
+        return text;
+    GapText doc(documentText(text) + u'\n');
+    while (from < bytes.size() && bytes[from] == '+') {
+        const qsizetype end = bytes.indexOf("\r\n", from);
+        if (end < 0 || end - from > 48)
+            break;
+        const QByteArrayView line = bytes.sliced(from, end - from);
+        const qsizetype lastComma = line.lastIndexOf(',');
+        const QList<QByteArrayView> fields = [&] {
+            QList<QByteArrayView> f;
+            qsizetype at = 1;
+            for (qsizetype comma; (comma = line.indexOf(',', at)) >= 0; at = comma + 1)
+                f << line.sliced(at, comma - at);
+            f << line.sliced(at);
+            return f;
+        }();
+        qint64 position = 0, removed = 0, length = 0;
+        quint32 expected = 0;
+        if (fields.size() != 4 || !toInt(fields[0], &position) || !toInt(fields[1], &removed) || !toInt(fields[2], &length)
+            || !toChecksum(fields[3], &expected))
+            break;
+        const qsizetype payload = end + 2;
+        if (bytes.size() - payload < length)
+            break;
+        const QByteArrayView inserted = bytes.sliced(payload, length);
+        const quint32 next = crc32c(inserted, crc32c(line.first(lastComma + 1), chain));
+        if (next != expected || !doc.replace(position, removed, QString::fromUtf8(inserted)))
+            break;
+        chain = next;
+        from = payload + length;
+    }
+    QString result = doc.text();
+    if (result.endsWith(u'\n'))
+        result.chop(1);
+    return fileText(result);
+}
+} // namespace
 
 std::optional<JournalFile::Entry> JournalFile::decode(int slot, const QByteArray &bytes, QString *reason)
 {
@@ -118,19 +270,21 @@ std::optional<JournalFile::Entry> JournalFile::decode(int slot, const QByteArray
     bool numberOk = false, lengthOk = false;
     const int number = fields[0].toInt(&numberOk);
     const qint64 length = fields[1].toLongLong(&lengthOk);
-    if (!numberOk || !lengthOk || length < 0 || fields[2].size() != 40)
+    const bool sha1 = fields[2].size() == 40;
+    quint32 checksum = 0;
+    if (!numberOk || !lengthOk || length < 0 || (!sha1 && !toChecksum(fields[2], &checksum)))
         return fail(tr("its header is damaged"));
     if (number != numberOf(slot))
         return fail(tr("it belongs to note %1").arg(number));
     if (bytes.size() - pos < length)
         return fail(tr("cut short"));
-    if (bytes.size() - pos > length)
+    if (sha1 && bytes.size() - pos > length)
         return fail(tr("it has bytes after its end"));
-    const QByteArray body = bytes.sliced(pos);
-    if (QCryptographicHash::hash(body, QCryptographicHash::Sha1).toHex() != fields[2])
+    const QByteArrayView body = QByteArrayView(bytes).sliced(pos, length);
+    if (sha1 ? QCryptographicHash::hash(body, QCryptographicHash::Sha1).toHex() != fields[2] : crc32c(body) != checksum)
         return fail(tr("its checksum does not match"));
-    const NoteFileContent content = parseNoteFile(body);
-    return Entry{slot, content.record, content.text};
+    const NoteFileContent content = parseNoteFile(body.toByteArray());
+    return Entry{slot, content.record, withEdits(content.text, bytes, pos + length, checksum)};
 }
 
 JournalFile::Scan JournalFile::scan(const DataFolder &folder)

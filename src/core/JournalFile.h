@@ -29,8 +29,21 @@ public:
         QList<Damaged> damaged;
     };
 
+    // One change to the text as a text box holds it (documentText): `removed` characters at
+    // `position` replaced by `inserted`, whose line ends may be any of the box's one-character
+    // ones. Positions count the box's final line end too.
+    struct Edit {
+        int position = 0;
+        int removed = 0;
+        QString inserted;
+    };
+
     static QString fileName(int slot); // ".Memovane 3.journal" for slot 2
-    static QByteArray encode(int slot, const NoteRecord &record, const QString &text);
+    // A complete journal. Edits appended to it carry checksums chained from *chain.
+    static QByteArray encode(int slot, const NoteRecord &record, const QString &text, quint32 *chain = nullptr);
+    // Edits to append to a journal whose last checksum is *chain, which then holds theirs. A
+    // torn or damaged edit ends what is read back, with what came before it.
+    static QByteArray encodeEdits(const QList<Edit> &edits, quint32 *chain);
     // The entry, or nothing with the reason the bytes are not a complete journal of the slot.
     static std::optional<Entry> decode(int slot, const QByteArray &bytes, QString *reason);
     // Reads every journal in the folder; changes nothing on disk.

@@ -6,6 +6,8 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <unistd.h>
 
 namespace {
@@ -36,7 +38,7 @@ void NoteJournal::update(int slot, const NoteRecord &record, const QString &text
 {
     if (!core::isSlot(slot) || m_refused[slot])
         return;
-    m_pending[slot] = {record, text, {}}; // the text is shared, not copied
+    m_pending[slot] = {record, text, {}, true, {}}; // the text is shared, not copied
     m_touched[slot] = true;
     // Not restarted by later changes: under steady typing the oldest change still leaves in time.
     if (!m_timer.isActive())
@@ -47,7 +49,45 @@ void NoteJournal::update(int slot, const NoteRecord &record, std::function<QStri
 {
     if (!core::isSlot(slot) || m_refused[slot])
         return;
-    m_pending[slot] = {record, {}, std::move(text)};
+    m_pending[slot] = {record, {}, std::move(text), true, {}};
+    m_touched[slot] = true;
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+namespace {
+// Typing at the end of what was typed, or erasing it again, extends the edit before.
+bool merged(core::JournalFile::Edit &last, const core::JournalFile::Edit &next)
+{
+    const qsizetype lastEnd = last.position + last.inserted.size();
+    if (next.removed == 0 && next.position == lastEnd) {
+        last.inserted += next.inserted;
+        return true;
+    }
+    if (next.inserted.isEmpty() && next.position + next.removed == lastEnd && next.position >= last.position) {
+        last.inserted.chop(next.removed);
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+void NoteJournal::edit(int slot, const NoteRecord &record, const QList<core::JournalFile::Edit> &edits,
+                       std::function<QString()> text)
+{
+    if (!core::isSlot(slot) || m_refused[slot])
+        return;
+    auto [it, fresh] = m_pending.try_emplace(slot);
+    Pending &p = it->second;
+    if (fresh)
+        p.whole = false;
+    p.record = record;
+    p.source = std::move(text); // a journal written anew reads the text as it is by then
+    if (!p.whole) {
+        for (const core::JournalFile::Edit &e : edits)
+            if (p.edits.isEmpty() || !merged(p.edits.last(), e))
+                p.edits.append(e);
+    }
     m_touched[slot] = true;
     if (!m_timer.isActive())
         m_timer.start();
@@ -67,12 +107,41 @@ void NoteJournal::handOff()
     m_timer.stop();
     if (m_pending.empty())
         return;
-    for (auto &entry : m_pending)
-        settle(entry.first);
+    bool needsWhole[NoteCount];
     {
         std::lock_guard lock(m_mutex);
-        for (auto &[slot, pending] : m_pending)
-            m_queue[slot] = std::move(pending);
+        std::copy(std::begin(m_needsWhole), std::end(m_needsWhole), std::begin(needsWhole));
+    }
+    const auto now = Clock::now();
+    for (auto &[slot, p] : m_pending) {
+        Base &base = m_base[slot];
+        qint64 appending = 0;
+        for (const core::JournalFile::Edit &e : p.edits)
+            appending += 24 + e.inserted.size() * 3;
+        const bool rewriteDue = base.appended + appending >= RewriteAfterBytes
+                                && now - base.since >= std::chrono::milliseconds(RewriteAfterMs);
+        if (!p.whole && base.valid && base.record == p.record && !needsWhole[slot] && !rewriteDue) {
+            base.appended += appending;
+            p.source = nullptr; // not needed: the edits say it
+            continue;
+        }
+        p.whole = true;
+        p.edits.clear();
+        settle(slot);
+        base = {true, p.record, now, 0};
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto &[slot, p] : m_pending) {
+            Job &job = m_queue[slot];
+            if (p.whole) {
+                job.whole = std::pair(p.record, std::move(p.text));
+                job.edits.clear();
+                m_needsWhole[slot] = false;
+            } else {
+                job.edits += p.edits;
+            }
+        }
     }
     m_pending.clear();
     m_wake.notify_all();
@@ -84,6 +153,7 @@ void NoteJournal::refuse(int slot)
         return;
     m_refused[slot] = true;
     m_pending.erase(slot);
+    m_base[slot].valid = false;
     std::lock_guard lock(m_mutex);
     m_queue.erase(slot);
     ++m_generation[slot]; // a write in flight is dropped, not renamed over the file
@@ -94,6 +164,7 @@ void NoteJournal::discard(int slot)
     if (!core::isSlot(slot) || m_refused[slot])
         return;
     m_pending.erase(slot);
+    m_base[slot].valid = false;
     {
         // Under the lock a write of the worker is either renamed before the removal or not at all.
         std::lock_guard lock(m_mutex);
@@ -113,6 +184,8 @@ void NoteJournal::discardAll()
 {
     m_timer.stop();
     m_pending.clear();
+    for (Base &base : m_base)
+        base.valid = false;
     {
         std::lock_guard lock(m_mutex);
         m_queue.clear();
@@ -137,7 +210,19 @@ void NoteJournal::flushNow()
 
 void NoteJournal::run()
 {
-    std::map<int, int> unflushed; // slot → open descriptor of its latest journal
+    // The slot's journal as last placed, open for appending and flushing.
+    struct Current {
+        int fd = -1;
+        unsigned generation = 0;
+        quint32 chain = 0;
+        bool unflushed = false;
+    };
+    std::array<Current, NoteCount> current;
+    const auto closeCurrent = [&](int slot) {
+        if (current[slot].fd >= 0)
+            ::close(current[slot].fd);
+        current[slot] = {};
+    };
     QString lastError;
     const auto report = [&](const core::FileResult &result) {
         if (!result)
@@ -146,6 +231,12 @@ void NoteJournal::run()
             return;
         lastError = result.error;
         QMetaObject::invokeMethod(this, [this, error = result.error] { emit writeFailed(error); }, Qt::QueuedConnection);
+    };
+    const auto syncSoon = [&] {
+        if (!m_syncDue) {
+            m_syncDue = true;
+            m_syncAt = Clock::now() + std::chrono::milliseconds(SyncDelayMs);
+        }
     };
 
     std::unique_lock lock(m_mutex);
@@ -156,50 +247,84 @@ void NoteJournal::run()
             else if (m_wake.wait_until(lock, m_syncAt) == std::cv_status::timeout)
                 break;
         }
-        std::map<int, Pending> batch;
+        std::map<int, Job> batch;
         batch.swap(m_queue);
         const quint64 flushTarget = m_flushWanted;
         unsigned generation[NoteCount];
         std::copy(std::begin(m_generation), std::end(m_generation), generation);
         lock.unlock();
 
-        for (const auto &[slot, pending] : batch) {
-            core::JournalFile file(m_folder, slot);
-            core::FileResult result = file.write(core::JournalFile::encode(slot, pending.record, pending.text));
-            bool placed = false;
-            if (result) {
-                std::lock_guard guard(m_mutex);
-                if (m_generation[slot] == generation[slot]) {
-                    result = file.place();
-                    placed = bool(result);
-                    if (placed && !m_syncDue) {
-                        m_syncDue = true;
-                        m_syncAt = Clock::now() + std::chrono::milliseconds(SyncDelayMs);
+        for (const auto &[slot, job] : batch) {
+            if (current[slot].fd >= 0 && current[slot].generation != generation[slot])
+                closeCurrent(slot); // discarded: that file is gone
+            if (job.whole) {
+                quint32 chain = 0;
+                core::JournalFile file(m_folder, slot);
+                core::FileResult result = file.write(core::JournalFile::encode(slot, job.whole->first, job.whole->second, &chain));
+                bool placed = false;
+                if (result) {
+                    std::lock_guard guard(m_mutex);
+                    if (m_generation[slot] == generation[slot]) {
+                        result = file.place();
+                        placed = bool(result);
+                        if (placed)
+                            syncSoon();
+                        else
+                            m_needsWhole[slot] = true;
+                    } else {
+                        file.drop(); // discarded meanwhile
+                        qCDebug(core::logJournal) << "dropped a version of note" << core::numberOf(slot);
                     }
                 } else {
-                    file.drop(); // discarded meanwhile
-                    qCDebug(core::logJournal) << "dropped a version of note" << core::numberOf(slot);
+                    std::lock_guard guard(m_mutex);
+                    m_needsWhole[slot] = true;
                 }
+                // Replaced, or left behind by a failure: no edit is appended to the file before.
+                closeCurrent(slot);
+                if (placed)
+                    current[slot] = {file.takeDescriptor(), generation[slot], chain, true};
+                report(result);
             }
-            if (placed) {
-                if (auto old = unflushed.find(slot); old != unflushed.end())
-                    ::close(old->second); // replaced: its inode is gone with its name
-                unflushed[slot] = file.takeDescriptor();
+            if (job.edits.isEmpty())
+                continue;
+            Current &c = current[slot];
+            quint32 chain = c.chain;
+            const QByteArray bytes = core::JournalFile::encodeEdits(job.edits, &chain);
+            std::lock_guard guard(m_mutex);
+            if (m_generation[slot] != generation[slot])
+                continue; // discarded meanwhile
+            if (c.fd < 0) {
+                m_needsWhole[slot] = true; // the file these edits follow was never placed
+                continue;
             }
-            report(result);
+            // Under the lock: a discard removes the file either before this or after it.
+            if (!core::writeAll(c.fd, bytes.constData(), bytes.size())) {
+                const int error = errno;
+                m_needsWhole[slot] = true;
+                closeCurrent(slot);
+                report(core::JournalFile::writeFailure(m_folder.filePath(core::JournalFile::fileName(slot)), error));
+                continue;
+            }
+            c.chain = chain;
+            c.unflushed = true;
+            syncSoon();
         }
 
         lock.lock();
         if (m_syncDue && (flushTarget > m_flushDone || m_stop || Clock::now() >= m_syncAt)) {
             m_syncDue = false;
             lock.unlock();
-            for (const auto &[slot, fd] : unflushed) {
-                if (::fdatasync(fd) != 0)
+            int flushed = 0;
+            for (int slot = 0; slot < NoteCount; ++slot) {
+                Current &c = current[slot];
+                if (c.fd < 0 || !c.unflushed)
+                    continue;
+                if (::fdatasync(c.fd) != 0)
                     report(core::JournalFile::writeFailure(m_folder.filePath(core::JournalFile::fileName(slot)), errno));
-                ::close(fd);
+                c.unflushed = false;
+                ++flushed;
             }
-            qCDebug(core::logJournal) << "flushed" << unflushed.size() << "journals";
-            unflushed.clear();
+            qCDebug(core::logJournal) << "flushed" << flushed << "journals";
             if (!core::syncFolder(m_folder.path()))
                 report(core::JournalFile::writeFailure(m_folder.path(), errno));
             lock.lock();
@@ -212,6 +337,6 @@ void NoteJournal::run()
             break;
     }
     lock.unlock();
-    for (const auto &entry : unflushed)
-        ::close(entry.second);
+    for (int slot = 0; slot < NoteCount; ++slot)
+        closeCurrent(slot);
 }

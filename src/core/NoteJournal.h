@@ -5,9 +5,12 @@
 // (for a power cut).
 //
 // The caller's thread never writes: update() only keeps the latest text, a timer hands it to a
-// worker thread, which writes, renames and flushes.
+// worker thread, which writes, renames and flushes. Typing is appended to the journal as the edits
+// it made (edit()), so what a keystroke writes does not grow with the note; the journal is
+// written anew only when appending cannot say it, or once a mebibyte was appended over 5 s or more.
 #include "core/AtomicFile.h"
 #include "core/DataFolder.h"
+#include "core/JournalFile.h"
 #include "core/NoteRecord.h"
 
 #include <QObject>
@@ -17,6 +20,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <thread>
 
@@ -25,6 +29,8 @@ class NoteJournal : public QObject {
 public:
     static constexpr int HandOffMs = 100;
     static constexpr int SyncDelayMs = 500;
+    static constexpr int RewriteAfterMs = 5000;
+    static constexpr qint64 RewriteAfterBytes = 1 << 20;
 
     explicit NoteJournal(const core::DataFolder &folder, QObject *parent = nullptr);
     // Writes and flushes whatever is pending, then stops the worker.
@@ -37,6 +43,10 @@ public:
     // The same with the text asked for only at the hand-off, so a burst of keystrokes into a large
     // note reads it once. `text` is called on this object's thread, at the latest by settle().
     void update(int slot, const NoteRecord &record, std::function<QString()> text);
+    // Edits of the text since the last update() or edit() of the slot; `text` gives the whole text
+    // where the journal must be written anew.
+    void edit(int slot, const NoteRecord &record, const QList<core::JournalFile::Edit> &edits,
+              std::function<QString()> text);
     // A text still to be asked for is asked for now (its source is going away).
     void settle(int slot);
     // The note's journal goes now (saved, deleted, closed from the bar), also one left by an
@@ -61,6 +71,19 @@ private:
         NoteRecord record;
         QString text;
         std::function<QString()> source; // replaces `text` at the hand-off when set
+        bool whole = true;               // else: the edits since what was handed off before
+        QList<core::JournalFile::Edit> edits;
+    };
+    struct Job {
+        std::optional<std::pair<NoteRecord, QString>> whole; // written anew first
+        QList<core::JournalFile::Edit> edits;             // then appended
+    };
+    // What the slot's journal was last written anew with, as far as this thread knows.
+    struct Base {
+        bool valid = false;
+        NoteRecord record;
+        std::chrono::steady_clock::time_point since;
+        qint64 appended = 0;
     };
     void handOff();
     void run();
@@ -68,12 +91,14 @@ private:
     const core::DataFolder m_folder;
     QTimer m_timer;
     std::map<int, Pending> m_pending; // caller's thread only
+    Base m_base[NoteCount];           // caller's thread only
 
     // Shared with the worker.
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;
-    std::map<int, Pending> m_queue;
+    std::map<int, Job> m_queue;
+    bool m_needsWhole[NoteCount] = {}; // an append or write failed: the next hand-off writes anew
     unsigned m_generation[NoteCount] = {};
     bool m_touched[NoteCount] = {};
     bool m_refused[NoteCount] = {}; // caller's thread only

@@ -1,5 +1,7 @@
 #include "core/TextCodec.h"
 
+#include <algorithm>
+
 namespace core {
 
 namespace {
@@ -108,6 +110,44 @@ QByteArray encodeText(QStringView text)
 QString decodeText(QByteArrayView bytes)
 {
     return isUtf8WithHighBytes(bytes) ? QString::fromUtf8(bytes) : fromWindows1252(bytes);
+}
+
+QString documentText(QStringView text)
+{
+    QString t(text.size(), Qt::Uninitialized);
+    QChar *out = t.data();
+    const QChar *p = text.data(), *end = p + text.size();
+    while (p != end) {
+        const QChar c = *p++;
+        if (c != u'\r') {
+            *out++ = c;
+            continue;
+        }
+        *out++ = u'\n';
+        if (p != end && *p == u'\n')
+            ++p;
+    }
+    t.truncate(out - t.constData());
+    return t;
+}
+
+QString fileText(QStringView text)
+{
+    const auto isBreak = [](QChar c) {
+        return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+    };
+    const qsizetype breaks = std::count_if(text.begin(), text.end(), isBreak);
+    QString t(text.size() + breaks, Qt::Uninitialized);
+    QChar *out = t.data();
+    for (QChar c : text) {
+        if (isBreak(c)) {
+            *out++ = u'\r';
+            *out++ = u'\n';
+        } else {
+            *out++ = c;
+        }
+    }
+    return t;
 }
 
 } // namespace core

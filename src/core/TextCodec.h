@@ -16,4 +16,9 @@ QByteArray toWindows1252(QStringView text); // characters it cannot hold become 
 QString fromWindows1252(QByteArrayView bytes);
 bool isUtf8WithHighBytes(QByteArrayView bytes);
 
+// A text box's form of a file's text and back: each CR LF, and each lone CR, is one LF there;
+// each LF, paragraph or line separator a CR LF here. One pass each, into a buffer of the final size.
+QString documentText(QStringView fileText);
+QString fileText(QStringView documentText);
+
 } // namespace core

@@ -3,6 +3,7 @@
 #include "core/NoteJournal.h"
 #include "core/NoteSlots.h"
 #include "core/NumberText.h"
+#include "core/TextCodec.h"
 #include "desktop/MailLink.h"
 #include "desktop/Messages.h"
 #include "desktop/Pictures.h"
@@ -97,6 +98,7 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     m_text->setBaseColor(palette::noteColor(0));
     describeControl(m_text, QStringLiteral("text"), QString(), tr("Note %1").arg(core::numberOf(slot)));
 
+    connect(m_text->document(), &QTextDocument::contentsChange, this, &NoteWindow::onContentsChange);
     connect(m_text, &QPlainTextEdit::textChanged, this, &NoteWindow::onTextChanged);
     connect(&m_slots, &NoteSlots::outsideVersionArchived, this, [this](int archivedSlot) {
         if (archivedSlot == m_slot)
@@ -300,6 +302,7 @@ void NoteWindow::setText(const QString &text)
     // Replacing the document clears its modified state; whether this is the saved text is
     // decided as for typing.
     m_text->document()->setModified(true);
+    m_editsFollow = false;
     journalChange();
 }
 
@@ -380,6 +383,7 @@ core::FileResult NoteWindow::save()
 void NoteWindow::setJournal(NoteJournal *journal)
 {
     m_journal = journal;
+    m_editsFollow = false;
     journalChange();
 }
 
@@ -391,8 +395,9 @@ void NoteWindow::restore(const NoteRecord &record, const QString &text)
     // The cursor at the end, where the typing stopped.
     m_text->moveCursor(QTextCursor::End);
     const QString saved = m_slots.savedText(m_slot);
-    m_savedCharacters = NoteTextEdit::documentForm(saved).size() + 1;
+    m_savedCharacters = core::documentText(saved).size() + 1;
     m_text->document()->setModified(text != saved);
+    m_editsFollow = false;
     journalChange();
 }
 
@@ -424,6 +429,8 @@ void NoteWindow::discardJournal()
     if (m_journal)
         m_journal->discard(m_slot);
     m_journaled = false;
+    m_edits.clear();
+    m_editsFollow = false;
 }
 
 void NoteWindow::journalChange()
@@ -431,13 +438,20 @@ void NoteWindow::journalChange()
     if (!m_journal)
         return;
     if (differsFromDisk()) {
-        // The text is read at the journal's hand-off, once for a burst of keystrokes.
-        m_journal->update(m_slot, m_slots.record(m_slot), [edit = QPointer<NoteTextEdit>(m_text)] {
-            return edit ? edit->text() : QString();
-        });
+        // The whole text is read only where the journal is written anew, at its hand-off.
+        auto text = [edit = QPointer<NoteTextEdit>(m_text)] { return edit ? edit->text() : QString(); };
+        if (m_editsFollow)
+            m_journal->edit(m_slot, m_slots.record(m_slot), m_edits, std::move(text));
+        else
+            m_journal->update(m_slot, m_slots.record(m_slot), std::move(text));
+        m_edits.clear();
+        m_editsFollow = true;
         m_journaled = true;
     } else if (m_journaled) {
         discardJournal();
+    } else {
+        m_edits.clear();
+        m_editsFollow = false;
     }
 }
 
@@ -469,6 +483,28 @@ void NoteWindow::tellOutsideVersionArchived(bool deleted)
                      "you saved.");
     desktop::showMessage(this, tr("Memovane"), text.arg(core::numberOf(m_slot)),
                          QMessageBox::Information);
+}
+
+void NoteWindow::onContentsChange(int position, int removed, int added)
+{
+    QTextDocument *document = m_text->document();
+    const int length = document->characterCount();
+    // The document's final line end is counted, as some changes take it away and put it back.
+    if (m_characters - removed + added != length)
+        m_editsFollow = false; // not a change this account can follow: the journal is written anew
+    m_characters = length;
+    if (!m_editsFollow)
+        return;
+    QString inserted;
+    if (added > 0) {
+        QTextCursor cursor(document);
+        cursor.setPosition(position);
+        cursor.setPosition(qMin(position + added, length - 1), QTextCursor::KeepAnchor);
+        inserted = cursor.selectedText();
+        if (position + added > length - 1)
+            inserted += u'\n';
+    }
+    m_edits.append({position, removed, inserted});
 }
 
 void NoteWindow::onTextChanged()

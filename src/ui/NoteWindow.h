@@ -1,6 +1,7 @@
 #pragma once
 // The window of one open note: its text, the top row of controls and the pop-up columns.
 #include "core/AtomicFile.h"
+#include "core/JournalFile.h"
 #include "ui/widgets/ClickTracker.h"
 
 #include <QPointer>
@@ -70,6 +71,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private slots:
+    void onContentsChange(int position, int removed, int added);
     void onTextChanged();
     void onColorClicked();
     void onColorChosen(int index);
@@ -121,6 +123,10 @@ private:
     QPointer<NoteJournal> m_journal;
     bool m_journaled = false;
     int m_savedCharacters = 0; // the document's length when it held the saved text
+    int m_characters = 1;      // the document's length after the last change seen
+    // The edits since the journal last took the note; they follow it only while m_editsFollow.
+    QList<core::JournalFile::Edit> m_edits;
+    bool m_editsFollow = false;
     bool m_outsideArchived = false;
     ClickTracker m_click;
 

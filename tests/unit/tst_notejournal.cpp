@@ -10,8 +10,11 @@
 #include <QTest>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(NoteRecord)
+using Edits = QList<core::JournalFile::Edit>;
+Q_DECLARE_METATYPE(Edits)
 
 namespace {
 QByteArray readFile(const QString &path)
@@ -45,6 +48,10 @@ private slots:
     void discardAllLeavesUntouchedJournals();
     void namesStayOutOfTheNoteFiles();
     void failedWriteIsReported();
+    void editsReadBack_data();
+    void editsReadBack();
+    void tornOrDamagedEditsEndTheLog();
+    void typingIsAppended();
 };
 
 void TestNoteJournal::updateReachesTheFolderWithoutWaiting()
@@ -143,7 +150,6 @@ void TestNoteJournal::damagedJournalIsReportedAndKept_data()
         headerEnd = good.indexOf("\r\n", headerEnd) + 2;
     QTest::newRow("cut after the header") << name << good.left(headerEnd) << "cut short";
     QTest::newRow("last byte missing") << name << good.chopped(1) << "cut short";
-    QTest::newRow("bytes after the end") << name << good + "x" << "after its end";
     QByteArray flipped = good;
     flipped[flipped.size() - 3] = 'X';
     QTest::newRow("a byte changed") << name << flipped << "checksum";
@@ -225,6 +231,104 @@ void TestNoteJournal::failedWriteIsReported()
     QTRY_COMPARE(failed.size(), 1); // the same failure is told once
     QVERIFY2(failed.first().first().toString().contains(QStringLiteral(".Memovane 1.journal")),
              qPrintable(failed.first().first().toString()));
+}
+
+void TestNoteJournal::editsReadBack_data()
+{
+    // Positions are the text box's: one character per line end, and its final line end counted.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Edits>("edits");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("typed at the end") << "abc" << Edits{{3, 0, "d"}, {4, 0, "ef"}} << "abcdef";
+    QTest::newRow("erased") << "abc" << Edits{{2, 1, ""}, {0, 1, ""}} << "b";
+    QTest::newRow("a line break typed") << "ab" << Edits{{1, 0, "\n"}} << "a\r\nb";
+    QTest::newRow("across lines") << "one\r\ntwo\r\nthree" << Edits{{2, 5, "X"}} << "onX\r\nthree";
+    QTest::newRow("everything replaced, the final end with it") << "x\r\ny" << Edits{{0, 4, "new\n"}} << "new";
+    QTest::newRow("typed into an empty note") << "" << Edits{{0, 0, QStringLiteral("café 🥛")}} << QStringLiteral("café 🥛");
+    QTest::newRow("far apart, back and forth") << "0123456789"
+                                               << Edits{{9, 0, "a"}, {1, 0, "b"}, {11, 1, ""}, {5, 2, "cd"}} << "0b123cd678a";
+    QTest::newRow("a position past the end ends the log") << "abc" << Edits{{3, 0, "d"}, {9, 0, "x"}, {0, 0, "y"}} << "abcd";
+}
+
+void TestNoteJournal::editsReadBack()
+{
+    QFETCH(QString, text);
+    QFETCH(Edits, edits);
+    QFETCH(QString, expected);
+    quint32 chain = 0;
+    QByteArray bytes = core::JournalFile::encode(3, {1, 0, 0, 5, 5}, text, &chain);
+    for (const core::JournalFile::Edit &e : edits) // one append each, as the worker does
+        bytes += core::JournalFile::encodeEdits({e}, &chain);
+    QString reason;
+    const std::optional<core::JournalFile::Entry> entry = core::JournalFile::decode(3, bytes, &reason);
+    QVERIFY2(entry, qPrintable(reason));
+    QCOMPARE(entry->text, expected);
+    QCOMPARE(entry->record, (NoteRecord{1, 0, 0, 5, 5}));
+}
+
+// A kill while appending leaves a torn edit; a disk that garbles one leaves a checksum that does
+// not match. Either ends what is read back, and what came before it stands.
+void TestNoteJournal::tornOrDamagedEditsEndTheLog()
+{
+    quint32 chain = 0;
+    const QByteArray base = core::JournalFile::encode(0, {}, QStringLiteral("base"), &chain);
+    const Edits edits{{4, 0, " one"}, {8, 0, " two"}, {12, 0, " three"}};
+    const QStringList after{QStringLiteral("base"), QStringLiteral("base one"), QStringLiteral("base one two"),
+                            QStringLiteral("base one two three")};
+    QList<qsizetype> ends{base.size()};
+    QByteArray bytes = base;
+    for (const core::JournalFile::Edit &e : edits) {
+        bytes += core::JournalFile::encodeEdits({e}, &chain);
+        ends << bytes.size();
+    }
+    for (qsizetype cut = base.size(); cut <= bytes.size(); ++cut) {
+        const qsizetype whole = std::upper_bound(ends.begin(), ends.end(), cut) - ends.begin() - 1;
+        const std::optional<core::JournalFile::Entry> entry = core::JournalFile::decode(0, bytes.left(cut), nullptr);
+        QVERIFY2(entry, qPrintable(QString::number(cut)));
+        QCOMPARE(entry->text, after[whole]);
+    }
+    for (qsizetype at = ends[1]; at < ends[2]; ++at) {
+        QByteArray damaged = bytes;
+        damaged[at] = damaged[at] ^ 0x20;
+        QCOMPARE(core::JournalFile::decode(0, damaged, nullptr)->text, after[1]);
+    }
+    // Edits chained from another journal's checksum are not this journal's.
+    quint32 otherChain = 0;
+    core::JournalFile::encode(0, {}, QStringLiteral("other"), &otherChain);
+    QCOMPARE(core::JournalFile::decode(0, base + core::JournalFile::encodeEdits(edits, &otherChain), nullptr)->text,
+             QStringLiteral("base"));
+}
+
+// Edits go onto the end of the journal already there; a record that changed writes it anew.
+void TestNoteJournal::typingIsAppended()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(core::JournalFile::fileName(1));
+    const auto inode = [&] {
+        struct stat st;
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+    };
+    NoteJournal journal{core::DataFolder(dir.path())};
+    const auto decoded = [&] { return core::JournalFile::decode(1, readFile(path), nullptr).value_or(core::JournalFile::Entry{}).text; };
+    QString text = QStringLiteral("a long note");
+    const auto source = [&] { return text; };
+    journal.update(1, {}, source);
+    QTRY_COMPARE_WITH_TIMEOUT(decoded(), text, 2000);
+    const auto first = inode();
+    const qsizetype written = readFile(path).size();
+
+    text += QStringLiteral("!?");
+    journal.edit(1, {}, {{11, 0, "!"}, {12, 0, "?"}}, source);
+    QTRY_COMPARE_WITH_TIMEOUT(decoded(), text, 2000);
+    QCOMPARE(inode(), first);
+    QVERIFY(readFile(path).size() < written + 40);
+
+    journal.edit(1, {2, 0, 0, 0, 0}, {}, source);
+    QTRY_COMPARE_WITH_TIMEOUT(core::JournalFile::decode(1, readFile(path), nullptr).value_or(core::JournalFile::Entry{}).record.color,
+                              qint16(2), 2000);
+    QVERIFY(inode() != first);
+    QCOMPARE(decoded(), text);
+    journal.discardAll();
 }
 
 QTEST_GUILESS_MAIN(TestNoteJournal)

@@ -14,6 +14,7 @@
 #include "ui/widgets/NoteTextEdit.h"
 
 #include <QApplication>
+#include <functional>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
@@ -51,6 +52,8 @@ private slots:
     void recordChangeAloneIsJournaled_data();
     void recordChangeAloneIsJournaled();
     void backToTheSavedTextLetsGo();
+    void everyKindOfEditReadsBack();
+    void undoOfALargeNoteLetsGo();
     void orderlyEndsLeaveNoJournal_data();
     void orderlyEndsLeaveNoJournal();
     void failedSaveKeepsItsJournal();
@@ -208,6 +211,49 @@ void TestJournal::backToTheSavedTextLetsGo()
     type(textOf(w), QStringLiteral("e"));
     QTRY_VERIFY_WITH_TIMEOUT(journalExists(3), JournalWaitMs);
     QCOMPARE(journalOf(3)->text, QStringLiteral("abce"));
+}
+
+// The journal takes the edits of the text box as they come; read back, it holds the box's text
+// after each kind of edit.
+void TestJournal::everyKindOfEditReadsBack()
+{
+    dir().write(noteFile(5), noteHeader({0, 0, 0, 900, 900}) + "line one\r\nline two");
+    startBar();
+    NoteWindow *w = f->openNote(4);
+    NoteTextEdit *box = textOf(w);
+    const std::function<void()> edits[] = {
+        [&] { endOfText(w); type(box, QStringLiteral("\nthree")); },
+        [&] { QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier); type(box, QStringLiteral("é")); },
+        [&] { QTest::keyClick(box, Qt::Key_Delete); QTest::keyClick(box, Qt::Key_Backspace); },
+        [&] { box->moveCursor(QTextCursor::Down); box->insertPlainText(QStringLiteral("pasted\nover\nlines 🥛")); },
+        [&] { QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier); type(box, QStringLiteral("after a soft break")); },
+        [&] { box->selectAll(); box->insertPlainText(QStringLiteral("all replaced")); },
+        [&] { box->undo(); box->undo(); },
+        [&] { box->redo(); },
+    };
+    for (const auto &edit : edits) {
+        edit();
+        const QString shown = box->text();
+        QTRY_COMPARE_WITH_TIMEOUT(journalOf(4).value_or(core::JournalFile::Entry{}).text, shown, JournalWaitMs);
+    }
+}
+
+// A note too long to compare on every keystroke is unsaved once typed into, and saved again when
+// the typing is undone.
+void TestJournal::undoOfALargeNoteLetsGo()
+{
+    const QByteArray text(200 * 1024, 'x');
+    dir().write(noteFile(6), noteHeader({0, 0, 0, 900, 900}) + text);
+    startBar();
+    NoteWindow *w = f->openNote(5);
+    endOfText(w);
+    type(textOf(w), QStringLiteral("ab"));
+    QVERIFY(w->holdsUnsavedChange());
+    QTRY_VERIFY_WITH_TIMEOUT(journalExists(5), JournalWaitMs);
+    QCOMPARE(journalOf(5)->text, QString::fromLatin1(text) + QStringLiteral("ab"));
+    textOf(w)->undo();
+    QVERIFY(!w->holdsUnsavedChange());
+    QVERIFY(!journalExists(5));
 }
 
 void TestJournal::orderlyEndsLeaveNoJournal_data()

@@ -9,8 +9,6 @@ public:
     explicit NoteTextEdit(QWidget *parent = nullptr);
     QString text() const;
     void setText(const QString &text);
-    // The text as the document holds it: every CR LF, and every lone CR, a single LF.
-    static QString documentForm(const QString &text);
     void setBaseColor(const QColor &color);
 
 signals:
