@@ -616,4 +616,19 @@ Die Notiz bleibt unverändert.</translation>
         <translation>Memovane läuft bereits mit diesen Notizen, antwortet aber nicht. Suchen Sie seine Leiste oder beenden Sie es und starten Sie Memovane dann erneut.</translation>
     </message>
 </context>
+<context>
+    <name>desktop::TrayIcon</name>
+    <message>
+        <source>Show Memovane</source>
+        <translation>Memovane anzeigen</translation>
+    </message>
+    <message>
+        <source>Notes from the Past</source>
+        <translation>Notizen von früher</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+</context>
 </TS>

@@ -615,4 +615,19 @@ La note reste telle qu’elle était.</translation>
         <translation>Memovane est déjà lancé avec ces notes, mais ne répond pas. Retrouvez sa barre ou fermez-le, puis relancez Memovane.</translation>
     </message>
 </context>
+<context>
+    <name>desktop::TrayIcon</name>
+    <message>
+        <source>Show Memovane</source>
+        <translation>Afficher Memovane</translation>
+    </message>
+    <message>
+        <source>Notes from the Past</source>
+        <translation>Notes du passé</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+</context>
 </TS>

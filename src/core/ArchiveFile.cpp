@@ -188,6 +188,33 @@ ReadOutcome readRecords(QByteArrayView bytes, int n, ShownNote *shown)
     return outcome;
 }
 
+QList<QByteArrayView> splitRecords(QByteArrayView bytes)
+{
+    LineReader<QByteArrayView> in(bytes);
+    QList<QByteArrayView> records;
+    QByteArrayView line;
+    qint16 fits = 0;
+    // Size (the second) and Top (the fifth) must fit 16 bits, as the window reads them.
+    const auto header = [&] {
+        for (int field = 1; field <= 5; ++field)
+            if (!in.next(&line) || ((field == 2 || field == 5) && !core::toInt16(core::leadingNumber(line), &fits)))
+                return false;
+        return true;
+    };
+    while (!in.atEnd()) {
+        const qsizetype start = in.pos();
+        if (!in.next(&line) || !header() || !in.next(&line))
+            break;
+        bool whole = true;
+        while (whole && !isEndLine(line))
+            whole = in.next(&line);
+        if (!whole)
+            break;
+        records << bytes.sliced(start, in.pos() - start);
+    }
+    return records;
+}
+
 ReadOutcome readArchiveFile(const DataFolder &folder, int n, ShownNote *shown)
 {
     const QString path = archiveFilePath(folder);

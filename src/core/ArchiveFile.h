@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QList>
 #include <QLocale>
 #include <QString>
 #include <optional>
@@ -66,5 +67,9 @@ ReadOutcome readRecords(QByteArrayView fileBytes, int n, ShownNote *shown);
 
 // The same on the archive file as it is now.
 ReadOutcome readArchiveFile(const DataFolder &folder, int n, ShownNote *shown);
+
+// The whole records of the file, newest first, each from its deletion line to its end line, as
+// readRecords reads them: the first that is not whole ends the list.
+QList<QByteArrayView> splitRecords(QByteArrayView fileBytes);
 
 } // namespace core

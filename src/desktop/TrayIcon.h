@@ -1,9 +1,13 @@
 #pragma once
-// The notification-area icon: it tells its owner when the pointer is over it and when it is clicked.
+// The notification-area icon: it tells its owner when the pointer is over it, when it is clicked,
+// and what was chosen from its menu.
 #include <QIcon>
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <functional>
+#include <memory>
+
+class QMenu;
 
 namespace desktop {
 
@@ -15,7 +19,7 @@ using TrayAvailableHook = std::function<bool()>;
 void setTrayAvailableHook(TrayAvailableHook hook);
 
 // A click is also a hover: the pointer had to reach the icon first. Qt reports no hover; under an
-// XEmbed tray the icon is a window of the program's own, a widget of class QSystemTrayIconSys, and
+// XEmbed tray the icon is a window of the program's own, a QSystemTrayIconSys widget, and
 // the pointer entering or moving over it is seen by an application event filter.
 class TrayIcon : public QObject {
     Q_OBJECT
@@ -27,12 +31,18 @@ public:
 signals:
     void hovered();
     void activated();
+    // The menu's entries: the bar brought forward, the archive window, the end of the program.
+    void showRequested();
+    void archiveRequested();
+    void quitRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QSystemTrayIcon *m_icon = nullptr;
+    // A window of its own, which no parent would delete.
+    std::unique_ptr<QMenu> m_menu;
 };
 
 } // namespace desktop

@@ -12,11 +12,17 @@
 #include "ui/widgets/HoverButton.h"
 #include "ui/widgets/NoteTextEdit.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 HoverButton *pictureButton(QWidget *parent, const char *name, const char *icon, const QString &tip)
@@ -99,6 +105,88 @@ ArchiveWindow::ArchiveWindow(NoteSlots &noteSlots, std::function<bool(int)> isNo
 
     m_newerButton->setEnabled(false);
     showRecord();
+    watchArchive();
+}
+
+void ArchiveWindow::watchArchive()
+{
+    // The folder, since a save replaces the file by a rename; the file too, for an editor that
+    // writes it in place. A burst of events (a save, a sync) is read once.
+    m_changeTimer = new QTimer(this);
+    m_changeTimer->setSingleShot(true);
+    m_changeTimer->setInterval(30);
+    connect(m_changeTimer, &QTimer::timeout, this, &ArchiveWindow::onArchiveChanged);
+    m_watcher = new QFileSystemWatcher(this);
+    const QString path = core::archiveFilePath(m_slots.folder());
+    m_watcher->addPath(QFileInfo(path).path());
+    if (QFileInfo::exists(path))
+        m_watcher->addPath(path);
+    const auto changed = [this] { m_changeTimer->start(); };
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, changed);
+    m_seen = stampOf(path);
+}
+
+ArchiveWindow::FileStamp ArchiveWindow::stampOf(const QString &path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, qint64(st.st_ino)};
+}
+
+void ArchiveWindow::onArchiveChanged()
+{
+    const QString path = core::archiveFilePath(m_slots.folder());
+    // The folder sees every note saved and every keystroke's journal: most events are not ours.
+    const FileStamp now = stampOf(path);
+    if (now == m_seen)
+        return;
+    m_seen = now;
+    if (now.exists && !m_watcher->files().contains(path))
+        m_watcher->addPath(path);
+
+    if (!now.exists) {
+        // Emptied or taken away elsewhere: nothing is left to show or recover.
+        hideChoices();
+        m_position = 1;
+        m_shownKey.reset();
+        m_deletedOnLabel->setText(tr("There is no record of any deleted notes"));
+        m_text->setText(QString());
+        showRecord();
+        return;
+    }
+    QByteArray bytes;
+    if (!core::readWholeFile(path, &bytes))
+        return; // half written, or unreadable for now: the next change tells
+    const QList<QByteArrayView> records = core::splitRecords(bytes);
+    // The shown record where it is now, the nearest to where it was: what the user reads (and may
+    // have edited for a recovery) stays; only its place and the arrows change.
+    int found = -1;
+    if (m_shownKey)
+        for (int i = 0; i < int(records.size()); ++i) {
+            core::ShownNote candidate;
+            core::readRecords(records[i], 1, &candidate);
+            if (m_shownKey->matches(candidate) &&
+                (found < 0 || std::abs(i + 1 - m_position) < std::abs(found + 1 - m_position)))
+                found = i;
+        }
+    m_recoverButton->setEnabled(true);
+    m_emptyButton->setEnabled(true);
+    if (found >= 0) {
+        m_position = found + 1;
+        const QByteArrayView last = records.constLast();
+        const bool oldest = found == records.size() - 1 && last.data() + last.size() == bytes.constData() + bytes.size();
+        m_newerButton->setEnabled(m_position > 1);
+        m_olderButton->setEnabled(!oldest);
+        return;
+    }
+    // Gone: the record that now stands in its place, or the oldest one.
+    hideChoices();
+    m_position = std::clamp(m_position, 1, std::max(1, int(records.size())));
+    m_newerButton->setEnabled(m_position > 1);
+    m_olderButton->setEnabled(true);
+    showRecord();
 }
 
 bool ArchiveWindow::choicesShown() const
@@ -136,6 +224,7 @@ void ArchiveWindow::showRecord()
         m_newerButton->setEnabled(false);
         m_recoverButton->setEnabled(false);
         m_emptyButton->setEnabled(false);
+        m_shownKey.reset();
         return;
     }
     if (shown.deletionLine)
@@ -147,8 +236,10 @@ void ArchiveWindow::showRecord()
         colorRecord();
         m_olderButton->setEnabled(false);
         m_position = m_position - 1;
+        m_shownKey.reset(); // a mix of records, which no record of a changed file is
         return;
     }
+    m_shownKey = ShownKey{shown.deletionLine.value_or(QString()), shown.record, shown.text.value_or(QString())};
     if (outcome.atEnd)
         m_olderButton->setEnabled(false);
     colorRecord();

@@ -5,6 +5,7 @@
 #include "core/ArchiveReader.h"
 
 #include <QWidget>
+#include <optional>
 #include <array>
 #include <functional>
 
@@ -12,6 +13,8 @@ class ClickableLabel;
 class HoverButton;
 class NoteSlots;
 class NoteTextEdit;
+class QFileSystemWatcher;
+class QTimer;
 
 class ArchiveWindow : public QWidget {
     Q_OBJECT
@@ -32,6 +35,8 @@ private slots:
     void onSlotChosen(int slot);
     void onEmptyClicked();
     void onEmptyConfirmed();
+    // The archive changed on disk (a note deleted, a recovery elsewhere, a sync, an editor).
+    void onArchiveChanged();
 
 private:
     void showRecord();
@@ -40,12 +45,37 @@ private:
     bool choicesShown() const;
     void setKeyboardOrder();
     bool isFree(int slot) const;
+    void watchArchive();
+    // The file's identity as last seen: a change of any part means it must be read again.
+    struct FileStamp {
+        bool exists = false;
+        qint64 size = 0, modifiedNs = 0, inode = 0;
+        bool operator==(const FileStamp &) const = default;
+    };
+    static FileStamp stampOf(const QString &path);
 
     NoteSlots &m_slots;
     std::function<bool(int)> m_isNoteOpen;
     int m_position = 1;
     core::ArchiveReader m_reader;
     core::ShownRecord m_shownRecord;
+    // The record on show as it was read, to find it again in a changed file; unset when none.
+    struct ShownKey {
+        QString deletionLine;
+        core::ShownRecord record;
+        QString text;
+        bool matches(const core::ShownNote &note) const
+        {
+            const core::ShownRecord &r = note.record;
+            return note.deletionLine == deletionLine && note.text == text && r.color == record.color &&
+                   r.size == record.size && r.importance == record.importance && r.left == record.left &&
+                   r.top == record.top;
+        }
+    };
+    std::optional<ShownKey> m_shownKey;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_changeTimer = nullptr;
+    FileStamp m_seen;
 
     HoverButton *m_olderButton = nullptr;
     HoverButton *m_newerButton = nullptr;

@@ -274,6 +274,15 @@ void BarWindow::showTrayIcon()
     m_trayIcon = new desktop::TrayIcon(desktop::picture("memovane"), tr("Memovane"), this);
     connect(m_trayIcon, &desktop::TrayIcon::hovered, this, &BarWindow::bringForward);
     connect(m_trayIcon, &desktop::TrayIcon::activated, m_autoHide, &AutoHide::restartCountdown);
+    // Chosen by the user: the bar takes the keyboard, unlike a pointer passing over the icon.
+    connect(m_trayIcon, &desktop::TrayIcon::showRequested, this, [this] {
+        bringForward();
+        activateWindow();
+    });
+    connect(m_trayIcon, &desktop::TrayIcon::archiveRequested, this, &BarWindow::showArchive);
+    // As the close button does, so the open notes are saved. Queued: the end removes the icon and
+    // its menu, which is still delivering the choice.
+    connect(m_trayIcon, &desktop::TrayIcon::quitRequested, this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void BarWindow::removeTrayIcon()
@@ -442,6 +451,16 @@ void BarWindow::toggleArchive()
     }
     m_archive = new ArchiveWindow(m_slots, [this](int slot) { return isNoteOpen(slot); });
     m_archive->show();
+}
+
+void BarWindow::showArchive()
+{
+    if (!m_archive || !m_archive->isVisible()) {
+        toggleArchive();
+        return;
+    }
+    m_archive->raise();
+    m_archive->activateWindow();
 }
 
 bool BarWindow::isAutoHide() const

@@ -57,6 +57,8 @@ public:
     // Opens the slot's note, or closes it (discarding what was typed) when it is open.
     void toggleNote(int slot, Focus focus = Focus::Leave);
     void toggleArchive();
+    // Opens the archive window, or brings it forward when it is open.
+    void showArchive();
 
     bool isAutoHide() const;
     NoteWindow *noteWindow(int slot) const; // null while the note is closed

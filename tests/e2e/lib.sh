@@ -274,6 +274,7 @@ declare -gA E2E_PLACES=(
     ["Delete?"]="115 27 44 17"
     ["e-mail button"]="159 95 45 17"
     # "Notes from the Past"
+    ["newer button"]="56 8 57 25"
     ["recover button"]="120 8 57 25"
     ["slot choice"]="120 32 57 17"
 )

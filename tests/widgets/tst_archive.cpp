@@ -93,7 +93,8 @@ private slots:
     void noArchive();
     void oneRecord();
     void navigation();
-    void deletionWhileBrowsing();
+    void followsTheFile_data();
+    void followsTheFile();
     void emptyFile();
     void freeSlots_data();
     void freeSlots();
@@ -186,17 +187,83 @@ void TestArchiveWindow::navigation()
     }
 }
 
-void TestArchiveWindow::deletionWhileBrowsing()
+void TestArchiveWindow::followsTheFile_data()
 {
-    f->dir.write(ArchiveName, record("b", {}, "newer") + record("a", {}, "older"));
+    // The archive's records as texts, newest first (none: no file); each record is dated by its
+    // text, so the same text writes the same bytes.
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<int>("olderClicks");
+    QTest::addColumn<QString>("edit");   // typed into the box before the change
+    QTest::addColumn<QString>("change"); // "delete TEXT", "write TEXT,TEXT", "remove"
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("newer");
+    QTest::addColumn<bool>("older");
+    const QStringList two{"newer", "older"}, three{"third", "second", "first"};
+    QTest::newRow("a note deleted in front") << two << 1 << "" << "delete just deleted" << 3 << "older\r\n" << true << false;
+    QTest::newRow("deleted while the newest shows") << two << 0 << "" << "delete just deleted" << 2 << "newer\r\n" << true
+                                                    << true;
+    QTest::newRow("the box's edits stay") << two << 0 << "edited" << "delete just deleted" << 2 << "edited" << true
+                                          << true;
+    QTest::newRow("the shown record taken away") << three << 1 << "" << "write third,first" << 2 << "first\r\n"
+                                                 << true << false;
+    QTest::newRow("the oldest taken while shown") << two << 1 << "" << "write newer" << 1 << "newer\r\n" << false
+                                                  << false;
+    QTest::newRow("an older one taken away") << three << 1 << "" << "write third,second" << 2 << "second\r\n" << true
+                                             << false;
+    QTest::newRow("made while open") << QStringList{} << 0 << "" << "write first" << 1 << "first\r\n" << false
+                                     << false;
+    QTest::newRow("emptied elsewhere") << two << 1 << "" << "remove" << 1 << "" << false << false;
+}
+
+void TestArchiveWindow::followsTheFile()
+{
+    QFETCH(QStringList, before);
+    QFETCH(int, olderClicks);
+    QFETCH(QString, edit);
+    QFETCH(QString, change);
+    QFETCH(int, position);
+    QFETCH(QString, shown);
+    QFETCH(bool, newer);
+    QFETCH(bool, older);
+    const auto archive = [](const QStringList &texts) {
+        QByteArray bytes;
+        for (const QString &t : texts)
+            bytes += record(QStringLiteral("day of ") + t, {1, 0, 0, 0, 0}, t);
+        return bytes;
+    };
+    if (!before.isEmpty())
+        f->dir.write(ArchiveName, archive(before));
     f->startBar();
     ArchiveWindow *a = f->openArchive();
-    click(a, "olderButton");
-    QCOMPARE(shownText(a), QStringLiteral("older\r\n"));
-    QVERIFY(core::putInFront(f->noteSlots.folder(), NoteRecord{}, QStringLiteral("just deleted"), QDateTime::currentDateTime()).ok);
-    click(a, "newerButton");
-    QCOMPARE(shownText(a), QStringLiteral("just deleted\r\n"));
-    QVERIFY(!enabled(a, "newerButton"));
+    for (int i = 0; i < olderClicks; ++i)
+        click(a, "olderButton");
+    if (!edit.isEmpty())
+        child<NoteTextEdit>(a, QStringLiteral("text"))->setText(edit);
+
+    if (change.startsWith(QLatin1String("delete ")))
+        QVERIFY(core::putInFront(f->noteSlots.folder(), NoteRecord{}, change.mid(7), QDateTime::currentDateTime()).ok);
+    else if (change.startsWith(QLatin1String("write ")))
+        QVERIFY(core::replaceFile(f->dir.file(ArchiveName), archive(change.mid(6).split(QLatin1Char(',')))).ok);
+    else
+        QVERIFY(QFile::remove(f->dir.file(ArchiveName)));
+
+    // Each row changes what shows, so the waits end only once the window has read the file.
+    QTRY_COMPARE(a->position(), position);
+    QTRY_COMPARE(enabled(a, "olderButton"), older);
+    QTRY_COMPARE(enabled(a, "recoverButton"), change != QLatin1String("remove"));
+    QCOMPARE(enabled(a, "newerButton"), newer);
+    QCOMPARE(shownText(a), shown);
+    if (change == QLatin1String("remove"))
+        QCOMPARE(deletedOn(a), QStringLiteral("There is no record of any deleted notes"));
+    else if (!shown.isEmpty() && shown != edit)
+        QCOMPARE(deletedOn(a), QStringLiteral("This note was deleted on day of ") + shown.section(QLatin1Char('\r'), 0, 0));
+
+    // The arrows lead on from the new place.
+    if (newer) {
+        click(a, "newerButton");
+        QCOMPARE(a->position(), position - 1);
+    }
 }
 
 void TestArchiveWindow::emptyFile()
