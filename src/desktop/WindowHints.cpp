@@ -45,14 +45,14 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
 }
 
 struct StateAtoms {
-    xcb_atom_t state, skipTaskbar, skipPager;
+    xcb_atom_t state, skipTaskbar, skipPager, desktop;
 };
 
 // One connection for the whole run: the names are asked of the server once, not per note.
 const StateAtoms &stateAtoms(xcb_connection_t *c)
 {
     static const StateAtoms atoms{atom(c, "_NET_WM_STATE"), atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                  atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+                                  atom(c, "_NET_WM_STATE_SKIP_PAGER"), atom(c, "_NET_WM_DESKTOP")};
     return atoms;
 }
 
@@ -88,6 +88,32 @@ void markSkipTaskbarBeforeMap(xcb_connection_t *c, QWidget *window)
     const xcb_atom_t states[] = {atoms.skipTaskbar, atoms.skipPager};
     xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()), atoms.state,
                         XCB_ATOM_ATOM, 32, 2, states);
+}
+
+// The desktop number that stands for every workspace.
+constexpr uint32_t EveryWorkspace = 0xFFFFFFFF;
+
+// Read by the window manager as it takes the window on, like the state above; a mapped window
+// asks for it instead, since the window manager then owns the property.
+void putOnEveryWorkspace(xcb_connection_t *c, QWidget *window)
+{
+    const StateAtoms &atoms = stateAtoms(c);
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    if (!window->isVisible()) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atoms.desktop, XCB_ATOM_CARDINAL, 32, 1, &EveryWorkspace);
+        return;
+    }
+    xcb_client_message_event_t ev = {};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = id;
+    ev.type = atoms.desktop;
+    ev.data.data32[0] = EveryWorkspace;
+    ev.data.data32[1] = 1; // from an application
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&ev));
+    xcb_flush(c);
 }
 
 // A move of our own rather than the window manager's (QWindow::startSystemMove): the release that
@@ -202,6 +228,8 @@ void showTopmostWithoutFocus(QWidget *window)
     window->setAttribute(Qt::WA_ShowWithoutActivating, true);
     window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setSkipTaskbar(window);
+    if (xcb_connection_t *c = connection())
+        putOnEveryWorkspace(c, window);
     window->show();
 }
 

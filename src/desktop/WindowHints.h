@@ -17,7 +17,8 @@ void setSkipTaskbar(QWidget *window);
 // next waits.
 void flushToServer();
 
-// Shows the window above every ordinary window without activating it.
+// Shows the window above every ordinary window without activating it, out of the taskbar and on
+// every workspace.
 void showTopmostWithoutFocus(QWidget *window);
 // The same, activated: the keyboard goes to it.
 void showTopmostWithFocus(QWidget *window);
