@@ -7,7 +7,10 @@
 #include "support/DataDir.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
+
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(NoteRecord)
 
@@ -32,6 +35,8 @@ private slots:
     void emptyTextRemovesFile();
     void fileNames();
     void failedWriteLeavesOldFile();
+    void newFilesAreTheUsersAlone();
+    void textBeyondAnyNoteIsNotSaved();
     void defaults_data();
     void defaults();
     void commandLine_data();
@@ -145,6 +150,50 @@ void TestNoteFiles::failedWriteLeavesOldFile()
     QVERIFY(r.error.contains(QStringLiteral("No space left on device")));
     QVERIFY(!removal.ok);
     QCOMPARE(dir.read(QStringLiteral("Memovane 4.txt")), before);
+}
+
+// Whatever the umask lets through, typed notes are for their user's eyes; a file that is there
+// already keeps the mode its user gave it.
+void TestNoteFiles::newFilesAreTheUsersAlone()
+{
+    testsupport::DataDir dir;
+    const mode_t savedMask = ::umask(0);
+    NoteSlots notes;
+    const core::FileResult note = notes.save(0, QStringLiteral("typed"));
+    const core::FileResult archived = notes.deleteNote(0, QStringLiteral("typed"));
+    const core::FileResult options = core::writeOptions(15, 30);
+    dir.write(testsupport::noteFile(2), "0\r\n0\r\n0\r\n0\r\n0\r\nshared");
+    ::chmod(QFile::encodeName(dir.file(testsupport::noteFile(2))).constData(), 0644);
+    const core::FileResult existing = notes.save(1, QStringLiteral("still shared"));
+    ::umask(savedMask);
+    QVERIFY2(note && archived && options && existing, qPrintable(note.error + archived.error + options.error + existing.error));
+
+    const auto mode = [&](const QString &name) {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(dir.file(name)).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    QCOMPARE(mode(QStringLiteral("Memovane Archive.txt")), 0600);
+    QCOMPARE(mode(QStringLiteral("Memovane Options.txt")), 0600);
+    QCOMPARE(mode(testsupport::noteFile(2)), 0644);
+    const mode_t masked = ::umask(0);
+    QVERIFY(notes.save(2, QStringLiteral("new")));
+    ::umask(masked);
+    QCOMPARE(mode(testsupport::noteFile(3)), 0600);
+}
+
+// No typed note comes near 64 MiB; a text beyond it is refused before anything is written.
+void TestNoteFiles::textBeyondAnyNoteIsNotSaved()
+{
+    testsupport::DataDir dir;
+    NoteSlots notes;
+    QVERIFY(notes.save(0, QStringLiteral("before")));
+    const QByteArray before = dir.read(testsupport::noteFile(1));
+    const core::FileResult refused = notes.save(0, QString(64 * 1024 * 1024, QLatin1Char('x')));
+    QVERIFY(!refused.ok);
+    QVERIFY2(refused.error.contains(testsupport::noteFile(1)), qPrintable(refused.error));
+    QCOMPARE(dir.read(testsupport::noteFile(1)), before);
+    QCOMPARE(notes.savedText(0), QStringLiteral("before"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);
 }
 
 void TestNoteFiles::defaults_data()

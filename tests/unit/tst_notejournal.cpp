@@ -3,6 +3,7 @@
 #include "core/JournalFile.h"
 #include "core/NoteJournal.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -30,6 +31,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+// A journal whose header is right for `body`, whatever the body holds.
+QByteArray journalAround(int slot, const QByteArray &body)
+{
+    return "Memovane journal\r\n" + QByteArray::number(slot + 1) + "\r\n" + QByteArray::number(body.size()) + "\r\n" +
+           QCryptographicHash::hash(body, QCryptographicHash::Sha1).toHex() + "\r\n" + body;
+}
+
 QStringList hiddenAndAll(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -45,6 +53,8 @@ private slots:
     void discardRemovesTheJournal();
     void damagedJournalIsReportedAndKept_data();
     void damagedJournalIsReportedAndKept();
+    void bodyMustBeANote_data();
+    void bodyMustBeANote();
     void discardAllLeavesUntouchedJournals();
     void namesStayOutOfTheNoteFiles();
     void failedWriteIsReported();
@@ -180,6 +190,42 @@ void TestNoteJournal::damagedJournalIsReportedAndKept()
     QVERIFY2(scan.damaged.first().reason.contains(reason), qPrintable(scan.damaged.first().reason));
     QCOMPARE(readFile(dir.filePath(name)), bytes);
     QCOMPARE(readFile(dir.filePath(core::JournalFile::fileName(0))), intact);
+}
+
+// A sound header vouches only for the bytes, not for what they are: the body must be what the
+// program writes, five whole numbers of 16 bits and the text in UTF-8.
+void TestNoteJournal::bodyMustBeANote_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("as written") << QByteArray("0\r\n1\r\n2\r\n-15\r\n400\r\ntext, caf\xc3\xa9") << true;
+    QTest::newRow("as written, no text") << QByteArray("0\r\n1\r\n2\r\n-15\r\n400\r\n") << true;
+    QTest::newRow("three record lines only") << QByteArray("0\r\n0\r\n3\r\n") << false;
+    QTest::newRow("empty body") << QByteArray() << false;
+    QTest::newRow("a value that is no number") << QByteArray("0\r\n0\r\nx\r\n400\r\n400\r\ntext") << false;
+    QTest::newRow("words after a value") << QByteArray("0 blue\r\n0\r\n0\r\n400\r\n400\r\ntext") << false;
+    QTest::newRow("a value beyond 16 bits") << QByteArray("0\r\n0\r\n0\r\n99999\r\n400\r\ntext") << false;
+    QTest::newRow("a leading zero") << QByteArray("0\r\n0\r\n0\r\n0400\r\n400\r\ntext") << false;
+    QTest::newRow("LF line ends") << QByteArray("0\n0\n0\n400\n400\ntext") << false;
+    QTest::newRow("text not UTF-8") << QByteArray("0\r\n0\r\n0\r\n400\r\n400\r\ncaf\xe9") << false;
+}
+
+void TestNoteJournal::bodyMustBeANote()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, restored);
+    QTemporaryDir dir;
+    const QByteArray bytes = journalAround(2, body);
+    writeFile(dir.filePath(NoteJournal::fileName(2)), bytes);
+    const NoteJournal::Scan scan = NoteJournal::scan(dir.path());
+    QCOMPARE(scan.entries.size(), restored ? 1 : 0);
+    QCOMPARE(scan.damaged.size(), restored ? 0 : 1);
+    if (restored) {
+        QCOMPARE(NoteJournal::encode(2, scan.entries.first().record, scan.entries.first().text), bytes);
+    } else {
+        QCOMPARE(scan.damaged.first().fileName, NoteJournal::fileName(2));
+        QCOMPARE(readFile(dir.filePath(NoteJournal::fileName(2))), bytes);
+    }
 }
 
 void TestNoteJournal::discardAllLeavesUntouchedJournals()

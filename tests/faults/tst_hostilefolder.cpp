@@ -1,0 +1,257 @@
+// Whatever lies under a data file's name: a pipe, a device, a file far larger than any note. The
+// program neither waits on it nor reads it whole, names it, leaves it as it is, and loses no typing
+// over it. A wait or a runaway read ends the run through the watchdog instead of stalling it.
+#include "core/FolderWatcher.h"
+#include "core/NoteJournal.h"
+#include "support/BarFixture.h"
+#include "support/Watchdog.h"
+#include "ui/BarWindow.h"
+#include "ui/JournalRestore.h"
+#include "ui/NoteWindow.h"
+#include "ui/widgets/NoteTextEdit.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using testsupport::Watchdog;
+
+namespace {
+enum class Thing { Pipe, LinkToDevZero, LinkToPipe, Oversized };
+
+constexpr qint64 NoteLimit = 64 * 1024 * 1024;
+
+void make(const QString &path, Thing thing)
+{
+    const QByteArray native = QFile::encodeName(path);
+    switch (thing) {
+    case Thing::Pipe:
+        QVERIFY(::mkfifo(native.constData(), 0600) == 0);
+        break;
+    case Thing::LinkToDevZero:
+        QVERIFY(::symlink("/dev/zero", native.constData()) == 0);
+        break;
+    case Thing::LinkToPipe: {
+        const QByteArray pipe = QFile::encodeName(QFileInfo(path).dir().filePath(QStringLiteral("pipe")));
+        QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
+        QVERIFY(::symlink(pipe.constData(), native.constData()) == 0);
+        break;
+    }
+    case Thing::Oversized: {
+        // Sparse: it takes no room on the disk, but reads as its whole size.
+        const int fd = ::open(native.constData(), O_CREAT | O_WRONLY | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        QVERIFY(::ftruncate(fd, NoteLimit + 1) == 0);
+        ::close(fd);
+        break;
+    }
+    }
+}
+
+struct Identity {
+    ino_t inode = 0;
+    mode_t mode = 0;
+    off_t size = -1;
+    timespec changed = {};
+    bool operator==(const Identity &o) const
+    {
+        return inode == o.inode && mode == o.mode && size == o.size && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+Identity identityOf(const QString &path)
+{
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {st.st_ino, st.st_mode, st.st_size, st.st_ctim};
+}
+
+void addThings(std::initializer_list<std::pair<const char *, Thing>> rows)
+{
+    QTest::addColumn<Thing>("thing");
+    for (const auto &[name, thing] : rows)
+        QTest::newRow(name) << thing;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Thing)
+
+class TestHostileFolder : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void noteNameTakenAtStart_data();
+    void noteNameTakenAtStart();
+    void noteNameTakenWhileRunning_data();
+    void noteNameTakenWhileRunning();
+    void otherNameTaken_data();
+    void otherNameTaken();
+
+private:
+    // The storage as the program makes it: journal and watch before the bar reads the notes.
+    void startProgram();
+    // Types into the note's window and saves it there; the save must be refused over `path`.
+    void saveIsRefusedOver(int slot, const QString &path);
+    QStringList told() const;
+
+    std::unique_ptr<testsupport::BarFixture> fixture;
+    std::unique_ptr<NoteJournal> journal;
+    std::unique_ptr<core::FolderWatcher> watcher;
+    std::unique_ptr<QSignalSpy> journalFailures;
+};
+
+void TestHostileFolder::init()
+{
+    fixture = std::make_unique<testsupport::BarFixture>();
+}
+
+void TestHostileFolder::cleanup()
+{
+    fixture->bar.reset();
+    journalFailures.reset();
+    watcher.reset();
+    journal.reset();
+    fixture.reset();
+}
+
+void TestHostileFolder::startProgram()
+{
+    journal = std::make_unique<NoteJournal>(fixture->dir.path());
+    journalFailures = std::make_unique<QSignalSpy>(journal.get(), &NoteJournal::writeFailed);
+    watcher = std::make_unique<core::FolderWatcher>(fixture->dir.path());
+    fixture->noteSlots.setWatcher(watcher.get());
+    fixture->bar = std::make_unique<BarWindow>(fixture->noteSlots, AutoHideRequest{});
+    fixture->bar->setJournal(journal.get());
+    fixture->bar->start();
+    ui::restoreUnsavedTyping(*fixture->bar, fixture->noteSlots, *journal, fixture->dir.path());
+}
+
+void TestHostileFolder::saveIsRefusedOver(int slot, const QString &path)
+{
+    NoteWindow *note = fixture->openNote(slot);
+    QVERIFY(note->text().isEmpty());
+    QTest::keyClicks(testsupport::textOf(note), QStringLiteral("typed"));
+    const core::FileResult saved = note->save();
+    QVERIFY(!saved.ok);
+    QVERIFY2(saved.error.contains(QDir::toNativeSeparators(path)), qPrintable(saved.error));
+    QCOMPARE(note->text(), QStringLiteral("typed"));
+}
+
+QStringList TestHostileFolder::told() const
+{
+    QStringList texts;
+    for (const desktop::ShownMessage &m : fixture->messages.messages)
+        texts << m.text;
+    if (journalFailures)
+        for (const QList<QVariant> &failure : *journalFailures)
+            texts << failure.first().toString();
+    return texts;
+}
+
+void TestHostileFolder::noteNameTakenAtStart_data()
+{
+    addThings({{"a pipe", Thing::Pipe},
+               {"a link to /dev/zero", Thing::LinkToDevZero},
+               {"a link to a pipe", Thing::LinkToPipe},
+               {"64 MiB and a byte", Thing::Oversized}});
+}
+
+void TestHostileFolder::noteNameTakenAtStart()
+{
+    QFETCH(Thing, thing);
+    const QString path = fixture->dir.file(testsupport::noteFile(4));
+    make(path, thing);
+    const Identity before = identityOf(path);
+    {
+        Watchdog dog("starting beside it", 30, 256);
+        startProgram();
+        watcher->checkNow();
+        QTest::qWait(50);
+        const QStringList naming = told().filter(QDir::toNativeSeparators(path));
+        QVERIFY2(naming.size() == 1, qPrintable(told().join(u'\n')));
+        // Its slot is not free: nothing may be recovered into it.
+        QVERIFY(fixture->noteSlots.isUnreadable(3));
+        saveIsRefusedOver(3, path);
+        QVERIFY(fixture->bar->shutdown(BarWindow::Ending::Silent));
+    }
+    QVERIFY(identityOf(path) == before);
+}
+
+void TestHostileFolder::noteNameTakenWhileRunning_data()
+{
+    addThings({{"a pipe", Thing::Pipe}, {"a link to /dev/zero", Thing::LinkToDevZero}, {"64 MiB and a byte", Thing::Oversized}});
+}
+
+void TestHostileFolder::noteNameTakenWhileRunning()
+{
+    QFETCH(Thing, thing);
+    startProgram();
+    const QString path = fixture->dir.file(testsupport::noteFile(4));
+    make(path, thing);
+    const Identity before = identityOf(path);
+    {
+        Watchdog dog("watching it arrive", 30, 256);
+        watcher->checkNow();
+        QTest::qWait(300); // and the watch's own look, after its quiet time
+        saveIsRefusedOver(3, path);
+        QVERIFY(fixture->bar->shutdown(BarWindow::Ending::Silent));
+    }
+    QVERIFY(identityOf(path) == before);
+}
+
+void TestHostileFolder::otherNameTaken_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Thing>("thing");
+    const QString journal = NoteJournal::fileName(0);
+    QTest::newRow("options, a pipe") << QStringLiteral("Memovane Options.txt") << Thing::Pipe;
+    QTest::newRow("options, a link to /dev/zero") << QStringLiteral("Memovane Options.txt") << Thing::LinkToDevZero;
+    QTest::newRow("archive, a pipe") << QStringLiteral("Memovane Archive.txt") << Thing::Pipe;
+    QTest::newRow("archive, a link to /dev/zero") << QStringLiteral("Memovane Archive.txt") << Thing::LinkToDevZero;
+    QTest::newRow("journal, a pipe") << journal << Thing::Pipe;
+    QTest::newRow("journal, a link to /dev/zero") << journal << Thing::LinkToDevZero;
+    QTest::newRow("journal's temporary, a pipe") << journal + QStringLiteral(".new") << Thing::Pipe;
+}
+
+// The note beside it is typed into, journaled and saved as always; the thing stays as it was and is
+// named to the user.
+void TestHostileFolder::otherNameTaken()
+{
+    QFETCH(QString, name);
+    QFETCH(Thing, thing);
+    const QString path = fixture->dir.file(name);
+    fixture->dir.write(testsupport::noteFile(1), "0\r\n0\r\n0\r\n400\r\n400\r\nsaved");
+    fixture->dir.write(testsupport::noteFile(2), "0\r\n0\r\n0\r\n800\r\n800\r\nsecond");
+    make(path, thing);
+    const Identity before = identityOf(path);
+    {
+        Watchdog dog("working beside it", 30, 256);
+        startProgram();
+        NoteWindow *note = fixture->openNote(0);
+        testsupport::textOf(note)->moveCursor(QTextCursor::End);
+        QTest::keyClicks(testsupport::textOf(note), QStringLiteral(" and typed"));
+        journal->flushNow();
+        if (name.startsWith(QLatin1String("Memovane Archive"))) {
+            fixture->openArchive();
+            const core::FileResult deleted = fixture->noteSlots.deleteNote(1, QString());
+            QVERIFY(!deleted.ok);
+            QVERIFY2(deleted.error.contains(QDir::toNativeSeparators(path)), qPrintable(deleted.error));
+            QVERIFY(fixture->dir.exists(testsupport::noteFile(2)));
+        }
+        fixture->bar->shutdown(BarWindow::Ending::Interactive);
+        journal->flushNow();
+    }
+    QVERIFY(identityOf(path) == before);
+    QCOMPARE(fixture->dir.read(testsupport::noteFile(1)), QByteArray("0\r\n0\r\n0\r\n400\r\n400\r\nsaved and typed"));
+    QVERIFY2(!told().filter(name).isEmpty(), qPrintable(told().join(u'\n')));
+}
+
+QTEST_MAIN(TestHostileFolder)
+#include "tst_hostilefolder.moc"
