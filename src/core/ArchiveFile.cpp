@@ -218,12 +218,12 @@ QList<QByteArrayView> splitRecords(QByteArrayView bytes)
 ReadOutcome readArchiveFile(const DataFolder &folder, int n, ShownNote *shown)
 {
     const QString path = archiveFilePath(folder);
-    if (!core::fileExists(path))
+    const ReadResult read = readDataFile(path);
+    if (read.status == ReadResult::Status::Missing)
         return {.noFile = true};
-    QByteArray bytes;
-    if (!core::readWholeFile(path, &bytes))
+    if (read.status != ReadResult::Status::Read)
         return {.readError = true};
-    return readRecords(bytes, n, shown);
+    return readRecords(read.bytes, n, shown);
 }
 
 } // namespace core

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <limits>
 #include <cstring>
 #include <utility>
 #include <fcntl.h>
@@ -66,6 +67,22 @@ bool linkIsForeign(const QString &path)
 // Translated where used: the constant is made before any translator is installed.
 const char *const ForeignLink = QT_TRANSLATE_NOOP("AtomicFile", "it is a link that another user made");
 
+QString notAFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QCoreApplication::translate("AtomicFile", "it is a folder, not a file");
+    if (S_ISFIFO(mode))
+        return QCoreApplication::translate("AtomicFile", "it is a pipe, not a file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QCoreApplication::translate("AtomicFile", "it is a device, not a file");
+    return QCoreApplication::translate("AtomicFile", "it is not a file");
+}
+
+QString tooLarge(qint64 limit)
+{
+    return QCoreApplication::translate("AtomicFile", "it is larger than %1 MB, more than any note").arg(limit / (1024 * 1024));
+}
+
 // The temporary of a replace has one fixed name per file, so a crash that leaves it behind leaves
 // it to be reused by the next save: such files never pile up, and no other file is mistaken for one.
 QString temporaryFor(const QString &path)
@@ -102,8 +119,14 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
         info.setFile(info.symLinkTarget());
     const QString file = info.isSymLink() ? path : info.filePath();
 
+    if (first.size() > DataFileLimit)
+        return saveFailure(path, QCoreApplication::translate("AtomicFile", "the text is larger than %1 MB, more than a note can hold")
+                                     .arg(DataFileLimit / (1024 * 1024)));
     struct stat existing = {};
     const bool exists = ::stat(QFile::encodeName(file).constData(), &existing) == 0;
+    // A pipe, a device or a folder under the name is not ours to replace.
+    if (exists && !S_ISREG(existing.st_mode))
+        return saveFailure(path, notAFile(existing.st_mode));
     // A write-protected file stays protected, although the folder would let it be replaced.
     if (exists && ::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) != 0)
         return saveFailure(path, errnoText(errno));
@@ -114,7 +137,8 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
                                      ? temporaryInTheWay(replacement.temporary(), replacement.error())
                                      : errnoText(replacement.error()));
     };
-    if (!replacement.open(Replacement::Start::Unnamed, 0666))
+    // A new file is its user's alone, whatever the umask; an existing one keeps its mode below.
+    if (!replacement.open(Replacement::Start::Unnamed, 0600))
         return failed();
     if (exists)
         ::fchmod(replacement.descriptor(), existing.st_mode & 07777); // best effort, as a copy would
@@ -122,16 +146,29 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
     if (!replacement.write(first))
         return failed();
     if (!copyFrom.isEmpty()) {
-        QFile old(copyFrom);
-        if (old.open(QIODevice::ReadOnly)) {
-            QByteArray chunk;
-            while (!(chunk = old.read(1 << 20)).isEmpty())
-                if (!replacement.write(chunk))
+        ReadResult opened;
+        const int old = openForReading(copyFrom, &opened, -1);
+        if (old < 0 && opened.status != ReadResult::Status::Missing)
+            return saveFailure(path, opened.error);
+        if (old >= 0) {
+            QByteArray chunk(1 << 20, Qt::Uninitialized);
+            for (;;) {
+                const ssize_t n = ::read(old, chunk.data(), size_t(chunk.size()));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0) {
+                    const QString reason = errnoText(errno);
+                    ::close(old);
+                    return saveFailure(path, reason);
+                }
+                if (n == 0)
+                    break;
+                if (!replacement.write(QByteArrayView(chunk.constData(), n))) {
+                    ::close(old);
                     return failed();
-            if (old.error() != QFileDevice::NoError)
-                return saveFailure(path, old.errorString());
-        } else if (old.exists()) {
-            return saveFailure(path, old.errorString());
+                }
+            }
+            ::close(old);
         }
     }
     if (!replacement.flush() || !replacement.close() || !replacement.place())
@@ -181,9 +218,18 @@ bool Replacement::open(Start start, mode_t newFileMode)
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
             return fail();
     }
-    m_fd = ::open(m_temporaryName.constData(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, newFileMode);
+    // O_NONBLOCK: a pipe left under the name fails the open instead of waiting for a reader; and
+    // only a file is written to.
+    m_fd = ::open(m_temporaryName.constData(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+                  newFileMode);
     if (m_fd < 0)
         return fail(true);
+    struct stat st = {};
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(std::exchange(m_fd, -1));
+        errno = EEXIST;
+        return fail(true);
+    }
     m_named = true;
     return true;
 }
@@ -295,6 +341,11 @@ FileResult removeFileIfExists(const QString &path)
     // A write-protected file is kept from removal as it is from change, also where its folder
     // would allow it (an empty save removes the file).
     bool refused = injectedFailure(path, &reason);
+    struct stat st = {};
+    if (!refused && ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        refused = true;
+        reason = notAFile(st.st_mode);
+    }
     if (!refused && ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0) {
         refused = true;
         reason = errnoText(errno);
@@ -310,25 +361,104 @@ bool fileExists(const QString &path)
     return QFileInfo(path).isFile();
 }
 
+int openForReading(const QString &path, ReadResult *result, qint64 limit)
+{
+    const auto refuse = [&](ReadResult::Status status, const QString &reason) {
+        result->status = status;
+        result->error = reason;
+        return -1;
+    };
+    const QByteArray native = QFile::encodeName(path);
+    // O_NONBLOCK: opening a pipe or a device never waits for a writer or a carrier.
+    constexpr int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(native.constData(), flags | O_NOFOLLOW);
+    if (fd < 0 && errno == ELOOP) {
+        if (linkIsForeign(path))
+            return refuse(ReadResult::Status::NotADataFile, QCoreApplication::translate("AtomicFile", ForeignLink));
+        // The user's own link: what it leads to is looked at before it is opened, so that no
+        // device is opened at all, and checked again once it is open.
+        struct stat target = {};
+        if (::stat(native.constData(), &target) == 0 && !S_ISREG(target.st_mode))
+            return refuse(ReadResult::Status::NotADataFile, notAFile(target.st_mode));
+        fd = ::open(native.constData(), flags);
+    }
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return refuse(ReadResult::Status::Missing, errnoText(error));
+        return refuse(error == ENXIO || error == EISDIR ? ReadResult::Status::NotADataFile : ReadResult::Status::Failed,
+                      errnoText(error));
+    }
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return refuse(ReadResult::Status::Failed, errnoText(error));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(ReadResult::Status::NotADataFile, notAFile(st.st_mode));
+    }
+    if (limit >= 0 && st.st_size > limit) {
+        ::close(fd);
+        return refuse(ReadResult::Status::NotADataFile, tooLarge(limit));
+    }
+    return fd;
+}
+
+ReadResult readDataFile(const QString &path, qint64 limit)
+{
+    ReadResult result;
+    const int fd = openForReading(path, &result, limit);
+    if (fd < 0)
+        return result;
+    struct stat st = {};
+    ::fstat(fd, &st);
+    // A file still growing is read to the limit and one byte more, never further.
+    const qint64 most = limit >= 0 ? limit + 1 : std::numeric_limits<qsizetype>::max();
+    QByteArray bytes;
+    bytes.resize(qsizetype(qMin<qint64>(qMax<qint64>(st.st_size, 0) + 1, most)));
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() >= most)
+                break;
+            bytes.resize(qsizetype(qMin<qint64>(qint64(bytes.size()) * 2, most)));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            result.status = ReadResult::Status::Failed;
+            result.error = errnoText(errno);
+            ::close(fd);
+            return result;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    if (limit >= 0 && got > limit) {
+        result.status = ReadResult::Status::NotADataFile;
+        result.error = tooLarge(limit);
+        return result;
+    }
+    bytes.truncate(got);
+    result.status = ReadResult::Status::Read;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
 bool readWholeFile(const QString &path, QByteArray *content, QString *error)
 {
-    if (linkIsForeign(path)) {
+    ReadResult read = readDataFile(path);
+    if (read.status != ReadResult::Status::Read) {
         if (error)
-            *error = QCoreApplication::translate("AtomicFile", ForeignLink);
+            *error = read.error;
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    *content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    *content = std::move(read.bytes);
     return true;
 }
 

@@ -68,6 +68,10 @@ private:
     bool m_temporaryInTheWay = false;
 };
 
+// No note, options file or archive record comes near this size. A larger file under a data
+// file's name is not one of ours: it is never read, and nothing larger is written.
+inline constexpr qint64 DataFileLimit = 64 * 1024 * 1024;
+
 FileResult replaceFile(const QString &path, const QByteArray &content);
 // Writes `front` followed by the current bytes of `path` (copied unchanged) as its new content.
 FileResult prependToFile(const QString &path, const QByteArray &front);
@@ -77,8 +81,27 @@ bool fileExists(const QString &path);
 bool writeAll(int fd, const char *data, qsizetype size);
 // Flushes the folder's entries (renames, removals) to the disk; false with errno set on failure.
 bool syncFolder(const QString &folder);
+// What is under a data file's name. Only a regular file of at most `limit` bytes is read (a link
+// only when this user or root made it), and nothing waits on whatever else may be there: a pipe,
+// a device, a folder.
+struct ReadResult {
+    enum class Status {
+        Read,
+        Missing,      // nothing under the name
+        NotADataFile, // something that is no data file of ours: never read, never written over
+        Failed,       // a file that cannot be read now (permissions, a disk error)
+    };
+    Status status = Status::Missing;
+    QByteArray bytes;
+    QString error; // the reason, for the user
+};
+ReadResult readDataFile(const QString &path, qint64 limit = DataFileLimit);
 // False when the file cannot be opened or read; a missing file is such a case.
 bool readWholeFile(const QString &path, QByteArray *content, QString *error = nullptr);
+
+// A descriptor opened for reading under the same rules, or -1 with *result telling why; `limit`
+// < 0 takes a regular file of any size.
+int openForReading(const QString &path, ReadResult *result, qint64 limit = DataFileLimit);
 
 // Tests make writes fail here as a full disk would: return false and fill the reason.
 using WriteFaultHook = std::function<bool(const QString &path, QString *reason)>;

@@ -1,5 +1,6 @@
 #include "core/FolderWatcher.h"
 
+#include "core/AtomicFile.h"
 #include "core/Checksum.h"
 #include "core/Logging.h"
 #include "core/NoteFile.h"
@@ -31,20 +32,24 @@ qint64 nanoseconds(const timespec &t)
 }
 
 // Reads a slot's file: its bytes, nullopt when there is none. A file that exists but cannot be
-// read (mid-replace, permissions) gives an error, so the slot keeps what it knew until later.
-struct ReadResult {
+// read (mid-replace, permissions) gives an error, so the slot keeps what it knew until later;
+// something that is no note at all (a pipe, a file larger than any note) is never read and is
+// told by its reason.
+struct SlotRead {
     bool ok = true;
     std::optional<QByteArray> bytes;
+    QString unusable;
 };
-ReadResult readSlotFile(const QString &path)
+SlotRead readSlotFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(path))
-            return {};
-        return {false, std::nullopt};
+    ReadResult read = readDataFile(path);
+    switch (read.status) {
+    case ReadResult::Status::Read: return {true, std::move(read.bytes), {}};
+    case ReadResult::Status::Missing: return {};
+    case ReadResult::Status::NotADataFile: return {true, std::nullopt, read.error};
+    case ReadResult::Status::Failed: break;
     }
-    return {true, file.readAll()};
+    return {false, std::nullopt, {}};
 }
 } // namespace
 
@@ -61,9 +66,9 @@ FolderWatcher::FolderWatcher(const DataFolder &folder, QObject *parent)
     }
     watchFolder();
     for (int slot = 0; slot < NoteCount; ++slot) {
-        const ReadResult read = readSlotFile(filePath(slot));
+        const SlotRead read = readSlotFile(filePath(slot));
         if (read.ok)
-            m_known[slot] = knownFrom(read.bytes);
+            m_known[slot] = read.unusable.isEmpty() ? knownFrom(read.bytes) : Known{true, -1, 0, std::nullopt, read.unusable};
     }
 }
 
@@ -195,9 +200,18 @@ void FolderWatcher::checkSlot(int slot)
     }
     if (stamp && known.exists && known.stamp == stamp)
         return;
-    const ReadResult read = readSlotFile(filePath(slot));
+    const SlotRead read = readSlotFile(filePath(slot));
     if (!read.ok)
         return;
+    if (!read.unusable.isEmpty()) {
+        const bool told = known.exists && known.unusable == read.unusable;
+        known = Known{true, -1, 0, std::nullopt, read.unusable};
+        if (!told) {
+            qCDebug(logSync) << "note" << numberOf(slot) << "is no note:" << read.unusable;
+            emit noteUnusable(slot, read.unusable);
+        }
+        return;
+    }
     Known now = knownFrom(read.bytes);
     if (read.bytes && stamp) {
         timespec clock;
@@ -206,7 +220,8 @@ void FolderWatcher::checkSlot(int slot)
         if (stamp->size == now.size && nanoseconds(clock) - std::max(stamp->modified, stamp->changed) > RacyNs)
             now.stamp = stamp;
     }
-    const bool same = now.exists == known.exists && now.size == known.size && now.checksum == known.checksum;
+    const bool same = now.exists == known.exists && now.size == known.size && now.checksum == known.checksum &&
+                      known.unusable.isEmpty();
     known = now;
     if (same)
         return;

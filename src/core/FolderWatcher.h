@@ -55,6 +55,9 @@ public:
 signals:
     // A note file differs from what the program last knew: its new bytes, or nullopt when gone.
     void noteChangedOutside(int slot, std::optional<QByteArray> bytes);
+    // Something that is no note came under a note's name (a pipe, a file larger than any note);
+    // it is never read. Told once, until the name holds something else.
+    void noteUnusable(int slot, const QString &reason);
 
 private:
     // What the file's inode said at its last check; a file is read only when this changed.
@@ -68,6 +71,7 @@ private:
         qint64 size = 0;
         quint32 checksum = 0;
         std::optional<Stamp> stamp; // none: read at the next check
+        QString unusable;           // why what is under the name is no note; never read
     };
     static Known knownFrom(const std::optional<QByteArray> &bytes);
     QString filePath(int slot) const;

@@ -8,10 +8,12 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace core {
@@ -48,6 +50,9 @@ JournalFile::JournalFile(const DataFolder &folder, int slot)
 
 FileResult JournalFile::write(const QByteArray &bytes)
 {
+    // Beyond what any note file may hold, the journal would be refused when it is read back.
+    if (bytes.size() > DataFileLimit + 1024)
+        return writeFailure(m_replacement.temporary(), EFBIG);
     // Only its user reads what was typed in a note.
     if (!m_replacement.open(Replacement::Start::Named, 0600) || !m_replacement.write(bytes)) {
         const int error = m_replacement.error();
@@ -80,8 +85,13 @@ FileResult JournalFile::replace(const DataFolder &folder, int slot, const QByteA
 
 void JournalFile::remove(const DataFolder &folder, int slot)
 {
-    ::unlink(QFile::encodeName(folder.filePath(fileName(slot))).constData());
-    ::unlink(QFile::encodeName(folder.filePath(temporaryName(slot))).constData());
+    // Only a file the journal could have written goes: a pipe or a link under its name stays.
+    for (const QString &name : {fileName(slot), temporaryName(slot)}) {
+        const QByteArray native = QFile::encodeName(folder.filePath(name));
+        struct stat st = {};
+        if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(native.constData());
+    }
 }
 
 // Four header lines (the mark, the note's number, the length and checksum of the body), then the
@@ -283,8 +293,28 @@ std::optional<JournalFile::Entry> JournalFile::decode(int slot, const QByteArray
     const QByteArrayView body = QByteArrayView(bytes).sliced(pos, length);
     if (sha1 ? QCryptographicHash::hash(body, QCryptographicHash::Sha1).toHex() != fields[2] : crc32c(body) != checksum)
         return fail(tr("its checksum does not match"));
-    const NoteFileContent content = parseNoteFile(body.toByteArray());
-    return Entry{slot, content.record, withEdits(content.text, bytes, pos + length, checksum)};
+    // The checksum vouches for the bytes, not for what they are: the body must be as encode()
+    // writes it, five whole numbers of 16 bits and the text in UTF-8.
+    Entry entry{slot, {}, {}};
+    qint16 *values[] = {&entry.record.color, &entry.record.size, &entry.record.importance, &entry.record.left,
+                        &entry.record.top};
+    qsizetype at = 0;
+    for (qint16 *value : values) {
+        const qsizetype end = body.indexOf("\r\n", at);
+        const QByteArray line = end < 0 ? QByteArray() : body.sliced(at, end - at).toByteArray();
+        bool ok = false;
+        const int number = line.toInt(&ok);
+        if (end < 0 || !ok || number < -32768 || number > 32767 || QByteArray::number(number) != line)
+            return fail(tr("its body is not a note"));
+        *value = qint16(number);
+        at = end + 2;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(body.sliced(at));
+    if (utf8.hasError())
+        return fail(tr("its body is not a note"));
+    entry.text = withEdits(text, bytes, pos + length, checksum);
+    return entry;
 }
 
 JournalFile::Scan JournalFile::scan(const DataFolder &folder)

@@ -34,22 +34,23 @@ QList<int> NoteSlots::load()
 {
     QList<int> opening;
     for (int slot = 0; slot < NoteCount; ++slot) {
-        QByteArray bytes;
         const QString path = core::noteFilePath(m_folder, slot);
-        QString reason;
-        // Anything by the note's name that cannot be read (a folder, no read permission, an I/O
-        // error) is kept apart from a missing file: the slot is not free, whatever it holds.
-        if (!QFileInfo::exists(path)) {
+        // Anything by the note's name that cannot be read (a folder, a pipe, a file larger than any
+        // note, no read permission, an I/O error) is kept apart from a missing file: the slot is
+        // not free, whatever it holds.
+        const core::ReadResult read = core::readDataFile(path);
+        if (read.status == core::ReadResult::Status::Missing) {
             m_slots[slot].record = NoteRecord::defaultFor(slot);
             tellWritten(slot, std::nullopt);
             continue;
         }
-        if (!core::readWholeFile(path, &bytes, &reason)) {
+        if (read.status != core::ReadResult::Status::Read) {
             m_slots[slot].record = NoteRecord::defaultFor(slot);
-            m_slots[slot].readError = tr("\"%1\" cannot be read: %2").arg(QDir::toNativeSeparators(path), reason);
+            m_slots[slot].readError = unreadable(path, read.error);
             setOnDisk(slot, true, std::nullopt);
             continue;
         }
+        const QByteArray &bytes = read.bytes;
         tellWritten(slot, bytes);
         const core::NoteFileContent content = core::parseNoteFile(bytes);
         m_slots[slot].record = content.record;
@@ -61,6 +62,11 @@ QList<int> NoteSlots::load()
             opening << slot;
     }
     return opening;
+}
+
+QString NoteSlots::unreadable(const QString &path, const QString &reason)
+{
+    return tr("\"%1\" cannot be read: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 core::FileResult NoteSlots::refusedIfUnreadable(int slot) const
@@ -146,7 +152,10 @@ void NoteSlots::setWatcher(core::FolderWatcher *watcher)
         disconnect(m_watcher, nullptr, this, nullptr);
     m_watcher = watcher;
     if (watcher)
+    {
         connect(watcher, &core::FolderWatcher::noteChangedOutside, this, &NoteSlots::onChangedOutside);
+        connect(watcher, &core::FolderWatcher::noteUnusable, this, &NoteSlots::onUnusableOutside);
+    }
 }
 
 void NoteSlots::setWindowOpen(int slot, bool open)
@@ -205,6 +214,24 @@ void NoteSlots::onChangedOutside(int slot, const std::optional<QByteArray> &byte
         setOnDisk(slot, true, core::parseNoteFile(*bytes).record.importance);
     else
         setOnDisk(slot, false, std::nullopt);
+}
+
+// Something that is no note arrived under the note's name: the slot is taken, as at start, and
+// its file is never written. An open window keeps what is on screen; its save is refused.
+void NoteSlots::onUnusableOutside(int slot, const QString &reason)
+{
+    if (!core::isSlot(slot))
+        return;
+    Slot &s = m_slots[slot];
+    s.readError = unreadable(core::noteFilePath(m_folder, slot), reason);
+    s.outside.reset();
+    s.ownBytes.reset();
+    if (!s.windowOpen) {
+        s.savedText.clear();
+        s.record = s.savedRecord = NoteRecord::defaultFor(slot);
+    }
+    setOnDisk(slot, true, std::nullopt);
+    emit unusableArrived(slot);
 }
 
 core::FileResult NoteSlots::archiveOutsideVersion(int slot)

@@ -78,6 +78,9 @@ signals:
     void noteChanged(int slot);
     // A save or delete put the version changed outside into the archive first.
     void outsideVersionArchived(int slot);
+    // Something that is no note (a pipe, a file larger than any note) came under the slot's name
+    // while the program ran; readError(slot) names it.
+    void unusableArrived(int slot);
 
 private:
     struct Slot {
@@ -94,6 +97,8 @@ private:
     // What the file under the note's name now holds: a note with that importance, or none.
     void setOnDisk(int slot, bool hasNote, std::optional<int> importance);
     core::FileResult refusedIfUnreadable(int slot) const;
+    static QString unreadable(const QString &path, const QString &reason);
+    void onUnusableOutside(int slot, const QString &reason);
     void onChangedOutside(int slot, const std::optional<QByteArray> &bytes);
     // The slot takes the file's state: record, saved text, note and importance.
     void takeFile(int slot, const std::optional<QByteArray> &bytes);

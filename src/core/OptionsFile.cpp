@@ -30,11 +30,10 @@ QByteArray formatOptions(double left, double top)
 
 std::optional<BarPosition> readOptions(const DataFolder &folder)
 {
-    const QString path = optionsFilePath(folder);
-    QByteArray bytes;
-    if (!core::fileExists(path) || !core::readWholeFile(path, &bytes))
+    const ReadResult read = readDataFile(optionsFilePath(folder));
+    if (read.status != ReadResult::Status::Read)
         return std::nullopt;
-    return parseOptions(bytes);
+    return parseOptions(read.bytes);
 }
 
 core::FileResult writeOptions(const DataFolder &folder, double left, double top)

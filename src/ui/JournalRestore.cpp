@@ -66,7 +66,9 @@ void restoreUnsavedTyping(BarWindow &bar, NoteSlots &noteSlots, NoteJournal &jou
         QString shownName = d.fileName;
         if (const int slot = replacedBy(d.fileName); slot >= 0) {
             const QString aside = damagedName(folder, d.fileName);
-            if (QFile::rename(dir.filePath(d.fileName), dir.filePath(aside))) {
+            // Only a file is set aside: a pipe, a device or a link under the name stays as it is.
+            const QFileInfo found(dir.filePath(d.fileName));
+            if (found.isFile() && !found.isSymLink() && QFile::rename(dir.filePath(d.fileName), dir.filePath(aside))) {
                 shownName = aside;
                 renamed = true;
             } else {

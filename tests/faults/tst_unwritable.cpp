@@ -3,6 +3,7 @@
 // files. Saving, deleting into the archive and closing the bar must each tell the user and leave
 // every file as it was and every typed word on screen; once the fault is gone the same steps work.
 #include "core/ArchiveFile.h"
+#include "core/NoteJournal.h"
 #include "core/AtomicFile.h"
 #include "core/NoteFile.h"
 #include "core/OptionsFile.h"
@@ -93,6 +94,7 @@ private slots:
     void protectedFileSeesNoEmptySave();
     void closingReportsUnsavedPosition_data();
     void closingReportsUnsavedPosition();
+    void journalRetriesUntilThereIsRoom();
 
 private:
     // Made once the row's user is taken on, so that its data folder belongs to that user.
@@ -397,6 +399,37 @@ void TestUnwritable::closingReportsUnsavedPosition()
     QCOMPARE(messages().size(), 1);
     QVERIFY2(lastMessage().contains(QLatin1String("Memovane Options.txt")) && lastMessage().contains(reason), qPrintable(lastMessage()));
     QCOMPARE(snapshot(dataPath()), before);
+}
+
+// Typing on a full disk cannot be journaled: the note says so, without a dialog in the way of
+// the typing, and the journal tries again by itself, so that the typing is safe as soon as there
+// is room, not at the next keystroke.
+void Unwritable::journalRetriesUntilThereIsRoom()
+{
+    if (const QString skip = startBarOn(Medium::Tmpfs); !skip.isEmpty())
+        QSKIP(qPrintable(skip));
+    NoteJournal journal(dataPath());
+    bar->setJournal(&journal);
+    const QString path = dataPath();
+    QVERIFY(fill(path));
+    NoteWindow *note = openNote(0, QStringLiteral(" typed on a full disk"));
+    const auto mark = [note] { return note->findChild<QWidget *>(QStringLiteral("journalFailedMark")); };
+    QTRY_VERIFY_WITH_TIMEOUT(mark() && mark()->isVisible(), 3000);
+    QVERIFY(!mark()->toolTip().isEmpty());
+    QCOMPARE(mark()->accessibleName(), mark()->toolTip());
+    QVERIFY(messages().isEmpty());
+    const QString journaled = QDir(path).filePath(NoteJournal::fileName(0));
+    QVERIFY(!QFile::exists(journaled));
+
+    QVERIFY(QFile::remove(QDir(path).filePath(Filler)));
+    const auto journaledText = [&] {
+        const NoteJournal::Scan scan = NoteJournal::scan(path);
+        return scan.entries.isEmpty() ? QString() : scan.entries.first().text;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(journaledText(), note->text(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!mark()->isVisible(), 1000);
+    QVERIFY(messages().isEmpty());
+    bar->setJournal(nullptr);
 }
 
 int main(int argc, char *argv[])
