@@ -20,6 +20,8 @@ NoteJournal::NoteJournal(const core::DataFolder &folder, QObject *parent) : QObj
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(HandOffMs);
     connect(&m_timer, &QTimer::timeout, this, &NoteJournal::handOff);
+    m_retryTimer.setInterval(RetryMs);
+    connect(&m_retryTimer, &QTimer::timeout, this, &NoteJournal::retry);
     m_worker = std::thread([this] { run(); });
 }
 
@@ -39,6 +41,7 @@ void NoteJournal::update(int slot, const NoteRecord &record, const QString &text
     if (!core::isSlot(slot) || m_refused[slot])
         return;
     m_pending[slot] = {record, text, {}, true, {}}; // the text is shared, not copied
+    remember(slot, record, text, {});
     m_touched[slot] = true;
     // Not restarted by later changes: under steady typing the oldest change still leaves in time.
     if (!m_timer.isActive())
@@ -49,6 +52,7 @@ void NoteJournal::update(int slot, const NoteRecord &record, std::function<QStri
 {
     if (!core::isSlot(slot) || m_refused[slot])
         return;
+    remember(slot, record, {}, text);
     m_pending[slot] = {record, {}, std::move(text), true, {}};
     m_touched[slot] = true;
     if (!m_timer.isActive())
@@ -82,6 +86,7 @@ void NoteJournal::edit(int slot, const NoteRecord &record, const QList<core::Jou
     if (fresh)
         p.whole = false;
     p.record = record;
+    remember(slot, record, {}, text);
     p.source = std::move(text); // a journal written anew reads the text as it is by then
     if (!p.whole) {
         for (const core::JournalFile::Edit &e : edits)
@@ -95,6 +100,10 @@ void NoteJournal::edit(int slot, const NoteRecord &record, const QList<core::Jou
 
 void NoteJournal::settle(int slot)
 {
+    if (core::isSlot(slot) && m_latest[slot].source) {
+        m_latest[slot].text = m_latest[slot].source();
+        m_latest[slot].source = nullptr;
+    }
     const auto it = m_pending.find(slot);
     if (it == m_pending.end() || !it->second.source)
         return;
@@ -147,10 +156,61 @@ void NoteJournal::handOff()
     m_wake.notify_all();
 }
 
+void NoteJournal::remember(int slot, const NoteRecord &record, const QString &text, std::function<QString()> source)
+{
+    m_latest[slot] = {true, record, text, std::move(source)};
+}
+
+void NoteJournal::forget(int slot)
+{
+    m_latest[slot] = {};
+    setAtRisk(slot, false);
+}
+
+void NoteJournal::onWriteOutcome(int slot, bool failed, unsigned generation)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (generation != m_generation[slot])
+            return; // let go since: nothing of it is at stake
+    }
+    setAtRisk(slot, failed);
+}
+
+void NoteJournal::setAtRisk(int slot, bool atRisk)
+{
+    if (m_atRisk[slot] != atRisk) {
+        m_atRisk[slot] = atRisk;
+        emit atRiskChanged(slot, atRisk);
+    }
+    const bool any = std::any_of(std::begin(m_atRisk), std::end(m_atRisk), [](bool b) { return b; });
+    if (any && !m_retryTimer.isActive())
+        m_retryTimer.start();
+    else if (!any)
+        m_retryTimer.stop();
+}
+
+// Nothing new was typed since the write failed, or the typing would have tried again: the note's
+// journal is written anew from what it must hold.
+void NoteJournal::retry()
+{
+    bool handed = false;
+    for (int slot = 0; slot < NoteCount; ++slot) {
+        const Latest &latest = m_latest[slot];
+        if (!m_atRisk[slot] || !latest.valid || m_pending.count(slot))
+            continue;
+        m_pending[slot] = {latest.record, latest.text, latest.source, true, {}};
+        handed = true;
+    }
+    if (handed)
+        handOff();
+}
+
 void NoteJournal::refuse(int slot)
 {
     if (!core::isSlot(slot))
         return;
+    forget(slot);
     m_refused[slot] = true;
     m_pending.erase(slot);
     m_base[slot].valid = false;
@@ -165,6 +225,7 @@ void NoteJournal::discard(int slot)
         return;
     m_pending.erase(slot);
     m_base[slot].valid = false;
+    forget(slot);
     {
         // Under the lock a write of the worker is either renamed before the removal or not at all.
         std::lock_guard lock(m_mutex);
@@ -186,6 +247,8 @@ void NoteJournal::discardAll()
     m_pending.clear();
     for (Base &base : m_base)
         base.valid = false;
+    for (int slot = 0; slot < NoteCount; ++slot)
+        forget(slot);
     {
         std::lock_guard lock(m_mutex);
         m_queue.clear();
@@ -231,6 +294,18 @@ void NoteJournal::run()
             return;
         lastError = result.error;
         QMetaObject::invokeMethod(this, [this, error = result.error] { emit writeFailed(error); }, Qt::QueuedConnection);
+    };
+    // Tells the caller's thread whether the slot's latest typing reached the file, unless its
+    // journal was let go meanwhile.
+    bool failing[NoteCount] = {};
+    unsigned toldGeneration[NoteCount] = {};
+    const auto tell = [&](int slot, bool failed, unsigned generation) {
+        if (failing[slot] == failed && toldGeneration[slot] == generation)
+            return;
+        failing[slot] = failed;
+        toldGeneration[slot] = generation;
+        QMetaObject::invokeMethod(
+            this, [this, slot, failed, generation] { onWriteOutcome(slot, failed, generation); }, Qt::QueuedConnection);
     };
     const auto syncSoon = [&] {
         if (!m_syncDue) {
@@ -284,6 +359,9 @@ void NoteJournal::run()
                 if (placed)
                     current[slot] = {file.takeDescriptor(), generation[slot], chain, true};
                 report(result);
+                tell(slot, !result, generation[slot]);
+                if (result)
+                    lastError.clear(); // a later failure is news again
             }
             if (job.edits.isEmpty())
                 continue;
@@ -303,11 +381,13 @@ void NoteJournal::run()
                 m_needsWhole[slot] = true;
                 closeCurrent(slot);
                 report(core::JournalFile::writeFailure(m_folder.filePath(core::JournalFile::fileName(slot)), error));
+                tell(slot, true, generation[slot]);
                 continue;
             }
             c.chain = chain;
             c.unflushed = true;
             syncSoon();
+            tell(slot, false, generation[slot]);
         }
 
         lock.lock();

@@ -31,6 +31,8 @@ public:
     static constexpr int SyncDelayMs = 500;
     static constexpr int RewriteAfterMs = 5000;
     static constexpr qint64 RewriteAfterBytes = 1 << 20;
+    // A write that failed (a full disk) is tried again this often while the note holds the typing.
+    static constexpr int RetryMs = 1000;
 
     explicit NoteJournal(const core::DataFolder &folder, QObject *parent = nullptr);
     // Writes and flushes whatever is pending, then stops the worker.
@@ -59,12 +61,17 @@ public:
     // The slot's journal file is one this object must never replace nor remove (a damaged one that
     // could not be set aside): the note keeps no journal from now on.
     void refuse(int slot);
-    // Blocks until everything handed in is written and flushed to the disk.
+    // Blocks until everything handed in is written and flushed to the disk, or has failed once.
     void flushNow();
+    // The slot's latest typing could not be written, so a crash would lose it; the journal keeps
+    // trying until a write succeeds or the typing is let go (saved, discarded).
+    bool isAtRisk(int slot) const { return core::isSlot(slot) && m_atRisk[slot]; }
 
 signals:
     // From the worker, delivered on this object's thread; once per distinct failure.
     void writeFailed(const QString &error);
+    // isAtRisk(slot) changed.
+    void atRiskChanged(int slot, bool atRisk);
 
 private:
     struct Pending {
@@ -85,13 +92,29 @@ private:
         std::chrono::steady_clock::time_point since;
         qint64 appended = 0;
     };
+    // What the slot's journal must hold, kept for a retry after a failed write: the text, or where
+    // to ask for it until settle().
+    struct Latest {
+        bool valid = false;
+        NoteRecord record;
+        QString text;
+        std::function<QString()> source;
+    };
     void handOff();
     void run();
+    void remember(int slot, const NoteRecord &record, const QString &text, std::function<QString()> source);
+    void forget(int slot);
+    void onWriteOutcome(int slot, bool failed, unsigned generation);
+    void setAtRisk(int slot, bool atRisk);
+    void retry();
 
     const core::DataFolder m_folder;
     QTimer m_timer;
     std::map<int, Pending> m_pending; // caller's thread only
     Base m_base[NoteCount];           // caller's thread only
+    Latest m_latest[NoteCount];       // caller's thread only
+    bool m_atRisk[NoteCount] = {};    // caller's thread only
+    QTimer m_retryTimer;
 
     // Shared with the worker.
     std::mutex m_mutex;

@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QTextDocument>
@@ -91,6 +92,16 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     place(m_saveButton, NoteLayout::SaveButton);
     setPicture(m_saveButton, "save", QSize(22, 22));
     describeControl(m_saveButton, QStringLiteral("saveButton"), tr("Save this note"));
+
+    // Shown only while the journal cannot write this note's typing: small, as nothing is lost yet
+    // and nothing needs an answer, but there for as long as a crash would lose the typing.
+    m_unsafeMark = new QLabel(this);
+    place(m_unsafeMark, 1575, 45, 105, 105);
+    m_unsafeMark->setStyleSheet(QStringLiteral("background-color: #d9822b; border-radius: 3px;"));
+    describeControl(m_unsafeMark, QStringLiteral("journalFailedMark"),
+                    tr("What you typed here is not yet safe from a crash: it cannot be written to the disk. "
+                       "Memovane keeps trying; saving the note keeps it safe."));
+    m_unsafeMark->hide();
 
     m_text = new NoteTextEdit(this);
     place(m_text, NoteLayout::Text);
@@ -382,8 +393,16 @@ core::FileResult NoteWindow::save()
 
 void NoteWindow::setJournal(NoteJournal *journal)
 {
+    if (m_journal)
+        disconnect(m_journal, nullptr, this, nullptr);
     m_journal = journal;
     m_editsFollow = false;
+    m_unsafeMark->setVisible(journal && journal->isAtRisk(m_slot));
+    if (journal)
+        connect(journal, &NoteJournal::atRiskChanged, this, [this](int slot, bool atRisk) {
+            if (slot == m_slot)
+                m_unsafeMark->setVisible(atRisk);
+        });
     journalChange();
 }
 

@@ -17,6 +17,7 @@ class ColorButton;
 class HoverButton;
 class NoteSlots;
 class NoteTextEdit;
+class QLabel;
 class QPushButton;
 struct TwipRect;
 
@@ -136,6 +137,7 @@ private:
     HoverButton *m_deleteButton = nullptr;
     HoverButton *m_saveButton = nullptr;
     NoteTextEdit *m_text = nullptr;
+    QLabel *m_unsafeMark = nullptr;
     std::array<ColorButton *, 8> m_colorChoices = {};
     std::array<HoverButton *, 3> m_sizeChoices = {};
     HoverButton *m_confirmDeleteButton = nullptr;
