@@ -53,6 +53,7 @@ private slots:
     void failedWriteLeavesTheFile();
     void readBack_data();
     void readBack();
+    void recordBeyondAnyNoteEndsTheRead();
     void marksInTheText_data();
     void marksInTheText();
     void mixedEncodings_data();
@@ -194,6 +195,11 @@ void TestArchiveFile::readBack_data()
     QTest::newRow("cut short in the text")
         << Hello + "D2\r\n5\r\n2\r\n1\r\n1200\r\n300\r\nBye\r\nmore" << 2 << true << false << "D2" << ByeValues
         << "Bye\r\nmore\r\n";
+    const QByteArray three = Hello + record("D2", {"4", "0", "3", "10", "20"}, "Middle") + Bye;
+    QTest::newRow("third of three") << three << 3 << false << true << "D2" << ByeValues << "Bye\r\n";
+    QTest::newRow("past the third of three") << three << 4 << true << false << "D2" << ByeValues << "Bye\r\n";
+    QTest::newRow("third cut short in the values")
+        << Hello + Bye + "D3\r\n6" << 3 << true << false << "D3" << QList<double>{6, 2, 1, 1200, 300} << "Bye\r\n";
     QTest::newRow("error stops at the failing record")
         << Hello + "D2\r\n5\r\n99999\r\n" + Bye << 3 << true << false << "D2" << QList<double>{5, 1, 2, 800, -60}
         << "Hello\r\n";
@@ -211,6 +217,40 @@ void TestArchiveFile::readBack()
     QTEST(note.deletionLine.value_or(Kept), "line");
     QTEST(values(note.record), "values");
     QTEST(note.text.value_or(Kept), "text");
+
+    // The file read a record at a time, in pieces that cut lines, line ends and records anywhere.
+    QTemporaryFile onDisk;
+    QVERIFY(onDisk.open());
+    QCOMPARE(onDisk.write(file), file.size());
+    QVERIFY(onDisk.flush());
+    for (const qsizetype chunk : {qsizetype(1), qsizetype(2), qsizetype(5), qsizetype(1) << 20}) {
+        QVERIFY(onDisk.seek(0));
+        ShownNote streamed = freshNote();
+        const core::ReadOutcome fromFile = core::readRecords(int(onDisk.handle()), n, &streamed, chunk);
+        const QByteArray where = "in pieces of " + QByteArray::number(chunk);
+        QVERIFY2(fromFile.readError == outcome.readError && fromFile.atEnd == outcome.atEnd, where.constData());
+        QVERIFY2(streamed.deletionLine == note.deletionLine && streamed.text == note.text, where.constData());
+        QVERIFY2(values(streamed.record) == values(note.record), where.constData());
+    }
+}
+
+// An archive may grow beyond any note, a record may not: a record larger than 64 MiB is where the
+// read stops, the records before it still read.
+void tst_ArchiveFile::recordBeyondAnyNoteEndsTheRead()
+{
+    testsupport::DataDir dir;
+    dir.write(ArchiveName, Hello);
+    QFile file(dir.file(ArchiveName));
+    QVERIFY(file.resize(Hello.size() + core::DataFileLimit + 1)); // sparse: zeros with no line end
+    ShownNote first = freshNote();
+    const core::ReadOutcome newest = core::readArchiveFile(1, &first);
+    QVERIFY(!newest.readError);
+    QVERIFY(!newest.atEnd);
+    QCOMPARE(first.text.value_or(Kept), QStringLiteral("Hello\r\n"));
+    ShownNote second = freshNote();
+    const core::ReadOutcome beyond = core::readArchiveFile(2, &second);
+    QVERIFY(beyond.readError);
+    QCOMPARE(second.text.value_or(Kept), QStringLiteral("Hello\r\n"));
 }
 
 void TestArchiveFile::marksInTheText_data()
