@@ -36,12 +36,12 @@ pgroups+=("$pid")
 
 bar=
 for _ in {1..200}; do
-    bar=$(xwininfo -root -tree 2>/dev/null | awk '/"Memovane": \("memovane"/ {print $1; exit}')
-    [[ -n $bar ]] && xwininfo -id "$bar" | grep -q IsViewable && break
+    bar=$(xwininfo -root -tree 2>/dev/null | awk '/"Memovane": \("/ {print $1}' | head -1) || true
+    [[ -n $bar ]] && xwininfo -id "$bar" | grep -c IsViewable >/dev/null && break
     bar=
     sleep 0.05
 done
-[[ -n $bar ]] || { echo "flood: the bar did not appear" >&2; cat "$work/memovane.log" >&2; exit 1; }
+[[ -n $bar ]] || { echo "flood: the bar did not appear" >&2; cat "$work/memovane.log" >&2; xwininfo -root -tree | grep -i memovane >&2; exit 1; }
 socket=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -type s -name 'memovane-*' | head -1)
 [[ -S $socket ]] || { echo "flood: no socket in $XDG_RUNTIME_DIR" >&2; exit 1; }
 openbox_pid=${pgroups[1]}
