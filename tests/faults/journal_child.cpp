@@ -18,6 +18,7 @@
 using testsupport::pressKey;
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <unistd.h>
 
@@ -59,19 +60,22 @@ void typeKeystroke(QWidget *text, int n)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: journal_child FOLDER INTERVAL_MS\n");
+    if (argc != 3 && !(argc == 4 && std::strcmp(argv[3], "--full-disk") == 0)) {
+        std::fprintf(stderr, "usage: journal_child FOLDER INTERVAL_MS [--full-disk]\n");
         return 2;
     }
+    // On a disk that is full for a while, failures are expected: the journal must recover.
+    const bool fullDisk = argc == 4;
     // Nothing is saved here; should anything be, it stays in the trial's folder.
     const core::DataFolder folder(QString::fromLocal8Bit(argv[1]));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     NoteJournal journal(folder);
-    QObject::connect(&journal, &NoteJournal::writeFailed, [](const QString &error) {
+    QObject::connect(&journal, &NoteJournal::writeFailed, [fullDisk](const QString &error) {
         std::fprintf(stderr, "journal_child: %s\n", qPrintable(error));
-        QCoreApplication::exit(1);
+        if (!fullDisk)
+            QCoreApplication::exit(1);
     });
     NoteSlots noteSlots(folder);
     auto *window = new NoteWindow(noteSlots, 0);

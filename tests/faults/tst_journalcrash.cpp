@@ -17,9 +17,11 @@
 #include <csignal>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <random>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -30,6 +32,9 @@ namespace {
 constexpr int IntervalMs = 20;          // 50 keystrokes a second
 constexpr qint64 HandOffLimitNs = 200'000'000;
 constexpr int LongestRunMs = 1500;
+constexpr int FreedBeforeMs = 800;
+// Room back, the journal's next try, and its hand-off.
+constexpr qint64 RetryLimitNs = qint64(NoteJournal::RetryMs + 250) * 1000000;
 
 int trialCount()
 {
@@ -50,6 +55,7 @@ struct Trial {
     int typed = 0;   // keystrokes the child made
     int kept = 0;    // keystrokes the journal holds
     qint64 oldestLostAgeNs = 0; // how long before the kill the first lost keystroke was made
+    bool caughtUp = false;      // on a full disk: killed after the room came back and the retry time passed
 };
 
 // Reads the child's lines until "go" (when waitForGo) or the end of the pipe.
@@ -71,12 +77,53 @@ bool readLines(int fd, QByteArray *out, bool waitForGo)
     }
 }
 
-Trial runTrial(std::mt19937 &random)
+// Fills the filesystem of `folder` until a write is refused; false when nothing could be written.
+bool fill(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(1024, 'x');
+    while (f.write(block) == block.size()) {
+    }
+    return true;
+}
+
+// A small tmpfs over the trial's folder, full from the start; taken away with the object.
+class FullDisk {
+public:
+    explicit FullDisk(const QString &folder) : m_folder(QFile::encodeName(folder))
+    {
+        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0700") == 0;
+        if (m_mounted && !fill(filler()))
+            m_mounted = false;
+    }
+    ~FullDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_mounted; }
+    QString filler() const { return QFile::decodeName(m_folder) + QStringLiteral("/filler"); }
+    void free() { QFile::remove(filler()); }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+
+Trial runTrial(std::mt19937 &random, bool fullDisk)
 {
     Trial t;
     QTemporaryDir dir;
     if (!dir.isValid())
         return {QStringLiteral("no temporary folder")};
+    std::optional<FullDisk> full;
+    if (fullDisk) {
+        full.emplace(dir.path());
+        if (!full->isMounted())
+            return {QStringLiteral("cannot mount a full tmpfs")};
+    }
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
         return {QStringLiteral("no pipe")};
@@ -87,7 +134,8 @@ Trial runTrial(std::mt19937 &random)
     const QByteArray folder = QFile::encodeName(dir.path());
     const QByteArray interval = QByteArray::number(IntervalMs);
     char *argv[] = {const_cast<char *>(JOURNAL_CHILD), const_cast<char *>(folder.constData()),
-                    const_cast<char *>(interval.constData()), nullptr};
+                    const_cast<char *>(interval.constData()), const_cast<char *>(fullDisk ? "--full-disk" : nullptr),
+                    nullptr};
     pid_t pid = 0;
     const int spawned = ::posix_spawn(&pid, JOURNAL_CHILD, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -103,7 +151,21 @@ Trial runTrial(std::mt19937 &random)
         ::close(pipeFds[0]);
         return {QStringLiteral("the child did not start typing")};
     }
-    ::usleep(useconds_t(std::uniform_int_distribution<int>(0, LongestRunMs * 1000)(random)));
+    // On the full disk, room comes back at a random moment; the journal must catch up by itself
+    // within its retry time, and the kill lands before or after that.
+    qint64 freedAt = 0;
+    int runUs = std::uniform_int_distribution<int>(0, LongestRunMs * 1000)(random);
+    if (full) {
+        const int freeUs = std::uniform_int_distribution<int>(0, FreedBeforeMs * 1000)(random);
+        runUs = std::uniform_int_distribution<int>(0, (FreedBeforeMs + LongestRunMs) * 1000)(random);
+        ::usleep(useconds_t(std::min(freeUs, runUs)));
+        if (freeUs <= runUs) {
+            full->free();
+            freedAt = monotonicNs();
+        }
+        runUs -= std::min(freeUs, runUs);
+    }
+    ::usleep(useconds_t(runUs));
     const qint64 killedAt = monotonicNs();
     ::kill(pid, SIGKILL);
     int status = 0;
@@ -122,8 +184,11 @@ Trial runTrial(std::mt19937 &random)
     }
     t.typed = int(madeAt.size()) - 1;
     int mustKeep = 0;
-    while (mustKeep < t.typed && madeAt[mustKeep + 1] <= killedAt - HandOffLimitNs)
+    // While the disk is full nothing need be kept; once room is back, what the retry brings in.
+    const bool caughtUp = !full || (freedAt > 0 && killedAt - freedAt > RetryLimitNs);
+    while (caughtUp && mustKeep < t.typed && madeAt[mustKeep + 1] <= killedAt - HandOffLimitNs)
         ++mustKeep;
+    t.caughtUp = full && caughtUp;
 
     const core::JournalFile::Scan scan = core::JournalFile::scan(core::DataFolder(dir.path()));
     for (const core::JournalFile::Damaged &d : scan.damaged)
@@ -149,6 +214,7 @@ Trial runTrial(std::mt19937 &random)
     QStringList others = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     others.removeAll(core::JournalFile::fileName(0));
     others.removeAll(core::JournalFile::fileName(0) + QLatin1String(".new"));
+    others.removeAll(QStringLiteral("filler"));
     if (!others.isEmpty())
         t.failure += QStringLiteral("other files: %1; ").arg(others.join(u", "));
     if (!t.failure.isEmpty()) {
@@ -162,11 +228,25 @@ Trial runTrial(std::mt19937 &random)
 class TestJournalCrash : public QObject {
     Q_OBJECT
 private slots:
+    void killedWhileTyping_data();
     void killedWhileTyping();
 };
 
+void TestJournalCrash::killedWhileTyping_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("room on the disk") << false;
+    QTest::newRow("disk full, then freed") << true;
+}
+
 void TestJournalCrash::killedWhileTyping()
 {
+    QFETCH(bool, fullDisk);
+    if (fullDisk) {
+        QTemporaryDir probe;
+        if (!FullDisk(probe.path()).isMounted())
+            QSKIP("mounting a tmpfs is not allowed here");
+    }
     const int trials = trialCount();
     // The children mostly wait on their typing timer; the test runs alone (RUN_SERIAL), so even
     // two cores carry two of them without delaying a timer.
@@ -178,19 +258,21 @@ void TestJournalCrash::killedWhileTyping()
         pool.emplace_back([&, seed = QRandomGenerator::global()->generate()] {
             std::mt19937 random(seed);
             for (int i; (i = next++) < trials;)
-                results[size_t(i)] = runTrial(random);
+                results[size_t(i)] = runTrial(random, fullDisk);
         });
     for (std::thread &thread : pool)
         thread.join();
 
     std::vector<int> lost;
     int empty = 0;
+    int caughtUp = 0;
     qint64 oldestAge = 0;
     for (int i = 0; i < trials; ++i) {
         const Trial &t = results[size_t(i)];
         QVERIFY2(t.failure.isEmpty(), qPrintable(QStringLiteral("trial %1: %2").arg(i + 1).arg(t.failure)));
         lost.push_back(t.typed - t.kept);
         empty += int(t.kept == 0);
+        caughtUp += int(t.caughtUp);
         oldestAge = std::max(oldestAge, t.oldestLostAgeNs);
     }
     std::sort(lost.begin(), lost.end());
@@ -200,6 +282,11 @@ void TestJournalCrash::killedWhileTyping()
           "(%d on average).",
           trials, 1000 / IntervalMs, workers, lost[lost.size() / 2], lost.back(), double(oldestAge) / 1e6, empty,
           typedIn(4), typedIn(2));
+    if (fullDisk) {
+        qInfo("%d of them after the room came back and the journal's retry time passed.", caughtUp);
+        QVERIFY2(caughtUp > trials / 4, "too few kills landed after the journal could catch up");
+        return;
+    }
     // Kills that all land before the first journal would prove nothing.
     QVERIFY2(empty < trials / 4, "too few kills landed after the journal was written");
 }

@@ -404,7 +404,7 @@ void TestUnwritable::closingReportsUnsavedPosition()
 // Typing on a full disk cannot be journaled: the note says so, without a dialog in the way of
 // the typing, and the journal tries again by itself, so that the typing is safe as soon as there
 // is room, not at the next keystroke.
-void Unwritable::journalRetriesUntilThereIsRoom()
+void TestUnwritable::journalRetriesUntilThereIsRoom()
 {
     if (const QString skip = startBarOn(Medium::Tmpfs); !skip.isEmpty())
         QSKIP(qPrintable(skip));

@@ -236,7 +236,7 @@ void TestArchiveFile::readBack()
 
 // An archive may grow beyond any note, a record may not: a record larger than 64 MiB is where the
 // read stops, the records before it still read.
-void tst_ArchiveFile::recordBeyondAnyNoteEndsTheRead()
+void TestArchiveFile::recordBeyondAnyNoteEndsTheRead()
 {
     testsupport::DataDir dir;
     dir.write(ArchiveName, Hello);
