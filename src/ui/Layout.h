@@ -26,6 +26,8 @@ namespace NoteLayout {
 inline constexpr TwipRect ColorButton{0, 0, 615, 375};
 inline constexpr TwipRect SizeButton{600, 0, 615, 375};
 inline constexpr TwipRect NumberLabel{1200, 0, 495, 375};
+// A dot in the number's top right corner, shown while the note's typing cannot be journaled.
+inline constexpr TwipRect UnsafeMark{1575, 45, 105, 105};
 inline constexpr TwipRect DeleteButton{1680, 0, 675, 375};
 // The yardstick of every note size.
 inline constexpr TwipRect SaveButton{2340, 0, 675, 375};

@@ -96,7 +96,7 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     // Shown only while the journal cannot write this note's typing: small, as nothing is lost yet
     // and nothing needs an answer, but there for as long as a crash would lose the typing.
     m_unsafeMark = new QLabel(this);
-    place(m_unsafeMark, 1575, 45, 105, 105);
+    place(m_unsafeMark, NoteLayout::UnsafeMark);
     m_unsafeMark->setStyleSheet(QStringLiteral("background-color: #d9822b; border-radius: 3px;"));
     describeControl(m_unsafeMark, QStringLiteral("journalFailedMark"),
                     tr("What you typed here is not yet safe from a crash: it cannot be written to the disk. "
