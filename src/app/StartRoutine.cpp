@@ -65,6 +65,9 @@ void StartRoutine::prepareStorage()
     if (qEnvironmentVariableIntValue("MEMOVANE_NO_FOLDER_WATCH") != 1) {
         m_watcher = std::make_unique<core::FolderWatcher>(m_folder);
         m_slots.setWatcher(m_watcher.get());
+        // Told where it needs no answer: the note's light goes out, and its save says why.
+        connect(&m_slots, &NoteSlots::unusableArrived, this,
+                [this](int slot) { desktop::printFailures({m_slots.readError(slot)}); });
     }
 }
 
