@@ -123,14 +123,14 @@ void TestHostileFolder::cleanup()
 
 void TestHostileFolder::startProgram()
 {
-    journal = std::make_unique<NoteJournal>(fixture->dir.path());
+    journal = std::make_unique<NoteJournal>(fixture->noteSlots.folder());
     journalFailures = std::make_unique<QSignalSpy>(journal.get(), &NoteJournal::writeFailed);
-    watcher = std::make_unique<core::FolderWatcher>(fixture->dir.path());
+    watcher = std::make_unique<core::FolderWatcher>(fixture->noteSlots.folder());
     fixture->noteSlots.setWatcher(watcher.get());
     fixture->bar = std::make_unique<BarWindow>(fixture->noteSlots, AutoHideRequest{});
     fixture->bar->setJournal(journal.get());
     fixture->bar->start();
-    ui::restoreUnsavedTyping(*fixture->bar, fixture->noteSlots, *journal, fixture->dir.path());
+    ui::restoreUnsavedTyping(*fixture->bar, fixture->noteSlots, *journal);
 }
 
 void TestHostileFolder::saveIsRefusedOver(int slot, const QString &path)

@@ -408,7 +408,7 @@ void TestUnwritable::journalRetriesUntilThereIsRoom()
 {
     if (const QString skip = startBarOn(Medium::Tmpfs); !skip.isEmpty())
         QSKIP(qPrintable(skip));
-    NoteJournal journal(dataPath());
+    NoteJournal journal(fixture->noteSlots.folder());
     bar->setJournal(&journal);
     const QString path = dataPath();
     QVERIFY(fill(path));
@@ -423,7 +423,7 @@ void TestUnwritable::journalRetriesUntilThereIsRoom()
 
     QVERIFY(QFile::remove(QDir(path).filePath(Filler)));
     const auto journaledText = [&] {
-        const NoteJournal::Scan scan = NoteJournal::scan(path);
+        const NoteJournal::Scan scan = NoteJournal::scan(fixture->noteSlots.folder());
         return scan.entries.isEmpty() ? QString() : scan.entries.first().text;
     };
     QTRY_COMPARE_WITH_TIMEOUT(journaledText(), note->text(), 3000);

@@ -243,12 +243,12 @@ void TestArchiveFile::recordBeyondAnyNoteEndsTheRead()
     QFile file(dir.file(ArchiveName));
     QVERIFY(file.resize(Hello.size() + core::DataFileLimit + 1)); // sparse: zeros with no line end
     ShownNote first = freshNote();
-    const core::ReadOutcome newest = core::readArchiveFile(1, &first);
+    const core::ReadOutcome newest = core::readArchiveFile(dir.folder(), 1, &first);
     QVERIFY(!newest.readError);
     QVERIFY(!newest.atEnd);
     QCOMPARE(first.text.value_or(Kept), QStringLiteral("Hello\r\n"));
     ShownNote second = freshNote();
-    const core::ReadOutcome beyond = core::readArchiveFile(2, &second);
+    const core::ReadOutcome beyond = core::readArchiveFile(dir.folder(), 2, &second);
     QVERIFY(beyond.readError);
     QCOMPARE(second.text.value_or(Kept), QStringLiteral("Hello\r\n"));
 }

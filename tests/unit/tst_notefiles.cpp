@@ -158,10 +158,10 @@ void TestNoteFiles::newFilesAreTheUsersAlone()
 {
     testsupport::DataDir dir;
     const mode_t savedMask = ::umask(0);
-    NoteSlots notes;
+    NoteSlots notes(dir.folder());
     const core::FileResult note = notes.save(0, QStringLiteral("typed"));
     const core::FileResult archived = notes.deleteNote(0, QStringLiteral("typed"));
-    const core::FileResult options = core::writeOptions(15, 30);
+    const core::FileResult options = core::writeOptions(dir.folder(), 15, 30);
     dir.write(testsupport::noteFile(2), "0\r\n0\r\n0\r\n0\r\n0\r\nshared");
     ::chmod(QFile::encodeName(dir.file(testsupport::noteFile(2))).constData(), 0644);
     const core::FileResult existing = notes.save(1, QStringLiteral("still shared"));
@@ -185,7 +185,7 @@ void TestNoteFiles::newFilesAreTheUsersAlone()
 void TestNoteFiles::textBeyondAnyNoteIsNotSaved()
 {
     testsupport::DataDir dir;
-    NoteSlots notes;
+    NoteSlots notes(dir.folder());
     QVERIFY(notes.save(0, QStringLiteral("before")));
     const QByteArray before = dir.read(testsupport::noteFile(1));
     const core::FileResult refused = notes.save(0, QString(64 * 1024 * 1024, QLatin1Char('x')));

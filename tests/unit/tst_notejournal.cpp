@@ -217,7 +217,7 @@ void TestNoteJournal::bodyMustBeANote()
     QTemporaryDir dir;
     const QByteArray bytes = journalAround(2, body);
     writeFile(dir.filePath(NoteJournal::fileName(2)), bytes);
-    const NoteJournal::Scan scan = NoteJournal::scan(dir.path());
+    const NoteJournal::Scan scan = NoteJournal::scan(core::DataFolder(dir.path()));
     QCOMPARE(scan.entries.size(), restored ? 1 : 0);
     QCOMPARE(scan.damaged.size(), restored ? 0 : 1);
     if (restored) {
