@@ -2,6 +2,7 @@
 // program neither waits on it nor reads it whole, names it, leaves it as it is, and loses no typing
 // over it. A wait or a runaway read ends the run through the watchdog instead of stalling it.
 #include "core/FolderWatcher.h"
+#include "core/JournalFile.h"
 #include "core/NoteJournal.h"
 #include "support/BarFixture.h"
 #include "support/Watchdog.h"
@@ -210,7 +211,7 @@ void TestHostileFolder::otherNameTaken_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<Thing>("thing");
-    const QString journal = NoteJournal::fileName(0);
+    const QString journal = core::JournalFile::fileName(0);
     QTest::newRow("options, a pipe") << QStringLiteral("Memovane Options.txt") << Thing::Pipe;
     QTest::newRow("options, a link to /dev/zero") << QStringLiteral("Memovane Options.txt") << Thing::LinkToDevZero;
     QTest::newRow("archive, a pipe") << QStringLiteral("Memovane Archive.txt") << Thing::Pipe;

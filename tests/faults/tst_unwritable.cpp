@@ -3,6 +3,7 @@
 // files. Saving, deleting into the archive and closing the bar must each tell the user and leave
 // every file as it was and every typed word on screen; once the fault is gone the same steps work.
 #include "core/ArchiveFile.h"
+#include "core/JournalFile.h"
 #include "core/NoteJournal.h"
 #include "core/AtomicFile.h"
 #include "core/NoteFile.h"
@@ -418,12 +419,12 @@ void TestUnwritable::journalRetriesUntilThereIsRoom()
     QVERIFY(!mark()->toolTip().isEmpty());
     QCOMPARE(mark()->accessibleName(), mark()->toolTip());
     QVERIFY(messages().isEmpty());
-    const QString journaled = QDir(path).filePath(NoteJournal::fileName(0));
+    const QString journaled = QDir(path).filePath(core::JournalFile::fileName(0));
     QVERIFY(!QFile::exists(journaled));
 
     QVERIFY(QFile::remove(QDir(path).filePath(Filler)));
     const auto journaledText = [&] {
-        const NoteJournal::Scan scan = NoteJournal::scan(fixture->noteSlots.folder());
+        const core::JournalFile::Scan scan = core::JournalFile::scan(fixture->noteSlots.folder());
         return scan.entries.isEmpty() ? QString() : scan.entries.first().text;
     };
     QTRY_COMPARE_WITH_TIMEOUT(journaledText(), note->text(), 3000);

@@ -216,15 +216,15 @@ void TestNoteJournal::bodyMustBeANote()
     QFETCH(bool, restored);
     QTemporaryDir dir;
     const QByteArray bytes = journalAround(2, body);
-    writeFile(dir.filePath(NoteJournal::fileName(2)), bytes);
-    const NoteJournal::Scan scan = NoteJournal::scan(core::DataFolder(dir.path()));
+    writeFile(dir.filePath(core::JournalFile::fileName(2)), bytes);
+    const core::JournalFile::Scan scan = core::JournalFile::scan(core::DataFolder(dir.path()));
     QCOMPARE(scan.entries.size(), restored ? 1 : 0);
     QCOMPARE(scan.damaged.size(), restored ? 0 : 1);
     if (restored) {
-        QCOMPARE(NoteJournal::encode(2, scan.entries.first().record, scan.entries.first().text), bytes);
+        QCOMPARE(core::JournalFile::encode(2, scan.entries.first().record, scan.entries.first().text), bytes);
     } else {
-        QCOMPARE(scan.damaged.first().fileName, NoteJournal::fileName(2));
-        QCOMPARE(readFile(dir.filePath(NoteJournal::fileName(2))), bytes);
+        QCOMPARE(scan.damaged.first().fileName, core::JournalFile::fileName(2));
+        QCOMPARE(readFile(dir.filePath(core::JournalFile::fileName(2))), bytes);
     }
 }
 
