@@ -23,9 +23,9 @@ cmake --build "$build" -j "$jobs" --target memovane bench_clickwatch >/dev/null
 memovane=${MEMOVANE_BIN:-$build/memovane}
 clickwatch=$build/bench/bench_clickwatch
 
-# shellcheck source=../startup/xsession.sh
-source "$here/../startup/xsession.sh"
-start_x_session flood 400 499
+# shellcheck source=../startup/common.sh
+source "$here/../startup/common.sh"
+start_bench_session flood 400 499
 
 data=$work/data
 mkdir -p "$data"
