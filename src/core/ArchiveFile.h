@@ -65,10 +65,6 @@ struct ReadOutcome {
 // Reads records 1 to n (none when n < 1) in a single pass.
 ReadOutcome readRecords(QByteArrayView fileBytes, int n, ShownNote *shown);
 
-// The same on an open file, read `chunkBytes` at a time: only the records that stay on show are kept
-// in memory, and a record larger than any note ends the read as an error.
-ReadOutcome readRecords(int fd, int n, ShownNote *shown, qsizetype chunkBytes = 1 << 20);
-
 // The same on the archive file as it is now.
 ReadOutcome readArchiveFile(const DataFolder &folder, int n, ShownNote *shown);
 

@@ -126,17 +126,29 @@ bool ArchiveReader::extendTo(int fd, qsizetype count)
             m_ends.push_back(from + in.pos());
             ++whole;
         }
-        // A record longer than the chunk: a larger one, from that record on.
-        chunk = whole == 0 ? chunk * 2 : FirstChunk;
+        // A record longer than the chunk: a larger one, from that record on. A record larger than
+        // any note is where the archive cannot be read further, and is never read whole.
+        if (whole == 0 && !m_stopped && from + length < size) {
+            if (chunk >= DataFileLimit) {
+                m_stopped = true;
+                m_stopAt = from;
+                break;
+            }
+            chunk *= 2;
+        } else {
+            chunk = FirstChunk;
+        }
     }
     return true;
 }
 
 ReadOutcome ArchiveReader::read(int n, ShownNote *shown)
 {
-    const int fd = ::open(QFile::encodeName(archiveFilePath(m_folder)).constData(), O_RDONLY | O_CLOEXEC);
+    // The archive may grow beyond any note; its records may not (below).
+    ReadResult opened;
+    const int fd = openForReading(archiveFilePath(m_folder), &opened, -1);
     if (fd < 0)
-        return errno == ENOENT ? ReadOutcome{.noFile = true} : ReadOutcome{.readError = true};
+        return opened.status == ReadResult::Status::Missing ? ReadOutcome{.noFile = true} : ReadOutcome{.readError = true};
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);

@@ -1,4 +1,5 @@
 #include "core/ArchiveFile.h"
+#include "core/ArchiveReader.h"
 #include "core/AtomicFile.h"
 #include "core/TextCodec.h"
 #include "support/DataDir.h"
@@ -218,20 +219,6 @@ void TestArchiveFile::readBack()
     QTEST(values(note.record), "values");
     QTEST(note.text.value_or(Kept), "text");
 
-    // The file read a record at a time, in pieces that cut lines, line ends and records anywhere.
-    QTemporaryFile onDisk;
-    QVERIFY(onDisk.open());
-    QCOMPARE(onDisk.write(file), file.size());
-    QVERIFY(onDisk.flush());
-    for (const qsizetype chunk : {qsizetype(1), qsizetype(2), qsizetype(5), qsizetype(1) << 20}) {
-        QVERIFY(onDisk.seek(0));
-        ShownNote streamed = freshNote();
-        const core::ReadOutcome fromFile = core::readRecords(int(onDisk.handle()), n, &streamed, chunk);
-        const QByteArray where = "in pieces of " + QByteArray::number(chunk);
-        QVERIFY2(fromFile.readError == outcome.readError && fromFile.atEnd == outcome.atEnd, where.constData());
-        QVERIFY2(streamed.deletionLine == note.deletionLine && streamed.text == note.text, where.constData());
-        QVERIFY2(values(streamed.record) == values(note.record), where.constData());
-    }
 }
 
 // An archive may grow beyond any note, a record may not: a record larger than 64 MiB is where the
@@ -242,13 +229,15 @@ void TestArchiveFile::recordBeyondAnyNoteEndsTheRead()
     dir.write(ArchiveName, Hello);
     QFile file(dir.file(ArchiveName));
     QVERIFY(file.resize(Hello.size() + core::DataFileLimit + 1)); // sparse: zeros with no line end
+    // As the archive window reads it.
+    core::ArchiveReader reader(dir.folder());
     ShownNote first = freshNote();
-    const core::ReadOutcome newest = core::readArchiveFile(dir.folder(), 1, &first);
+    const core::ReadOutcome newest = reader.read(1, &first);
     QVERIFY(!newest.readError);
     QVERIFY(!newest.atEnd);
     QCOMPARE(first.text.value_or(Kept), QStringLiteral("Hello\r\n"));
     ShownNote second = freshNote();
-    const core::ReadOutcome beyond = core::readArchiveFile(dir.folder(), 2, &second);
+    const core::ReadOutcome beyond = reader.read(2, &second);
     QVERIFY(beyond.readError);
     QCOMPARE(second.text.value_or(Kept), QStringLiteral("Hello\r\n"));
 }
