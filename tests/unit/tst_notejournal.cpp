@@ -1,6 +1,7 @@
 // The journal of unsaved typing: what lands in the data folder, what a scan gives back, and that
 // a damaged journal is reported and left alone.
 #include "core/JournalFile.h"
+#include "core/NoteFile.h"
 #include "core/NoteJournal.h"
 
 #include <QCryptographicHash>
@@ -221,7 +222,8 @@ void TestNoteJournal::bodyMustBeANote()
     QCOMPARE(scan.entries.size(), restored ? 1 : 0);
     QCOMPARE(scan.damaged.size(), restored ? 0 : 1);
     if (restored) {
-        QCOMPARE(core::JournalFile::encode(2, scan.entries.first().record, scan.entries.first().text), bytes);
+        const core::JournalFile::Entry &entry = scan.entries.first();
+        QCOMPARE(core::formatRecordLines(entry.record) + entry.text.toUtf8(), body);
     } else {
         QCOMPARE(scan.damaged.first().fileName, core::JournalFile::fileName(2));
         QCOMPARE(readFile(dir.filePath(core::JournalFile::fileName(2))), bytes);
