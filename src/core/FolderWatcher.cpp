@@ -117,7 +117,7 @@ FolderWatcher::Known FolderWatcher::knownFrom(const std::optional<QByteArray> &b
 {
     if (!bytes)
         return {};
-    return {true, bytes->size(), crc32c(*bytes), std::nullopt};
+    return {true, bytes->size(), crc32c(*bytes), std::nullopt, QString()};
 }
 
 QString FolderWatcher::filePath(int slot) const
