@@ -20,9 +20,29 @@ QString NoteTextEdit::text() const
     return core::fileText(document()->toRawText());
 }
 
+namespace {
+// Qt lays out a line without a break opportunity in time that grows with the square of its length
+// when it looks for word boundaries first (a megabyte took over a minute); breaking anywhere is
+// linear. Words this long wrap anywhere in any case.
+constexpr qsizetype LongestWordBoundaryRun = 2000;
+
+bool hasVeryLongWord(QStringView text)
+{
+    qsizetype run = 0;
+    for (QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > LongestWordBoundaryRun)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 void NoteTextEdit::setText(const QString &text)
 {
-    setPlainText(core::documentText(text));
+    const QString shown = core::documentText(text);
+    setWordWrapMode(hasVeryLongWord(shown) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setPlainText(shown);
 }
 
 void NoteTextEdit::setBaseColor(const QColor &color)
