@@ -96,15 +96,28 @@ bool isUtf8WithHighBytes(QByteArrayView bytes)
     return high;
 }
 
+// One pass converts and checks at once; a character Windows-1252 cannot hold gives up early.
 QByteArray encodeText(QStringView text)
 {
-    if (fitsWindows1252(text)) {
-        QByteArray legacy = toWindows1252(text);
-        // Rare texts such as "Ã©" give Windows-1252 bytes that read back as UTF-8; UTF-8 keeps them.
-        if (!isUtf8WithHighBytes(legacy))
-            return legacy;
+    QByteArray legacy(text.size(), Qt::Uninitialized);
+    char *p = legacy.data();
+    bool high = false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            *p++ = char(u);
+            continue;
+        }
+        const int b = byteFor(u);
+        if (b < 0)
+            return text.toUtf8();
+        high = true;
+        *p++ = char(b);
     }
-    return text.toUtf8();
+    // Rare texts such as "Ã©" give Windows-1252 bytes that read back as UTF-8; UTF-8 keeps them.
+    if (high && isUtf8WithHighBytes(legacy))
+        return text.toUtf8();
+    return legacy;
 }
 
 QString decodeText(QByteArrayView bytes)

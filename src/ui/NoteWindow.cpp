@@ -27,7 +27,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QPainter>
+#include <QShowEvent>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 void setPicture(QPushButton *button, const char *name, QSize iconSize)
@@ -130,10 +133,39 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     m_text->setFocus();
     addShortcuts();
 
-    m_text->setText(m_slots.savedText(slot));
+    if (m_slots.savedText(slot).size() > DeferredFillCharacters) {
+        // A long text is put into its box once the window is on screen: the box stays hidden
+        // until then, so no frame shows a text that is not the note's.
+        m_fillPending = true;
+        m_text->hide();
+        m_saveButton->setEnabled(true);
+    } else {
+        m_text->setText(m_slots.savedText(slot));
+        markSaved();
+        m_saveButton->setEnabled(!m_text->document()->isEmpty());
+    }
+    applyRecord();
+}
+
+void NoteWindow::fillText()
+{
+    if (!m_fillPending)
+        return;
+    m_fillPending = false;
+    m_text->setText(m_slots.savedText(m_slot));
     markSaved();
     m_saveButton->setEnabled(!m_text->document()->isEmpty());
-    applyRecord();
+    m_text->show();
+    m_text->setFocus();
+    update();
+}
+
+void NoteWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // After a pause that lets the map requests leave for the server.
+    if (m_fillPending)
+        QTimer::singleShot(10, this, &NoteWindow::fillText);
 }
 
 NoteWindow::~NoteWindow()
@@ -304,11 +336,13 @@ void NoteWindow::place(QWidget *control, const TwipRect &designed)
 
 QString NoteWindow::text() const
 {
+    const_cast<NoteWindow *>(this)->fillText();
     return m_text->text();
 }
 
 void NoteWindow::setText(const QString &text)
 {
+    fillText();
     m_text->setText(text);
     // Replacing the document clears its modified state; whether this is the saved text is
     // decided as for typing.
@@ -382,6 +416,7 @@ void NoteWindow::hidePopups(bool keepingSave)
 
 core::FileResult NoteWindow::save()
 {
+    fillText();
     const core::FileResult result = m_slots.save(m_slot, m_text->text());
     // A failed save keeps the journal: it still holds the only copy of the typing.
     if (result) {
@@ -408,6 +443,7 @@ void NoteWindow::setJournal(NoteJournal *journal)
 
 void NoteWindow::restore(const NoteRecord &record, const QString &text)
 {
+    fillText();
     m_slots.setRecord(m_slot, record);
     applyRecord();
     m_text->setText(text);
@@ -422,6 +458,8 @@ void NoteWindow::restore(const NoteRecord &record, const QString &text)
 
 bool NoteWindow::holdsUnsavedChange() const
 {
+    if (m_fillPending)
+        return !(m_slots.record(m_slot) == m_slots.savedRecord(m_slot));
     return differsFromDisk();
 }
 
@@ -456,6 +494,8 @@ void NoteWindow::journalChange()
 {
     if (!m_journal)
         return;
+    if (m_fillPending && !(m_slots.record(m_slot) == m_slots.savedRecord(m_slot)))
+        fillText(); // the journal takes the text with the record
     if (differsFromDisk()) {
         // The whole text is read only where the journal is written anew, at its hand-off.
         auto text = [edit = QPointer<NoteTextEdit>(m_text)] { return edit ? edit->text() : QString(); };
@@ -570,6 +610,7 @@ void NoteWindow::onSizeChosen(int index)
 
 void NoteWindow::onSaveClicked()
 {
+    fillText();
     hidePopups(true);
     if (m_savePending) {
         saveAndClose();
@@ -600,6 +641,7 @@ void NoteWindow::onDeleteClicked()
 
 void NoteWindow::onDeleteConfirmed()
 {
+    fillText();
     const core::FileResult result = m_slots.deleteNote(m_slot, m_text->text());
     if (!result) {
         desktop::showFailure(this, tr("Note %1 could not be deleted.\n\n%2\n\nThe note stays as it was.")
@@ -616,6 +658,7 @@ void NoteWindow::onDeleteConfirmed()
 void NoteWindow::onEmailClicked()
 {
     hidePopups();
+    fillText();
     const QString text = m_text->text();
     if (desktop::openUrl(desktop::mailLink(text)))
         return;
@@ -686,6 +729,8 @@ void NoteWindow::closeEvent(QCloseEvent *event)
 void NoteWindow::paintEvent(QPaintEvent *)
 {
     paintDialogFrame(this);
+    if (m_fillPending) // the note's colour where its text comes
+        QPainter(this).fillRect(m_text->geometry(), m_text->palette().color(QPalette::Base));
 }
 
 void NoteWindow::mousePressEvent(QMouseEvent *event)

@@ -67,6 +67,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -115,6 +116,8 @@ private:
     bool differsFromDisk() const;
     // The text on screen is the saved one from now on.
     void markSaved();
+    // Puts a long saved text, left out while the window was made, into its box.
+    void fillText();
     // Once a save or delete put the version changed elsewhere into the archive: says where it is.
     void tellOutsideVersionArchived(bool deleted);
 
@@ -123,6 +126,8 @@ private:
     bool m_savePending = false;
     QPointer<NoteJournal> m_journal;
     bool m_journaled = false;
+    static constexpr qsizetype DeferredFillCharacters = 256 * 1024;
+    bool m_fillPending = false;
     int m_savedCharacters = 0; // the document's length when it held the saved text
     int m_characters = 1;      // the document's length after the last change seen
     // The edits since the journal last took the note; they follow it only while m_editsFollow.

@@ -2,6 +2,7 @@
 #include "core/AtomicFile.h"
 #include "core/NoteSlots.h"
 #include "desktop/Units.h"
+#include "core/ArchiveFile.h"
 #include "support/BarFixture.h"
 #include "support/Keyboard.h"
 #include "ui/BarWindow.h"
@@ -171,6 +172,8 @@ private slots:
     void unloadSavesOpenNotes();
     void unreadableNoteFile();
     void interactiveUnloadWarnsOnce();
+    void longTextFillsInOnScreen_data();
+    void longTextFillsInOnScreen();
 
 private:
     std::unique_ptr<testsupport::BarFixture> f;
@@ -890,6 +893,46 @@ void TestNoteWindow::interactiveUnloadWarnsOnce()
     QCOMPARE(messages().size(), 1);
     QVERIFY(!dir().exists(noteFile(2)));
     QVERIFY(dir().exists(QStringLiteral("Memovane Options.txt")));
+    closeAllNotes();
+}
+
+void TestNoteWindow::longTextFillsInOnScreen_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("shown first") << "nothing";
+    QTest::newRow("saved at once") << "save";
+    QTest::newRow("deleted at once") << "delete";
+    QTest::newRow("moved at once") << "record";
+}
+
+// A long note's window comes up before its text is in the box; whatever is done to it first acts
+// on the note's text, never on an empty box.
+void TestNoteWindow::longTextFillsInOnScreen()
+{
+    QFETCH(QString, before);
+    const QByteArray text = QByteArray(300 * 1024, 'x') + "\r\nend";
+    const QByteArray file = noteHeader({0, 0, 1, 900, 900}) + text;
+    dir().write(noteFile(2), file);
+    startBar();
+    NoteWindow *w = bar->noteWindow(1);
+    QVERIFY(w);
+    if (before == QLatin1String("save")) {
+        QVERIFY(w->save());
+        QCOMPARE(dir().read(noteFile(2)), file);
+    } else if (before == QLatin1String("delete")) {
+        QVERIFY(f->noteSlots.deleteNote(1, w->text()));
+        core::ShownNote shown;
+        core::readArchiveFile(f->noteSlots.folder(), 1, &shown);
+        QCOMPARE(shown.text->size(), text.size() + 2);
+    } else if (before == QLatin1String("record")) {
+        NoteRecord moved = f->noteSlots.record(1);
+        moved.left = 1200;
+        f->noteSlots.setRecord(1, moved);
+        QCOMPARE(w->text(), QString::fromLatin1(text));
+    }
+    QTRY_VERIFY(textOf(w)->isVisible());
+    QCOMPARE(textOf(w)->text(), QString::fromLatin1(text));
+    QCOMPARE(w->holdsUnsavedChange(), before == QLatin1String("record"));
     closeAllNotes();
 }
 
