@@ -146,20 +146,25 @@ QString documentText(QStringView text)
 
 QString fileText(QStringView text)
 {
-    const auto isBreak = [](QChar c) {
-        return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-    };
-    const qsizetype breaks = std::count_if(text.begin(), text.end(), isBreak);
+    const char16_t *begin = text.utf16(), *end = begin + text.size();
+    // Counted without a branch, which the compiler turns into vector code.
+    qsizetype breaks = 0;
+    for (const char16_t *p = begin; p != end; ++p)
+        breaks += (*p == u'\n') | (*p == 0x2029) | (*p == 0x2028);
+    if (breaks == 0)
+        return text.toString();
     QString t(text.size() + breaks, Qt::Uninitialized);
-    QChar *out = t.data();
-    for (QChar c : text) {
-        if (isBreak(c)) {
-            *out++ = u'\r';
-            *out++ = u'\n';
-        } else {
-            *out++ = c;
-        }
+    char16_t *out = reinterpret_cast<char16_t *>(t.data());
+    const char16_t *run = begin;
+    for (const char16_t *p = begin; p != end; ++p) {
+        if (*p != u'\n' && *p != 0x2029 && *p != 0x2028)
+            continue;
+        out = std::copy(run, p, out);
+        *out++ = u'\r';
+        *out++ = u'\n';
+        run = p + 1;
     }
+    std::copy(run, end, out);
     return t;
 }
 
