@@ -166,7 +166,7 @@ void keystroke(qsizetype size, Shape shape)
         // For a second and a half at least, so that the journal's hand-offs fall in the run.
         std::vector<double> times;
         const double end = nowUs() + 1.5e6;
-        for (int i = 0; i < 400 || nowUs() < end; ++i) {
+        for (int i = 0; i < 6 || (nowUs() < end && i < 20000); ++i) {
             const double t = nowUs();
             if (i % 2)
                 press(target, Qt::Key_Backspace, QString());
@@ -298,7 +298,13 @@ void journalRate(qsizetype size, int seconds)
     window->showOnTop();
     auto *text = window->findChild<NoteTextEdit *>(QStringLiteral("text"));
     text->moveCursor(QTextCursor::End);
-    QCoreApplication::processEvents();
+    // The first keystroke writes the whole note, as both versions do; what is timed is the typing
+    // that follows.
+    press(text, Qt::Key_unknown, QStringLiteral("a"));
+    const double settle = nowUs() + 1e6;
+    while (nowUs() < settle)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    journal->flushNow();
     const long long before = writtenBytes();
     const double start = nowUs();
     QTimer timer;

@@ -8,6 +8,7 @@
 #   bash bench/scale/run.sh
 #   BEFORE_COMMIT=2accc77 BEFORE_BIN=/work/wt/base/build-rel/memovane bash bench/scale/run.sh
 #   RUNS=5 (start-ups per program and note), WATCH_SECONDS=10
+#   REUSE_BEFORE=bench/scale/results.raw   the earlier version's figures of a previous run, not measured again
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -19,6 +20,10 @@ jobs=$(nproc)
 work=$(mktemp -d "${TMPDIR:-/tmp}/memovane-scale.XXXXXX")
 results=$work/results
 : >"$results"
+reuse=${REUSE_BEFORE:-}
+if [[ -n $reuse ]]; then
+    grep '^before ' "$reuse" >>"$results"
+fi
 trap 'rm -rf "$work"' EXIT
 
 # --- Builds: this tree, and the earlier one with this benchmark's source dropped in.
@@ -54,8 +59,10 @@ mapwatch=$after_build/bench/startup/bench_mapwatch
 # Each measurement appends "version item name value unit" lines.
 record() { # version item command...
     local version=$1 item=$2
+    [[ $version == before && -n $reuse ]] && return 0
     shift 2
-    "$@" 2>/dev/null | awk -v v="$version" -v i="$item" 'NF == 3 { print v, i, $1, $2, $3 }' >>"$results"
+    "$@" 2>/dev/null | awk -v v="$version" -v i="$item" 'NF == 3 { print v, i, $1, $2, $3 }' >>"$results" ||
+        echo "run.sh: $version $item: $* failed (status $?)" >&2
 }
 
 # --- In process (offscreen): the note sizes, then the archive sizes, each version in turn.
@@ -72,7 +79,7 @@ for version in before after; do
     # keystrokes are not timed.
     reps=5
     [[ $version == before ]] && reps=1
-    [[ $version == after ]] && record "$version" 1048576-nospace "${bench[$version]}" keystroke 1048576 nospace
+    [[ $version == after ]] && record "$version" 1048576-nospace timeout 300 "${bench[$version]}" keystroke 1048576 nospace
     record "$version" 1048576-nospace timeout 400 "${bench[$version]}" open 1048576 nospace "$reps"
     record "$version" 1048576-line timeout 300 "${bench[$version]}" open 1048576 line
     record "$version" 10485760 "${bench[$version]}" journal 10485760 5
@@ -89,6 +96,7 @@ done
 # --- The folder watch: 1000 outside changes to the 20 notes over WATCH_SECONDS, the watcher's CPU.
 watch_flood() { # version note_bytes
     local version=$1 bytes=$2 dir=$work/watch pid hz before after
+    [[ $version == before && -n $reuse ]] && return 0
     rm -rf "$dir"
     mkdir -p "$dir/data"
     local body
@@ -150,6 +158,7 @@ printf 'width 209\nheight 156\nx 10\ny 10\nfollow_font 1\nfollow_color 1\nsticky
 printf 'decorations 0\ntoolbar 1\nautostart_wait_systray 0\nautostart_delay 0\n' >"$xseed/default-style"
 start_once() { # version note
     local version=$1 note=$2 home=$work/home line
+    [[ $version == before && -n $reuse ]] && return 0
     rm -rf "$home" "$work/data"
     mkdir -p "$home"
     if [[ $version == xpad ]]; then
@@ -175,4 +184,5 @@ for _ in $(seq 1 "$runs"); do
 done
 
 # --- Tables.
+cp "$results" "$here/results.raw"
 python3 "$here/report.py" "$results" | tee "$here/results.md"
