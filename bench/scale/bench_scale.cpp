@@ -161,7 +161,12 @@ void keystroke(qsizetype size, Shape shape)
     auto journal = folder.journal();
     const auto run = [](QWidget *window, QWidget *target, const char *name) {
         window->show();
-        QCoreApplication::processEvents();
+        // A long note takes its text just after it is shown: that is opening, not typing.
+        const double settled = nowUs() + 300e3;
+        while (nowUs() < settled)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (auto *edit = qobject_cast<QPlainTextEdit *>(target))
+            edit->moveCursor(QTextCursor::End);
         window->repaint();
         // For a second and a half at least, so that the journal's hand-offs fall in the run.
         std::vector<double> times;
@@ -344,8 +349,7 @@ void archive(int records, int walkLimit)
 {
     Folder folder;
     const QString path = folder.file(QStringLiteral("Memovane Archive.txt"));
-    const QByteArray bytes = archiveOf(records);
-    writeFile(path, bytes);
+    writeFile(path, archiveOf(records)); // not held: the window's memory is what is measured
     const long rssBefore = statusKb("VmRSS:");
     auto notes = folder.makeSlots();
     {

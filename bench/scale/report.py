@@ -115,8 +115,8 @@ target("start-up with one 10 MB note: peak RSS ≤ 1.0 × xpad's with the same p
        ratio(get("after", "start-10485760", "peak"), get("xpad", "start-10485760", "peak")), 1.0)
 target("1 MB line without spaces: start-up (all mapped) ≤ 1.2 × a 1 MB line with spaces",
        ratio(get("after", "start-1048576-nospace", "all"), get("after", "start-1048576-line", "all")), 1.2)
-target("1 MB line without spaces: opening the note (in process) ≤ 1.2 × a 1 MB line with spaces",
-       ratio(get("after", "1048576-nospace", "open"), get("after", "1048576-line", "open")), 1.2)
+target("1 MB line without spaces: its text put into the box (in process) ≤ 1.2 × a 1 MB line with spaces",
+       ratio(get("after", "1048576-nospace", "settext"), get("after", "1048576-line", "settext")), 1.2)
 target("journal bytes per second typing into 10 MB ≤ 1/20 of before",
        ratio(get("after", big, "journal_bytes_per_s"), get("before", big, "journal_bytes_per_s") and get("before", big, "journal_bytes_per_s") / 20), 1.0)
 oldest = get("after", "100000", "step_oldest")

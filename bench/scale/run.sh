@@ -8,7 +8,8 @@
 #   bash bench/scale/run.sh
 #   BEFORE_COMMIT=2accc77 BEFORE_BIN=/work/wt/base/build-rel/memovane bash bench/scale/run.sh
 #   RUNS=5 (start-ups per program and note), WATCH_SECONDS=10
-#   REUSE_BEFORE=bench/scale/results.raw   the earlier version's figures of a previous run, not measured again
+#   REUSE_BEFORE=bench/scale/results.raw   the earlier version's in-process and watch figures of a
+#                                          previous run, not measured again (its start-ups are)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -18,11 +19,12 @@ watch_seconds=${WATCH_SECONDS:-10}
 jobs=$(nproc)
 ((jobs > 6)) && jobs=6
 work=$(mktemp -d "${TMPDIR:-/tmp}/memovane-scale.XXXXXX")
-results=$work/results
+# Kept beside the script as it grows, so that a run cut short leaves what it measured.
+results=$here/results.raw.new
 : >"$results"
 reuse=${REUSE_BEFORE:-}
 if [[ -n $reuse ]]; then
-    grep '^before ' "$reuse" >>"$results"
+    grep '^before ' "$reuse" | grep -v ' start-' >>"$results"
 fi
 trap 'rm -rf "$work"' EXIT
 
@@ -137,14 +139,15 @@ done
 # shellcheck source=../startup/common.sh
 source "$root/bench/startup/common.sh"
 start_bench_session scale 60 200
-seed_big() { # folder bytes [nospace]
+seed_big() ( # folder bytes [line|nospace]
+    set +o pipefail # the generators end on a broken pipe when head has its bytes
     mkdir -p "$1"
     { printf '0\r\n0\r\n1\r\n150\r\n150\r\n'
       if [[ ${3:-} == nospace ]]; then head -c "$2" /dev/zero | tr '\0' 'x'
       elif [[ ${3:-} == line ]]; then yes 'wwwwww' | tr '\n' ' ' | head -c "$2"
       else yes 'aaaaaa bbbbbb cccccc dddddd eeeeee ffffff gggggg hhhhhh iiiiii' | head -c "$2" | sed 's/$/\r/'; fi
     } >"$1/Memovane 1.txt"
-}
+)
 declare -A seed
 notes=(1024 10485760 1048576 1048576-line 1048576-nospace)
 for note in "${notes[@]}"; do
@@ -158,7 +161,6 @@ printf 'width 209\nheight 156\nx 10\ny 10\nfollow_font 1\nfollow_color 1\nsticky
 printf 'decorations 0\ntoolbar 1\nautostart_wait_systray 0\nautostart_delay 0\n' >"$xseed/default-style"
 start_once() { # version note
     local version=$1 note=$2 home=$work/home line
-    [[ $version == before && -n $reuse ]] && return 0
     rm -rf "$home" "$work/data"
     mkdir -p "$home"
     if [[ $version == xpad ]]; then
@@ -184,5 +186,5 @@ for _ in $(seq 1 "$runs"); do
 done
 
 # --- Tables.
-cp "$results" "$here/results.raw"
-python3 "$here/report.py" "$results" | tee "$here/results.md"
+mv "$results" "$here/results.raw"
+python3 "$here/report.py" "$here/results.raw" | tee "$here/results.md"
