@@ -9,6 +9,7 @@
 #include "ui/SplashScreen.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTimer>
 
 StartRoutine::StartRoutine(const core::DataFolder &folder, const AutoHideRequest &autoHide, QObject *parent)
@@ -99,6 +100,16 @@ void StartRoutine::onClaimDecided(desktop::SingleInstance::Outcome outcome)
         m_bar = std::move(m_prepared);
         m_bar->start();
         m_guard->answerRequests([this] { return bringBarForward(); });
+        connect(m_guard.get(), &desktop::SingleInstance::lockRetaken, this, [this] {
+            desktop::printFailures({tr("The lock file \"%1\" of the data folder was removed or replaced while Memovane "
+                                       "ran; it is locked again.")
+                                        .arg(QDir::toNativeSeparators(m_guard->folderLock().path()))});
+        });
+        connect(m_guard.get(), &desktop::SingleInstance::lockLost, this, [this](const QString &reason) {
+            desktop::printFailures({tr("The lock file \"%1\" of the data folder was replaced while Memovane ran, and "
+                                       "it cannot be locked again (%2): another copy may work on the same notes.")
+                                        .arg(QDir::toNativeSeparators(m_guard->folderLock().path()), reason)});
+        });
         if (m_splash)
             m_splash->close();
         ui::restoreUnsavedTyping(*m_bar, m_slots, *m_journal);
@@ -109,6 +120,16 @@ void StartRoutine::onClaimDecided(desktop::SingleInstance::Outcome outcome)
     // Another copy has the notes: what was built for them goes unshown. The guard, which holds
     // nothing now, stays: this runs inside its signal.
     m_prepared.reset();
+    if (outcome == desktop::SingleInstance::Outcome::NoLock) {
+        // Without the lock a second copy could work on the same notes: nothing is written.
+        desktop::showMessage(m_splash, tr("Memovane"),
+                             tr("Memovane cannot lock its data folder \"%1\", so it cannot make sure that no other "
+                                "copy works on the same notes: %2.\n\nMemovane ends without changing anything.")
+                                 .arg(QDir::toNativeSeparators(m_folder.path()), m_guard->folderLock().reason()),
+                             QMessageBox::Critical);
+        QCoreApplication::exit(1);
+        return;
+    }
     if (outcome == desktop::SingleInstance::Outcome::Shown) {
         QCoreApplication::processEvents();
         QCoreApplication::exit(0);

@@ -4,7 +4,7 @@
 
 namespace desktop {
 
-FolderLock::FolderLock(const QString &dataDirectory)
+FolderLock::FolderLock(const QString &dataDirectory, Through through) : m_folder(dataDirectory), m_wanted(through)
 {
     if (!dataDirectory.isEmpty())
         m_path = QDir(dataDirectory).filePath(QLatin1String(FileName));

@@ -18,6 +18,10 @@ public:
     static constexpr int MaxCallers = 4;
     // A caller that has not sent a whole request by then is dropped.
     static constexpr int IdleCallerMs = 250;
+    // Bringing the bar forward costs the window manager far more than a request costs to make: the
+    // handler runs at most once in this time, whatever arrives. A request in between waits for the
+    // next run and is answered with its outcome.
+    static constexpr int RaiseIntervalMs = 250;
 
     explicit InstanceServer(const QString &address, QObject *parent = nullptr);
     // Stops listening and frees the address for the next copy.

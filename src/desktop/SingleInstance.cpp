@@ -26,15 +26,29 @@ const char *nameOf(SingleInstance::Outcome outcome)
     case SingleInstance::Outcome::Shown: return "the other copy showed its bar";
     case SingleInstance::Outcome::Hidden: return "the other copy's bar is hidden";
     case SingleInstance::Outcome::NoAnswer: return "the other copy does not answer";
+    case SingleInstance::Outcome::NoLock: return "the data folder cannot be locked";
     }
     return "?";
 }
 } // namespace
 
-SingleInstance::SingleInstance(const QString &dataDirectory, QObject *parent)
-    : QObject(parent), m_serverPath(instanceAddress(dataDirectory)), m_folder(dataDirectory),
+SingleInstance::SingleInstance(const QString &dataDirectory, QObject *parent, FolderLock::Through through)
+    : QObject(parent), m_serverPath(instanceAddress(dataDirectory)), m_folder(dataDirectory, through),
       m_client(m_serverPath, this)
 {
+    m_lockCheck.setInterval(LockCheckMs);
+    connect(&m_lockCheck, &QTimer::timeout, this, [this] {
+        switch (m_folder.check()) {
+        case FolderLock::Check::Held: return;
+        case FolderLock::Check::Retaken:
+            qCWarning(logLock, "the lock file %s was removed or replaced; it is locked again", qPrintable(m_folder.path()));
+            return emit lockRetaken();
+        case FolderLock::Check::Lost:
+            m_lockCheck.stop();
+            qCWarning(logLock, "the data folder's lock is lost: %s", qPrintable(m_folder.reason()));
+            return emit lockLost(m_folder.reason());
+        }
+    });
     if (!m_serverPath.isEmpty())
         m_lockPath = m_serverPath + QStringLiteral(".lock");
     m_retry.setSingleShot(true);
@@ -75,8 +89,11 @@ void SingleInstance::tryFolder()
         qCWarning(logInstance, "another copy uses this data folder but cannot be reached");
         return decide(Outcome::NoAnswer);
     }
-    if (folder == FolderLock::State::Unavailable && !m_folder.path().isEmpty())
-        qCWarning(logLock, "cannot lock the data folder; only the socket keeps a second copy out");
+    // Without the lock nothing keeps a second copy off the same notes.
+    if (folder == FolderLock::State::Unavailable) {
+        qCWarning(logLock, "cannot lock the data folder: %s", qPrintable(m_folder.reason()));
+        return decide(Outcome::NoLock);
+    }
     if (m_serverPath.isEmpty()) {
         qCWarning(logInstance, "no private folder for the single-instance socket; "
                                "a later copy cannot bring this one's bar forward");
@@ -141,6 +158,8 @@ void SingleInstance::retry(void (SingleInstance::*step)())
 void SingleInstance::decide(Outcome outcome)
 {
     m_stage = Stage::Decided;
+    if (outcome == Outcome::First && m_folder.isLocked() && m_folder.through() == FolderLock::Through::File)
+        m_lockCheck.start();
     qCDebug(logInstance, "decided: %s", nameOf(outcome));
     emit decided(outcome); // last: the handler may do anything but destroy this object
 }

@@ -24,11 +24,15 @@ public:
         Shown,    // the other copy brought its bar forward
         Hidden,   // the other copy runs with its bar hidden
         NoAnswer, // another copy holds the data folder but could not be reached, or did not answer
+        NoLock,   // the data folder cannot be locked (folderLock().reason() says why): no copy may work on it
     };
+    // Held through a lock file, the lock is checked this often to be on the file under its name.
+    static constexpr int LockCheckMs = 3000;
 
     static constexpr int DefaultTimeoutMs = 2000;
 
-    explicit SingleInstance(const QString &dataDirectory, QObject *parent = nullptr);
+    explicit SingleInstance(const QString &dataDirectory, QObject *parent = nullptr,
+                            FolderLock::Through through = FolderLock::Through::Folder);
     ~SingleInstance() override;
 
     // Asks a running copy to show its bar; when none answers, takes the folder and the address for
@@ -51,6 +55,10 @@ public:
 
 signals:
     void decided(desktop::SingleInstance::Outcome outcome);
+    // The lock file was removed or replaced while this copy held it: the lock is on the file there
+    // now (retaken), or another copy took that one first (lost, with the reason).
+    void lockRetaken();
+    void lockLost(const QString &reason);
 
 private:
     using Answer = InstanceClient::Answer;
@@ -72,6 +80,7 @@ private:
     int m_timeoutMs = DefaultTimeoutMs;
     QDeadlineTimer m_lockDeadline;
     QTimer m_retry;
+    QTimer m_lockCheck;
     void (SingleInstance::*m_afterRetry)() = nullptr;
 };
 

@@ -20,7 +20,8 @@ ticks() { awk '{sub(/.*\) /, ""); print $12 + $13}' "/proc/$1/stat"; }
 start_memovane
 first=$MEMOVANE_PID
 bar=$(wait_window_name Memovane 15)
-[[ -f $dir/.memovane.lock ]] || fail "no lock file in the data folder"
+# The folder itself is locked: nothing is made in it for that.
+[[ ! -e $dir/.memovane.lock ]] || fail "a lock file was made in the data folder, which locks itself"
 
 # A second copy started with ENV... (and DATA as its folder) must show the notice and end.
 second_copy_refused() {

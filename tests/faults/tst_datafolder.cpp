@@ -11,8 +11,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -63,6 +65,35 @@ pid_t floodFrom(const QString &socketPath, int count)
     }
 }
 
+// Another process that asks for the bar over and over, as fast as it is answered, for `ms`; it
+// writes how many requests it sent and how many were answered to `answers`, and ends.
+pid_t requestsFrom(const QString &socketPath, int ms, int answers)
+{
+    sockaddr_un addr = testsupport::socketAddress(socketPath);
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    timespec start = {}, now = {};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    int counts[2] = {}; // sent, answered
+    do {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0 &&
+            ::send(fd, "show\n", 5, MSG_NOSIGNAL) == 5) {
+            ++counts[0];
+            pollfd p{fd, POLLIN, 0};
+            char reply[16];
+            if (::poll(&p, 1, 1000) == 1 && ::recv(fd, reply, sizeof reply, 0) > 0)
+                ++counts[1];
+        }
+        if (fd >= 0)
+            ::close(fd);
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+    } while ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000 < ms);
+    const ssize_t written = ::write(answers, counts, sizeof counts);
+    ::_exit(written == sizeof counts ? 0 : 1);
+}
+
 void stop(pid_t pid)
 {
     ::kill(pid, SIGKILL);
@@ -84,6 +115,12 @@ private slots:
     void secondCopyMeetsTheLock_data();
     void secondCopyMeetsTheLock();
     void lockFileIsNoDataFile();
+    void lockHoldsWhateverIsUnderItsName_data();
+    void lockHoldsWhateverIsUnderItsName();
+    void floodOfRequestsRaisesTheBarRarely();
+    void lockFileIsCheckedWhereTheFolderTakesNoLock();
+    void noLockNoCopy_data();
+    void noLockNoCopy();
     void floodOfIdleCallers();
     void floodWithNoDescriptorLeft();
     void sharedFolderIsNotTheDataFolder_data();
@@ -172,7 +209,14 @@ void TestDataFolder::lockFileIsNoDataFile()
     QVERIFY(name.startsWith(QLatin1Char('.')));
     QVERIFY(!QDir::match(QStringLiteral("Memovane *.txt"), name));
     {
+        // The folder locks itself; the file is made only where it cannot.
         SingleInstance first(data->path());
+        QCOMPARE(claimAndWait(first), Outcome::First);
+        QCOMPARE(first.folderLock().through(), desktop::FolderLock::Through::Folder);
+        QVERIFY(!QFileInfo::exists(first.folderLock().path()));
+    }
+    {
+        SingleInstance first(data->path(), nullptr, desktop::FolderLock::Through::File);
         QCOMPARE(claimAndWait(first), Outcome::First);
         QCOMPARE(first.folderLock().path(), data->filePath(name));
         QVERIFY(QFileInfo(first.folderLock().path()).isFile());
@@ -180,6 +224,151 @@ void TestDataFolder::lockFileIsNoDataFile()
     // An orderly end frees the folder for the next copy.
     SingleInstance next(data->path());
     QCOMPARE(claimAndWait(next), Outcome::First);
+}
+
+// The folder itself is what a copy holds: no file under the lock's name, however odd, removed or
+// swapped while the first copy runs, lets a second one in beside it.
+void TestDataFolder::lockHoldsWhateverIsUnderItsName_data()
+{
+    QTest::addColumn<QString>("what");
+    for (const char *what : {"a folder", "a dangling link", "a pipe", "removed while held", "replaced while held"})
+        QTest::newRow(what) << QString::fromLatin1(what);
+}
+
+void TestDataFolder::lockHoldsWhateverIsUnderItsName()
+{
+    QFETCH(QString, what);
+    const QString lock = data->filePath(QLatin1String(desktop::FolderLock::FileName));
+    const QByteArray native = QFile::encodeName(lock);
+    if (what == QLatin1String("a folder"))
+        QVERIFY(QDir().mkdir(lock));
+    else if (what == QLatin1String("a dangling link"))
+        QVERIFY(QFile::link(data->filePath(QStringLiteral("nowhere")), lock));
+    else if (what == QLatin1String("a pipe"))
+        QVERIFY(::mkfifo(native.constData(), 0600) == 0);
+    struct stat before = {};
+    const bool planted = ::lstat(native.constData(), &before) == 0;
+    if (what.endsWith(QLatin1String("while held"))) {
+        QFile left(lock); // as a copy that locked through the file left it
+        QVERIFY(left.open(QIODevice::WriteOnly));
+    }
+
+    SingleInstance first(data->path());
+    QCOMPARE(claimAndWait(first), Outcome::First);
+    first.answerRequests([] { return true; });
+    if (what.endsWith(QLatin1String("while held"))) {
+        QVERIFY(::unlink(native.constData()) == 0);
+        if (what.startsWith(QLatin1String("replaced"))) {
+            QFile fresh(lock);
+            QVERIFY(fresh.open(QIODevice::WriteOnly));
+        }
+    }
+
+    // The second copy does not find the first one's socket: only the lock keeps it out.
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    testsupport::RuntimeDir elsewhere;
+    QCOMPARE(claimElsewhere(data->path(), 300), Outcome::NoAnswer);
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    QCOMPARE(claimElsewhere(data->path(), 2000), Outcome::Shown);
+
+    if (planted) {
+        struct stat after = {};
+        QVERIFY(::lstat(native.constData(), &after) == 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+    }
+}
+
+// A caller that asks again and again is answered every time, but the bar comes forward at most
+// four times a second: raising it takes the window manager far longer than asking takes.
+void TestDataFolder::floodOfRequestsRaisesTheBarRarely()
+{
+    SingleInstance first(data->path());
+    QCOMPARE(claimAndWait(first), Outcome::First);
+    QList<qint64> raised;
+    QElapsedTimer clock;
+    clock.start();
+    first.answerRequests([&] {
+        raised << clock.elapsed();
+        return true;
+    });
+    int pipeEnds[2];
+    QVERIFY(::pipe(pipeEnds) == 0);
+    const pid_t flood = requestsFrom(first.serverPath(), 2000, pipeEnds[1]);
+    ::close(pipeEnds[1]);
+    int status = 0;
+    while (::waitpid(flood, &status, WNOHANG) == 0 && clock.elapsed() < 10000)
+        QTest::qWait(5);
+    int counts[2] = {};
+    const bool read = ::read(pipeEnds[0], counts, sizeof counts) == sizeof counts;
+    ::close(pipeEnds[0]);
+    QVERIFY2(read && WIFEXITED(status) && WEXITSTATUS(status) == 0, "the caller did not finish");
+    QVERIFY(counts[0] > 1);
+    QCOMPARE(counts[1], counts[0]); // none went unanswered
+    QVERIFY(!raised.isEmpty());
+    QVERIFY2(raised.size() <= 2000 / desktop::InstanceServer::RaiseIntervalMs + 2,
+             qPrintable(QStringLiteral("%1 raises for %2 requests").arg(raised.size()).arg(counts[0])));
+    for (qsizetype i = 1; i < raised.size(); ++i)
+        QVERIFY2(raised[i] - raised[i - 1] >= 240, qPrintable(QStringLiteral("raised at %1 and %2 ms").arg(raised[i - 1]).arg(raised[i])));
+}
+
+// Where the file system refuses a lock on the folder itself, the lock file stands in, and the
+// running copy keeps checking that it is the file under that name: removed or replaced, it is
+// locked again, so that a later copy still finds the folder held.
+void TestDataFolder::lockFileIsCheckedWhereTheFolderTakesNoLock()
+{
+    const QString lock = data->filePath(QLatin1String(desktop::FolderLock::FileName));
+    SingleInstance first(data->path(), nullptr, desktop::FolderLock::Through::File);
+    QSignalSpy retaken(&first, &SingleInstance::lockRetaken);
+    QCOMPARE(claimAndWait(first), Outcome::First);
+    QCOMPARE(first.folderLock().through(), desktop::FolderLock::Through::File);
+    first.answerRequests([] { return true; });
+    QVERIFY(QFile::remove(lock));
+    {
+        QFile fresh(lock);
+        QVERIFY(fresh.open(QIODevice::WriteOnly));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(retaken.size(), 1, SingleInstance::LockCheckMs + 2000);
+
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    testsupport::RuntimeDir elsewhere;
+    SingleInstance second(data->path(), nullptr, desktop::FolderLock::Through::File);
+    QCOMPARE(claimAndWait(second, 300), Outcome::NoAnswer);
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+}
+
+// With no lock to be had, no copy works on the folder: the claim says so and why.
+void TestDataFolder::noLockNoCopy_data()
+{
+    QTest::addColumn<int>("through");
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("no such folder") << int(desktop::FolderLock::Through::Folder) << QString() << "cannot be opened";
+    QTest::newRow("lock file: a folder in its place") << int(desktop::FolderLock::Through::File) << "folder" << "cannot be opened";
+    QTest::newRow("lock file: a pipe in its place") << int(desktop::FolderLock::Through::File) << "pipe" << "not a file";
+    QTest::newRow("lock file: a link in its place") << int(desktop::FolderLock::Through::File) << "link" << "a link";
+}
+
+void TestDataFolder::noLockNoCopy()
+{
+    QFETCH(int, through);
+    QFETCH(QString, planted);
+    QFETCH(QString, why);
+    const QString folder = planted.isEmpty() ? data->filePath(QStringLiteral("missing")) : data->path();
+    const QString lock = data->filePath(QLatin1String(desktop::FolderLock::FileName));
+    if (planted == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(lock));
+    else if (planted == QLatin1String("pipe"))
+        QVERIFY(::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0);
+    else if (planted == QLatin1String("link"))
+        QVERIFY(QFile::link(data->filePath(QStringLiteral("nowhere")), lock));
+    SingleInstance copy(folder, nullptr, desktop::FolderLock::Through(through));
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(claimAndWait(copy), Outcome::NoLock);
+    QVERIFY2(t.elapsed() < 1000, "waited for a lock that cannot be had");
+    QVERIFY2(copy.folderLock().reason().contains(why), qPrintable(copy.folderLock().reason()));
+    QVERIFY(!copy.isListening());
 }
 
 void TestDataFolder::floodOfIdleCallers()

@@ -83,6 +83,7 @@ private slots:
     void timerStartsAfterTwoSeconds();
     void anotherCopyRuns_data();
     void anotherCopyRuns();
+    void noLockNoStart();
     void barAnswersLaterCopies_data();
     void barAnswersLaterCopies();
     void buildsHiddenWhileSplashShows();
@@ -300,6 +301,21 @@ void TestSplash::anotherCopyRuns()
     QCOMPARE(messages->messages[0].title, QStringLiteral("Memovane"));
     QCOMPARE(messages->messages[0].text, text);
     QCOMPARE(messages->messages[0].icon, icon);
+}
+
+// Without the folder's lock nothing keeps a second copy off the same notes: this one says why and
+// ends, writing nothing.
+void TestSplash::noLockNoStart()
+{
+    QVERIFY(QDir(dir->path()).removeRecursively());
+    child<QTimer>(splash, QStringLiteral("splashTimer"))->setInterval(0);
+    QCOMPARE(runUntilEnd([] {}), 1);
+    QVERIFY2(!started(), "this copy loaded its bar");
+    QVERIFY(!QFileInfo::exists(dir->path()));
+    QCOMPARE(messages->messages.size(), 1);
+    const QString text = messages->messages[0].text;
+    QVERIFY2(text.contains(QDir::toNativeSeparators(dir->path())) && text.contains(QStringLiteral("cannot lock")), qPrintable(text));
+    QCOMPARE(messages->messages[0].icon, QMessageBox::Critical);
 }
 
 void TestSplash::barAnswersLaterCopies_data()

@@ -1,9 +1,12 @@
-// The folder's lock as flock() on a file in it. The lock file stays when the program ends:
-// removing it would let a copy that opened it just before lock a file that no longer has a name,
-// beside one that creates it afresh.
+// The folder's lock as flock() on the folder's own descriptor, so that nothing put under any name
+// in it, or taken away, can undo it. Where the file system refuses that (NFS), flock() on a file in
+// it. That file stays when the program ends: removing it would let a copy that opened it just
+// before lock a file that no longer has a name, beside one that creates it afresh.
 #include "desktop/FolderLock.h"
 #include "desktop/Logging.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -16,42 +19,105 @@ namespace desktop {
 
 namespace {
 
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("FolderLock", text);
+}
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 struct Attempt {
     FolderLock::State state;
-    int fd = -1; // open and locked when Taken
+    int fd = -1;          // open and locked when Taken
+    QString reason;       // when Unavailable
+    bool refused = false; // the file system takes no lock on a folder
 };
+
+Attempt taken(int fd)
+{
+    return {FolderLock::State::Taken, fd, QString(), false};
+}
+
+Attempt held()
+{
+    return {FolderLock::State::Held, -1, QString(), false};
+}
+
+Attempt unavailable(const QString &reason, bool refused = false)
+{
+    return {FolderLock::State::Unavailable, -1, reason, refused};
+}
+
+int lockNow(int fd)
+{
+    int result;
+    do
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+Attempt lockThroughFolder(const QString &folder)
+{
+    // Never inherited by what the program starts: the mail handler would hold the folder after
+    // the program ended.
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return unavailable(tr("the folder \"%1\" cannot be opened: %2").arg(QDir::toNativeSeparators(folder), errnoText(error)));
+    }
+    const int error = lockNow(fd);
+    if (error == 0)
+        return taken(fd);
+    ::close(fd);
+    if (error == EWOULDBLOCK)
+        return held();
+    qCDebug(logLock, "no lock on the folder itself: %s", std::strerror(error));
+    return unavailable(errnoText(error), true);
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 Attempt lockThroughFile(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
-    // Never through a link, and never inherited by what the program starts (the mail handler
-    // would hold the folder after the program ended).
-    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-        fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); // a read-only folder
-    struct stat st = {};
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    const QString shown = QDir::toNativeSeparators(path);
+    // A file swapped in between the open and the lock is met by the check below; a few tries
+    // outlast anyone who keeps swapping by chance, not one who does it on purpose.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // Never through a link, and never waiting on a pipe put there.
+        int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+            fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); // a read-only folder
+        if (fd < 0) {
+            const int error = errno;
+            return unavailable(error == ELOOP ? tr("\"%1\" is a link, not a file").arg(shown)
+                                              : tr("\"%1\" cannot be opened: %2").arg(shown, errnoText(error)));
+        }
+        struct stat opened = {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            return unavailable(tr("\"%1\" is not a file").arg(shown));
+        }
+        const int error = lockNow(fd);
+        if (error != 0) {
+            ::close(fd);
+            if (error == EWOULDBLOCK)
+                return held();
+            return unavailable(tr("\"%1\" cannot be locked: %2").arg(shown, errnoText(error)));
+        }
+        struct stat named = {};
+        if (::lstat(name.constData(), &named) == 0 && sameFile(named, opened))
+            return taken(fd);
         ::close(fd);
-        fd = -1;
     }
-    if (fd < 0) {
-        qCDebug(logLock, "cannot open %s: %s", name.constData(), std::strerror(errno));
-        return {FolderLock::State::Unavailable};
-    }
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return {FolderLock::State::Taken, fd};
-        if (errno != EINTR)
-            break;
-    }
-    const int error = errno;
-    ::close(fd);
-    if (error == EWOULDBLOCK) {
-        qCDebug(logLock, "%s is held by another copy", name.constData());
-        return {FolderLock::State::Held};
-    }
-    qCDebug(logLock, "cannot lock %s: %s", name.constData(), std::strerror(error));
-    return {FolderLock::State::Unavailable};
+    return unavailable(tr("\"%1\" is replaced again and again").arg(shown));
 }
 
 } // namespace
@@ -60,13 +126,46 @@ FolderLock::State FolderLock::tryLock()
 {
     if (isLocked())
         return State::Taken;
-    if (m_path.isEmpty())
+    m_reason.clear();
+    if (m_path.isEmpty()) {
+        m_reason = tr("there is no data folder");
         return State::Unavailable;
-    // Through a file in the folder, which every file system can hold.
-    const Attempt attempt = lockThroughFile(m_path);
+    }
+    Attempt attempt = unavailable(QString());
+    if (m_wanted == Through::Folder) {
+        attempt = lockThroughFolder(m_folder);
+        m_through = Through::Folder;
+    }
+    if (m_wanted == Through::File || attempt.refused) {
+        attempt = lockThroughFile(m_path);
+        m_through = Through::File;
+    }
     if (attempt.state == State::Taken)
         m_handle = attempt.fd;
+    m_reason = attempt.reason;
+    if (attempt.state == State::Unavailable)
+        qCDebug(logLock, "cannot lock %s: %s", qPrintable(m_folder), qPrintable(m_reason));
     return attempt.state;
+}
+
+FolderLock::Check FolderLock::check()
+{
+    if (!isLocked())
+        return Check::Lost;
+    if (m_through == Through::Folder)
+        return Check::Held;
+    struct stat held = {}, named = {};
+    if (::fstat(int(m_handle), &held) == 0 && ::lstat(QFile::encodeName(m_path).constData(), &named) == 0 &&
+        sameFile(held, named))
+        return Check::Held;
+    unlock();
+    const Attempt again = lockThroughFile(m_path);
+    if (again.state != State::Taken) {
+        m_reason = again.state == State::Held ? tr("another copy locked the file that took its place") : again.reason;
+        return Check::Lost;
+    }
+    m_handle = again.fd;
+    return Check::Retaken;
 }
 
 void FolderLock::unlock()

@@ -3,10 +3,13 @@
 #include "desktop/Logging.h"
 #include "desktop/posix/SocketAddress.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +53,7 @@ public:
     QSocketNotifier *const notifier;
     QByteArray received;
     bool dropped = false;
+    bool waiting = false; // its request is in, its answer waits for the next raise
 
 private:
     int *const m_count;
@@ -66,15 +70,22 @@ struct InstanceServer::Private {
     int callers = 0;
     QSocketNotifier *notifier = nullptr;
     Handler handler;
+    QElapsedTimer lastRaise;
+    QTimer nextRaise;
+    QList<QPointer<Caller>> waiting;
 
     void takeConnections();
     bool acceptAndCloseOne();
     void serve(int fd);
+    void requested(Caller *caller);
+    void raise();
 };
 
 InstanceServer::InstanceServer(const QString &address, QObject *parent)
     : QObject(parent), d(std::make_unique<Private>(this, address))
 {
+    d->nextRaise.setSingleShot(true);
+    connect(&d->nextRaise, &QTimer::timeout, this, [this] { d->raise(); });
 }
 
 InstanceServer::~InstanceServer()
@@ -183,6 +194,32 @@ bool InstanceServer::Private::acceptAndCloseOne()
     return fd >= 0;
 }
 
+void InstanceServer::Private::requested(Caller *caller)
+{
+    caller->waiting = true;
+    waiting << caller;
+    if (!lastRaise.isValid() || lastRaise.elapsed() >= RaiseIntervalMs)
+        raise();
+    else if (!nextRaise.isActive())
+        nextRaise.start(int(RaiseIntervalMs - lastRaise.elapsed()));
+}
+
+void InstanceServer::Private::raise()
+{
+    lastRaise.start();
+    const bool shown = handler && handler();
+    const char *answer = shown ? ShownAnswer : HiddenAnswer;
+    for (const QPointer<Caller> &caller : std::exchange(waiting, {})) {
+        if (!caller || caller->dropped)
+            continue;
+        // A few bytes into an empty socket: they are all taken at once, and stay readable after
+        // the close.
+        if (::send(caller->fd, answer, std::strlen(answer), MSG_NOSIGNAL | MSG_DONTWAIT) < 0)
+            qCDebug(logInstance, "cannot answer another copy: %s", std::strerror(errno));
+        caller->drop();
+    }
+}
+
 void InstanceServer::Private::serve(int fd)
 {
     auto *caller = new Caller(fd, &callers, q);
@@ -210,19 +247,14 @@ void InstanceServer::Private::serve(int fd)
             return;
         }
         caller->notifier->setEnabled(false);
-        const bool shown = handler && handler();
-        const char *answer = shown ? ShownAnswer : HiddenAnswer;
-        // A few bytes into an empty socket: they are all taken at once, and stay readable after
-        // the close.
-        if (::send(caller->fd, answer, std::strlen(answer), MSG_NOSIGNAL | MSG_DONTWAIT) < 0)
-            qCWarning(logInstance, "cannot answer another copy: %s", std::strerror(errno));
-        caller->drop();
+        requested(caller);
     };
     QObject::connect(caller->notifier, &QSocketNotifier::activated, caller, readRequest);
-    // What arrived just before the deadline still counts.
+    // What arrived just before the deadline still counts, and waits for its answer.
     QTimer::singleShot(IdleCallerMs, caller, [caller, readRequest] {
         readRequest();
-        caller->drop();
+        if (!caller->waiting)
+            caller->drop();
     });
     readRequest(); // it may have written before being taken
 }
