@@ -1,6 +1,7 @@
 #include "core/DataFolder.h"
 
 #include "core/JournalFile.h"
+#include "core/NoteFile.h"
 #include "core/NoteRecord.h"
 
 #include <QCoreApplication>
@@ -82,9 +83,9 @@ private:
 QStringList dataFileNames()
 {
     QStringList names{QStringLiteral("Memovane Options.txt"), QStringLiteral("Memovane Archive.txt")};
-    for (int number = 1; number <= NoteCount; ++number) {
-        names << QStringLiteral("Memovane %1.txt").arg(number);
-        const QString journal = JournalFile::fileName(number - 1);
+    for (int slot = 0; slot < NoteCount; ++slot) {
+        names << noteFileName(slot);
+        const QString journal = JournalFile::fileName(slot);
         names << journal << journal + QLatin1String(".damaged");
     }
     return names;
