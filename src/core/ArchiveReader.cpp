@@ -7,13 +7,53 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace core {
 
 namespace {
 constexpr qsizetype FirstChunk = 64 * 1024;
+
+#ifdef Q_OS_WIN
+void closeFile(int fd)
+{
+    ::_close(fd);
+}
+
+// A read at an offset, as pread: the file's own position is not used.
+bool readAt(int fd, char *into, qsizetype size, qint64 at)
+{
+    const HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    while (size > 0) {
+        OVERLAPPED where = {};
+        where.Offset = DWORD(at & 0xffffffff);
+        where.OffsetHigh = DWORD(quint64(at) >> 32);
+        DWORD got = 0;
+        if (!::ReadFile(h, into, DWORD(qMin<qsizetype>(size, 1 << 30)), &got, &where) || got == 0)
+            return false;
+        into += got;
+        size -= got;
+        at += got;
+    }
+    return true;
+}
+
+qint64 nanoseconds(const FILETIME &time)
+{
+    return qint64((quint64(time.dwHighDateTime) << 32) | time.dwLowDateTime) * 100;
+}
+#else
+void closeFile(int fd)
+{
+    ::close(fd);
+}
 
 bool readAt(int fd, char *into, qsizetype size, qint64 at)
 {
@@ -29,6 +69,7 @@ bool readAt(int fd, char *into, qsizetype size, qint64 at)
     }
     return true;
 }
+#endif
 
 // Lines as the archive's reader splits them: at CR LF, at a CR without LF, at the end of the
 // file. Knows when the bytes at hand stop before a line is known to end.
@@ -149,24 +190,37 @@ ReadOutcome ArchiveReader::read(int n, ShownNote *shown)
     const int fd = openForReading(archiveFilePath(m_folder), &opened, -1);
     if (fd < 0)
         return opened.status == ReadResult::Status::Missing ? ReadOutcome{.noFile = true} : ReadOutcome{.readError = true};
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+#ifdef Q_OS_WIN
+    BY_HANDLE_FILE_INFORMATION st = {};
+    if (!::GetFileInformationByHandle(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)), &st) ||
+        (st.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        closeFile(fd);
         return {.readError = true};
     }
-    const Version now{st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+    const Version now{st.dwVolumeSerialNumber, (quint64(st.nFileIndexHigh) << 32) | st.nFileIndexLow,
+                      qint64((quint64(st.nFileSizeHigh) << 32) | st.nFileSizeLow), nanoseconds(st.ftLastWriteTime),
+                      nanoseconds(st.ftCreationTime)};
+#else
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        closeFile(fd);
+        return {.readError = true};
+    }
+    const Version now{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                      qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
                       qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+#endif
     if (!(now == m_version)) {
         m_version = now;
         m_ends.clear();
         m_stopped = false;
     }
     if (n < 1) {
-        ::close(fd);
+        closeFile(fd);
         return {.atEnd = now.size == 0};
     }
     if (!extendTo(fd, n)) {
-        ::close(fd);
+        closeFile(fd);
         m_version = {};
         return {.readError = true};
     }
@@ -177,7 +231,7 @@ ReadOutcome ArchiveReader::read(int n, ShownNote *shown)
     const qint64 to = target <= qsizetype(m_ends.size()) ? m_ends[target - 1] : (m_stopped ? m_stopAt : now.size);
     QByteArray bytes(qsizetype(to - from), Qt::Uninitialized);
     const bool ok = readAt(fd, bytes.data(), bytes.size(), from);
-    ::close(fd);
+    closeFile(fd);
     if (!ok) {
         m_version = {};
         return {.readError = true};

@@ -23,9 +23,9 @@ public:
 
 private:
     struct Version {
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = -1;
+        quint64 device = 0;
+        quint64 inode = 0; // or Windows's file index
+        qint64 size = -1;
         qint64 modified = 0; // ns
         qint64 changed = 0;  // ns
         bool operator==(const Version &) const = default;

@@ -14,11 +14,33 @@
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#ifdef Q_OS_WIN
+// The C runtime's read, close and stat stand in for POSIX's here.
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace core {
 
 namespace {
+#ifdef Q_OS_WIN
+// 64-bit sizes and times whatever the C runtime's default.
+using FileStatus = struct _stat64;
+int statusOf(int fd, FileStatus *st)
+{
+    return ::_fstat64(fd, st);
+}
+#else
+using FileStatus = struct stat;
+int statusOf(int fd, FileStatus *st)
+{
+    return ::fstat(fd, st);
+}
+#endif
+
 WriteFaultHook &faultHook()
 {
     static WriteFaultHook hook;
@@ -49,6 +71,11 @@ QString errnoText(int error)
 // data file's name would lead a save over, or a read into, a file of theirs choosing.
 bool linkIsForeign(const QString &path)
 {
+#ifdef Q_OS_WIN
+    // Windows lets only administrators make links.
+    Q_UNUSED(path);
+    return false;
+#else
     QString at = path;
     for (int depth = 0; depth < 32; ++depth) {
         struct stat st = {};
@@ -62,6 +89,19 @@ bool linkIsForeign(const QString &path)
             return false;
     }
     return false;
+#endif
+}
+
+// A file this user may not change (its mode, or on Windows its read-only attribute) is kept from
+// change and removal, also where its folder would allow them: 0, or the errno that says why.
+int refusedChange(const QString &path)
+{
+#ifdef Q_OS_WIN
+    const DWORD attributes = ::GetFileAttributesW(QDir::toNativeSeparators(path).toStdWString().c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) ? EACCES : 0;
+#else
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+#endif
 }
 
 // Translated where used: the constant is made before any translator is installed.
@@ -96,7 +136,12 @@ QString temporaryInTheWay(const QString &temporary, int error)
 {
     const QString name = shown(temporary);
     struct stat st = {};
-    if (::lstat(QFile::encodeName(temporary).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+#ifdef Q_OS_WIN
+    const int looked = ::stat(QFile::encodeName(temporary).constData(), &st);
+#else
+    const int looked = ::lstat(QFile::encodeName(temporary).constData(), &st);
+#endif
+    if (looked == 0 && !S_ISREG(st.st_mode))
         return QCoreApplication::translate("AtomicFile", "the hidden temporary \"%1\" is in the way (%2): %3")
             .arg(name, S_ISDIR(st.st_mode) ? QCoreApplication::translate("AtomicFile", "a folder of that name") : QCoreApplication::translate("AtomicFile", "not a file"),
                  errnoText(error));
@@ -128,8 +173,8 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
     if (exists && !S_ISREG(existing.st_mode))
         return saveFailure(path, notAFile(existing.st_mode));
     // A write-protected file stays protected, although the folder would let it be replaced.
-    if (exists && ::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) != 0)
-        return saveFailure(path, errnoText(errno));
+    if (const int refused = exists ? refusedChange(file) : 0)
+        return saveFailure(path, errnoText(refused));
 
     Replacement replacement(file, temporaryFor(file));
     const auto failed = [&] {
@@ -140,8 +185,10 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
     // A new file is its user's alone, whatever the umask; an existing one keeps its mode below.
     if (!replacement.open(Replacement::Start::Unnamed, 0600))
         return failed();
+#ifndef Q_OS_WIN
     if (exists)
         ::fchmod(replacement.descriptor(), existing.st_mode & 07777); // best effort, as a copy would
+#endif
 
     if (!replacement.write(first))
         return failed();
@@ -179,132 +226,6 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
     return {};
 }
 } // namespace
-
-Replacement::Replacement(const QString &target, const QString &temporary)
-    : m_target(target), m_temporary(temporary), m_targetName(QFile::encodeName(target)),
-      m_temporaryName(QFile::encodeName(temporary))
-{
-}
-
-Replacement::~Replacement()
-{
-    discard();
-}
-
-void Replacement::discard()
-{
-    if (m_fd >= 0)
-        ::close(std::exchange(m_fd, -1));
-    if (m_named && !m_placed)
-        ::unlink(m_temporaryName.constData());
-    m_named = false;
-}
-
-bool Replacement::fail(bool temporaryInTheWay)
-{
-    m_error = errno;
-    m_temporaryInTheWay = temporaryInTheWay;
-    return false;
-}
-
-// The only place a new version is opened under a name: a link planted there is never followed.
-bool Replacement::open(Start start, mode_t newFileMode)
-{
-    if (start == Start::Unnamed) {
-        const QByteArray folder = QFile::encodeName(QFileInfo(m_target).absolutePath());
-        m_fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, newFileMode);
-        if (m_fd >= 0)
-            return true;
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
-            return fail();
-    }
-    // O_NONBLOCK: a pipe left under the name fails the open instead of waiting for a reader; and
-    // only a file is written to.
-    m_fd = ::open(m_temporaryName.constData(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
-                  newFileMode);
-    if (m_fd < 0)
-        return fail(true);
-    struct stat st = {};
-    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(std::exchange(m_fd, -1));
-        errno = EEXIST;
-        return fail(true);
-    }
-    m_named = true;
-    return true;
-}
-
-bool Replacement::write(QByteArrayView bytes)
-{
-    return writeAll(m_fd, bytes.data(), bytes.size()) || fail();
-}
-
-bool Replacement::flush()
-{
-    return ::fdatasync(m_fd) == 0 || fail();
-}
-
-bool Replacement::close()
-{
-    if (!m_named) {
-        // A temporary left by a crash is ours to replace; anything else there stays.
-        if (::unlink(m_temporaryName.constData()) != 0 && errno != ENOENT)
-            return fail(true);
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, m_temporaryName.constData(), AT_SYMLINK_FOLLOW) != 0)
-            return fail(true);
-        m_named = true;
-    }
-    return ::close(std::exchange(m_fd, -1)) == 0 || fail();
-}
-
-// The one rename by which any version takes its file's name.
-bool Replacement::place()
-{
-    if (::rename(m_temporaryName.constData(), m_targetName.constData()) != 0)
-        return fail();
-    m_placed = true;
-    return true;
-}
-
-int Replacement::takeDescriptor()
-{
-    return std::exchange(m_fd, -1);
-}
-
-bool writeAll(int fd, const char *data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
-bool syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int result;
-    do
-        result = ::fsync(fd);
-    while (result != 0 && errno == EINTR);
-    // Some filesystems cannot flush a folder; their entries are as safe as they can be made.
-    const bool ok = result == 0 || errno == EINVAL || errno == EROFS;
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return ok;
-}
 
 void setWriteFaultHook(WriteFaultHook hook)
 {
@@ -346,9 +267,9 @@ FileResult removeFileIfExists(const QString &path)
         refused = true;
         reason = notAFile(st.st_mode);
     }
-    if (!refused && ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0) {
+    if (const int error = refused ? 0 : refusedChange(path)) {
         refused = true;
-        reason = errnoText(errno);
+        reason = errnoText(error);
     }
     if (refused || !file.remove())
         return FileResult::failure(QCoreApplication::translate("AtomicFile", "\"%1\" could not be deleted: %2")
@@ -368,6 +289,16 @@ int openForReading(const QString &path, ReadResult *result, qint64 limit)
         result->error = reason;
         return -1;
     };
+#ifdef Q_OS_WIN
+    // Bytes as they are (no text-mode line ends); a folder opens as "permission denied".
+    const int fd = ::_wopen(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return refuse(ReadResult::Status::Missing, errnoText(error));
+        return refuse(QFileInfo(path).isDir() ? ReadResult::Status::NotADataFile : ReadResult::Status::Failed, errnoText(error));
+    }
+#else
     const QByteArray native = QFile::encodeName(path);
     // O_NONBLOCK: opening a pipe or a device never waits for a writer or a carrier.
     constexpr int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
@@ -389,8 +320,9 @@ int openForReading(const QString &path, ReadResult *result, qint64 limit)
         return refuse(error == ENXIO || error == EISDIR ? ReadResult::Status::NotADataFile : ReadResult::Status::Failed,
                       errnoText(error));
     }
-    struct stat st = {};
-    if (::fstat(fd, &st) != 0) {
+#endif
+    FileStatus st = {};
+    if (statusOf(fd, &st) != 0) {
         const int error = errno;
         ::close(fd);
         return refuse(ReadResult::Status::Failed, errnoText(error));
@@ -412,8 +344,8 @@ ReadResult readDataFile(const QString &path, qint64 limit)
     const int fd = openForReading(path, &result, limit);
     if (fd < 0)
         return result;
-    struct stat st = {};
-    ::fstat(fd, &st);
+    FileStatus st = {};
+    statusOf(fd, &st);
     // A file still growing is read to the limit and one byte more, never further.
     const qint64 most = limit >= 0 ? limit + 1 : std::numeric_limits<qsizetype>::max();
     QByteArray bytes;

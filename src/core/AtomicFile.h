@@ -96,6 +96,13 @@ struct ReadResult {
     QString error; // the reason, for the user
 };
 ReadResult readDataFile(const QString &path, qint64 limit = DataFileLimit);
+// A placed version's descriptor that its owner keeps for a later flush (the journal): flushed to
+// the disk (false with errno set), and let go.
+bool flushDescriptor(int fd);
+void closeDescriptor(int fd);
+// Removes a file the program keeps for itself (a journal, a temporary) at once, also while it is
+// still open; nothing when there is none.
+void removeOwnFile(const QString &path);
 // False when the file cannot be opened or read; a missing file is such a case.
 bool readWholeFile(const QString &path, QByteArray *content, QString *error = nullptr);
 

@@ -10,12 +10,18 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <cstdio>
 #include <cstring>
+
+#ifdef Q_OS_WIN
+#include <QTemporaryFile>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace core {
 
@@ -28,14 +34,26 @@ QString withoutTrailingSeparator(QString dir)
     return dir;
 }
 
+bool canWriteIn(const QString &dir)
+{
+#ifdef Q_OS_WIN
+    // The attributes say nothing of the folder's access list (Program Files): try it.
+    QTemporaryFile probe(dir + QLatin1String("/.memovane-probe-XXXXXX"));
+    return probe.open();
+#else
+    return ::access(QFile::encodeName(dir).constData(), W_OK) == 0;
+#endif
+}
+
 DataDirectoryChoice executableFolderChoice()
 {
     DataDirectoryInputs in;
     in.executableDir = QCoreApplication::applicationDirPath();
     in.installedCopy = isInstalledBinFolder(in.executableDir);
-    in.executableDirWritable = ::access(QFile::encodeName(in.executableDir).constData(), W_OK) == 0;
+    in.executableDirWritable = canWriteIn(in.executableDir);
     in.executableDirShared = in.executableDirWritable && folderOthersCanWrite(in.executableDir);
     in.xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    in.appData = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
     in.home = QDir::homePath();
     const DataDirectoryChoice choice = chooseDataDirectory(in);
     if (choice.sharedFolderPassedOver)
@@ -45,11 +63,47 @@ DataDirectoryChoice executableFolderChoice()
     return choice;
 }
 
+#ifndef Q_OS_WIN
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
+#endif
 
+#ifdef Q_OS_WIN
+// Holds a folder's lock for as long as it lives; `taken` is false when a running copy has it.
+class FolderLockHold {
+public:
+    FolderLockHold(const QString &folder, bool create)
+    {
+        const std::wstring path =
+            QDir::toNativeSeparators(folder + QLatin1Char('/') + QLatin1String(FolderLockFileName)).toStdWString();
+        m_handle = ::CreateFileW(path.c_str(), GENERIC_READ | (create ? GENERIC_WRITE : 0), FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (m_handle == INVALID_HANDLE_VALUE) {
+            const DWORD error = ::GetLastError();
+            m_taken = !create && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND); // no copy ever ran there
+            return;
+        }
+        OVERLAPPED at = {};
+        m_taken = ::LockFileEx(m_handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at);
+    }
+    ~FolderLockHold()
+    {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            ::CloseHandle(m_handle);
+    }
+    FolderLockHold(const FolderLockHold &) = delete;
+    FolderLockHold &operator=(const FolderLockHold &) = delete;
+    bool taken() const { return m_taken; }
+    bool exists() const { return m_handle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+    bool m_taken = false;
+};
+
+#else
 // Holds a folder's lock for as long as it lives; `taken` is false when a running copy has it.
 class FolderLockHold {
 public:
@@ -79,6 +133,7 @@ private:
     int m_fd = -1;
     bool m_taken = false;
 };
+#endif
 
 QStringList dataFileNames()
 {
@@ -91,6 +146,28 @@ QStringList dataFileNames()
     return names;
 }
 
+#ifdef Q_OS_WIN
+bool isRegularFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
+}
+
+bool pathExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Renamed on one volume; otherwise copied and then removed, by the system in one call.
+FileResult moveFile(const QString &from, const QString &to)
+{
+    if (::MoveFileExW(QDir::toNativeSeparators(from).toStdWString().c_str(), QDir::toNativeSeparators(to).toStdWString().c_str(),
+                      MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
+        return {};
+    return FileResult::failure(QStringLiteral("%1: %2").arg(from, qt_error_string(int(::GetLastError()))));
+}
+#else
 bool isRegularFile(const QString &path)
 {
     struct stat st = {};
@@ -121,6 +198,7 @@ FileResult moveFile(const QString &from, const QString &to)
         return FileResult::failure(QStringLiteral("%1: %2").arg(from, systemError(errno)));
     return {};
 }
+#endif
 } // namespace
 
 DataDirectoryChoice chooseDataDirectory(const DataDirectoryInputs &in)
@@ -130,6 +208,10 @@ DataDirectoryChoice chooseDataDirectory(const DataDirectoryInputs &in)
     const bool ownFolder = in.executableDirWritable && !in.executableDirShared;
     if (ownFolder && !in.installedCopy)
         return {withoutTrailingSeparator(in.executableDir), false, false, {}};
+#ifdef Q_OS_WIN
+    if (!in.appData.isEmpty())
+        return {withoutTrailingSeparator(in.appData + QLatin1String("/Memovane")), true, false, {}};
+#endif
     // A relative XDG_DATA_HOME is invalid and is ignored.
     QString base = in.xdgDataHome;
     if (base.isEmpty() || !QDir::isAbsolutePath(base))
@@ -184,7 +266,7 @@ QString moveDataFiles(const QString &from, const QString &to)
     syncFolder(to);
     // The earlier copy's lock goes too once nothing of its is left beside the program.
     if (failed.isEmpty() && fromLock.exists())
-        ::unlink(QFile::encodeName(from + QLatin1Char('/') + QLatin1String(FolderLockFileName)).constData());
+        QFile::remove(from + QLatin1Char('/') + QLatin1String(FolderLockFileName));
     syncFolder(from);
     std::fprintf(stderr, "memovane: moved %lld data files from %s to %s, %lld left\n",
                  static_cast<long long>(present.size() - failed.size()), qPrintable(from), qPrintable(to),
@@ -210,6 +292,21 @@ FileResult prepareDataFolder(const QString &path, bool named)
     const auto failure = [&whatToDo](const QString &what) {
         return FileResult::failure(what + QLatin1String("\n\n") + whatToDo);
     };
+#ifdef Q_OS_WIN
+    // Who else may write there is in the folder's access list, which the program does not judge.
+    const QFileInfo info(path);
+    if (info.exists()) {
+        if (!info.isDir())
+            return failure(QCoreApplication::translate("DataFolder", "Memovane cannot keep its notes in \"%1\": it is not a folder.").arg(path));
+        if (!canWriteIn(path))
+            return failure(QCoreApplication::translate("DataFolder", "Memovane cannot write to its data folder \"%1\": %2.")
+                               .arg(path, qt_error_string(ERROR_ACCESS_DENIED)));
+        return {};
+    }
+    if (const FileResult made = makePrivateDirectory(path); !made)
+        return failure(made.error);
+    return {};
+#else
     const QByteArray native = QFile::encodeName(path);
     struct stat st = {};
     if (::stat(native.constData(), &st) == 0) {
@@ -243,6 +340,7 @@ FileResult prepareDataFolder(const QString &path, bool named)
     if (const FileResult made = makePrivateDirectory(path); !made)
         return failure(made.error);
     return {};
+#endif
 }
 
 DataFolderStart startDataFolder()
@@ -261,14 +359,27 @@ DataFolderStart startDataFolder()
 
 bool folderOthersCanWrite(const QString &path)
 {
+#ifdef Q_OS_WIN
+    // Who else may write is in the folder's access list, which the program does not judge.
+    Q_UNUSED(path);
+    return false;
+#else
     struct stat st = {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return true; // unknown: not trusted
     return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (st.st_uid != ::geteuid() && st.st_uid != 0);
+#endif
 }
 
 FileResult makePrivateDirectory(const QString &path)
 {
+#ifdef Q_OS_WIN
+    // A folder in the user's profile is the user's alone by its inherited access list.
+    if (QDir().mkpath(path) && QFileInfo(path).isDir())
+        return {};
+    return FileResult::failure(QCoreApplication::translate("DataFolder", "The folder \"%1\" cannot be created.")
+                                   .arg(QDir::toNativeSeparators(path)));
+#else
     const QString clean = QDir::cleanPath(path);
     int from = clean.startsWith(QLatin1Char('/')) ? 1 : 0;
     while (from <= clean.size()) {
@@ -290,6 +401,7 @@ FileResult makePrivateDirectory(const QString &path)
         return FileResult::failure(QCoreApplication::translate("DataFolder", "The folder \"%1\" cannot be created: %2.").arg(part, systemError(errno)));
     }
     return {};
+#endif
 }
 
 DataFolder::DataFolder(const QString &path) : m_path(withoutTrailingSeparator(path))

@@ -12,9 +12,10 @@ public:
     explicit DataFolder(const QString &path); // taken without a trailing separator
 
     // MEMOVANE_DATA_DIR when set; otherwise, for an installed copy, the user's data folder,
-    // $XDG_DATA_HOME/memovane (~/.local/share/memovane); otherwise the folder of the executable
-    // when this user can write to it (a portable copy keeps its notes beside itself); otherwise the
-    // user's data folder. Only chosen: startDataFolder makes and checks it.
+    // $XDG_DATA_HOME/memovane (~/.local/share/memovane; on Windows %APPDATA%\Memovane); otherwise
+    // the folder of the executable when this user can write to it (a portable copy keeps its notes
+    // beside itself); otherwise the user's data folder. Only chosen: startDataFolder makes and
+    // checks it.
     static DataFolder locate();
 
     const QString &path() const { return m_path; }
@@ -36,6 +37,7 @@ struct DataDirectoryInputs {
     bool executableDirShared = false; // others can write there too (see folderOthersCanWrite)
     QString xdgDataHome;     // XDG_DATA_HOME
     QString home;            // HOME
+    QString appData;         // %APPDATA% on Windows, with forward slashes
 };
 struct DataDirectoryChoice {
     QString path;

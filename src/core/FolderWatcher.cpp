@@ -12,11 +12,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#ifdef Q_OS_WIN
+#include <QDateTime>
+#include <QFileSystemWatcher>
+#else
 #include <ctime>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace core {
 
@@ -26,10 +32,12 @@ constexpr int DefaultQuietMs = 150;
 // file system's clock, unseen by its times: it is read again at the next check.
 constexpr qint64 RacyNs = 1'000'000'000;
 
+#ifndef Q_OS_WIN
 qint64 nanoseconds(const timespec &t)
 {
     return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
+#endif
 
 // Reads a slot's file: its bytes, nullopt when there is none. A file that exists but cannot be
 // read (mid-replace, permissions) gives an error, so the slot keeps what it knew until later;
@@ -59,11 +67,17 @@ FolderWatcher::FolderWatcher(const DataFolder &folder, QObject *parent)
     m_quietTimer.setSingleShot(true);
     m_quietTimer.setInterval(DefaultQuietMs);
     connect(&m_quietTimer, &QTimer::timeout, this, &FolderWatcher::checkNow);
+#ifdef Q_OS_WIN
+    // Qt watches a folder through the system's change notifications, which name no file: every
+    // change wakes the check, the program's own hidden files too.
+    connect(new QFileSystemWatcher(this), &QFileSystemWatcher::directoryChanged, this, &FolderWatcher::onEvent);
+#else
     m_inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_inotify >= 0) {
         m_notifier = std::make_unique<QSocketNotifier>(m_inotify, QSocketNotifier::Read);
         connect(m_notifier.get(), &QSocketNotifier::activated, this, &FolderWatcher::onNotified);
     }
+#endif
     watchFolder();
     for (int slot = 0; slot < NoteCount; ++slot) {
         const SlotRead read = readSlotFile(filePath(slot));
@@ -75,8 +89,10 @@ FolderWatcher::FolderWatcher(const DataFolder &folder, QObject *parent)
 FolderWatcher::~FolderWatcher()
 {
     m_notifier.reset();
+#ifndef Q_OS_WIN
     if (m_inotify >= 0)
         ::close(m_inotify);
+#endif
 }
 
 std::optional<int> FolderWatcher::slotOfFileName(const QString &fileName)
@@ -136,6 +152,16 @@ void FolderWatcher::onEvent()
     m_quietTimer.start();
 }
 
+#ifdef Q_OS_WIN
+void FolderWatcher::onNotified() {}
+
+void FolderWatcher::watchFolder()
+{
+    auto *watch = findChild<QFileSystemWatcher *>(QString(), Qt::FindDirectChildrenOnly);
+    if (watch && watch->directories().isEmpty())
+        watch->addPath(m_folder.path()); // again, once a folder that went is back
+}
+#else
 // The folder's own watch tells of every name in it that appears, goes, is renamed over or is
 // written; the program's own hidden files are let pass without a look at the notes.
 void FolderWatcher::onNotified()
@@ -172,6 +198,7 @@ void FolderWatcher::watchFolder()
                                   IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE |
                                       IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
 }
+#endif
 
 void FolderWatcher::checkNow()
 {
@@ -186,9 +213,19 @@ void FolderWatcher::checkSlot(int slot)
     if (!isSlot(slot))
         return;
     Known &known = m_known[slot];
+    std::optional<Stamp> stamp;
+#ifdef Q_OS_WIN
+    // No inode here: the file's size and times, to the millisecond, stand for its version.
+    const QFileInfo info(filePath(slot));
+    if (info.exists()) {
+        stamp = Stamp{0, 0, info.size(), info.lastModified().toMSecsSinceEpoch() * 1'000'000,
+                      info.metadataChangeTime().toMSecsSinceEpoch() * 1'000'000};
+    } else if (!known.exists) {
+        return;
+    }
+#else
     const QByteArray path = QFile::encodeName(filePath(slot));
     struct stat st;
-    std::optional<Stamp> stamp;
     if (::stat(path.constData(), &st) == 0) {
         stamp = Stamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), nanoseconds(st.st_mtim),
                       nanoseconds(st.st_ctim)};
@@ -198,6 +235,7 @@ void FolderWatcher::checkSlot(int slot)
     } else {
         return; // cannot be looked at now: the slot keeps what it knew
     }
+#endif
     if (stamp && known.exists && known.stamp == stamp)
         return;
     const SlotRead read = readSlotFile(filePath(slot));
@@ -214,10 +252,15 @@ void FolderWatcher::checkSlot(int slot)
     }
     Known now = knownFrom(read.bytes);
     if (read.bytes && stamp) {
+#ifdef Q_OS_WIN
+        const qint64 clockNs = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+#else
         timespec clock;
         ::clock_gettime(CLOCK_REALTIME, &clock);
+        const qint64 clockNs = nanoseconds(clock);
+#endif
         // Trusted only when the read surely saw the bytes these times stand for.
-        if (stamp->size == now.size && nanoseconds(clock) - std::max(stamp->modified, stamp->changed) > RacyNs)
+        if (stamp->size == now.size && clockNs - std::max(stamp->modified, stamp->changed) > RacyNs)
             now.stamp = stamp;
     }
     const bool same = now.exists == known.exists && now.size == known.size && now.checksum == known.checksum &&

@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace core {
 
@@ -87,10 +85,10 @@ void JournalFile::remove(const DataFolder &folder, int slot)
 {
     // Only a file the journal could have written goes: a pipe or a link under its name stays.
     for (const QString &name : {fileName(slot), temporaryName(slot)}) {
-        const QByteArray native = QFile::encodeName(folder.filePath(name));
-        struct stat st = {};
-        if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
-            ::unlink(native.constData());
+        const QString path = folder.filePath(name);
+        const QFileInfo info(path);
+        if (info.isFile() && !info.isSymLink())
+            removeOwnFile(path);
     }
 }
 

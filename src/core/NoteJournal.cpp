@@ -3,18 +3,38 @@
 #include "core/JournalFile.h"
 #include "core/Logging.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QMetaObject>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <unistd.h>
 
 namespace {
 using Clock = std::chrono::steady_clock;
 } // namespace
 
-NoteJournal::NoteJournal(const core::DataFolder &folder, QObject *parent) : QObject(parent), m_folder(folder)
+core::DataFolder NoteJournal::journalFolder(const core::DataFolder &data)
+{
+#ifdef Q_OS_WIN
+    const QString local = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
+    if (local.isEmpty() || !QDir::isAbsolutePath(local))
+        return data;
+    // One folder per data folder, however its name is spelt or cased.
+    QString canonical = QFileInfo(data.path()).canonicalFilePath();
+    if (canonical.isEmpty())
+        canonical = QDir::cleanPath(QFileInfo(data.path()).absoluteFilePath());
+    const QByteArray key = QCryptographicHash::hash(canonical.toLower().toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    const QString dir = local + QStringLiteral("/Memovane/journal-") + QString::fromLatin1(key);
+    return QDir().mkpath(dir) ? core::DataFolder(dir) : data;
+#else
+    return data;
+#endif
+}
+
+NoteJournal::NoteJournal(const core::DataFolder &data, QObject *parent) : QObject(parent), m_folder(journalFolder(data))
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -283,7 +303,7 @@ void NoteJournal::run()
     std::array<Current, NoteCount> current;
     const auto closeCurrent = [&](int slot) {
         if (current[slot].fd >= 0)
-            ::close(current[slot].fd);
+            core::closeDescriptor(current[slot].fd);
         current[slot] = {};
     };
     QString lastError;
@@ -340,6 +360,9 @@ void NoteJournal::run()
                 if (result) {
                     std::lock_guard guard(m_mutex);
                     if (m_generation[slot] == generation[slot]) {
+                        // The version about to be replaced is let go first: Windows renames
+                        // nothing over a file that is open.
+                        closeCurrent(slot);
                         result = file.place();
                         placed = bool(result);
                         if (placed)
@@ -399,7 +422,7 @@ void NoteJournal::run()
                 Current &c = current[slot];
                 if (c.fd < 0 || !c.unflushed)
                     continue;
-                if (::fdatasync(c.fd) != 0)
+                if (!core::flushDescriptor(c.fd))
                     report(core::JournalFile::writeFailure(m_folder.filePath(core::JournalFile::fileName(slot)), errno));
                 c.unflushed = false;
                 ++flushed;

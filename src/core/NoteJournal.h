@@ -34,10 +34,16 @@ public:
     // A write that failed (a full disk) is tried again this often while the note holds the typing.
     static constexpr int RetryMs = 1000;
 
-    explicit NoteJournal(const core::DataFolder &folder, QObject *parent = nullptr);
+    // Keeps the journals of the notes in `data` where journalFolder puts them.
+    explicit NoteJournal(const core::DataFolder &data, QObject *parent = nullptr);
     // Writes and flushes whatever is pending, then stops the worker.
     ~NoteJournal() override;
 
+    // Where the journals of the notes in `data` are: that folder itself; on Windows a folder of its
+    // own under %LOCALAPPDATA%\Memovane, which stays on this machine when the data folder is
+    // shared or synchronised (the data folder itself when that cannot be made).
+    static core::DataFolder journalFolder(const core::DataFolder &data);
+    // This journal's folder, where JournalFile finds its files.
     const core::DataFolder &folder() const { return m_folder; }
 
     // Slots are 0-based, as in the note table; the file is named by the note's number.

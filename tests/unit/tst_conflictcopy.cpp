@@ -4,9 +4,6 @@
 
 #include <QtTest>
 
-#include <sys/stat.h>
-#include <utime.h>
-
 namespace {
 const QString Archive = QStringLiteral("Memovane Archive.txt");
 
@@ -164,8 +161,10 @@ private slots:
         const QString name = QStringLiteral("Memovane 7 (Ann's conflicted copy 2026-12-25).txt");
         put(dir, name, "0\r\n0\r\n0\r\n400\r\n400\r\nfrom Dropbox");
         const QDateTime when(QDate(2026, 12, 25), QTime(6, 3, 35), Qt::UTC);
-        const struct utimbuf times = {when.toSecsSinceEpoch(), when.toSecsSinceEpoch()};
-        QCOMPARE(::utime(QFile::encodeName(dir.filePath(name)).constData(), &times), 0);
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+        file.close();
         core::ConflictCopies copies{core::DataFolder(dir.path())};
         QCOMPARE(copies.takeIn().notes.size(), 1);
         QCOMPARE(get(dir, Archive), QByteArray("2026-12-25 at 06:03:35\r\n0\r\n0\r\n0\r\n400\r\n400\r\nfrom Dropbox\r\n\x01\r\n"));

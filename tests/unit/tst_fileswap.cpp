@@ -26,8 +26,13 @@ private slots:
         QTest::addColumn<QByteArray>("before"); // at the target; "<none>" for no file
         QTest::addColumn<int>("how");
         QTest::addColumn<QByteArray>("leftUnderTemporary");
+#ifdef Q_OS_WIN
+        QTest::newRow("a file there: replaced, as Windows swaps no names")
+            << QByteArray("seen or not") << int(core::Swap::Replaced) << QByteArray("<none>");
+#else
         QTest::newRow("a file there: the two swap") << QByteArray("seen or not") << int(core::Swap::Exchanged)
                                                     << QByteArray("seen or not");
+#endif
         QTest::newRow("no file: the new one takes the name") << QByteArray("<none>") << int(core::Swap::Placed)
                                                               << QByteArray("<none>");
     }

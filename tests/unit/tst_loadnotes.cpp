@@ -10,8 +10,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 namespace {
 QByteArray noteFile(int color, int size, int led, int left, int top, const QByteArray &text)
@@ -104,6 +106,10 @@ void TestLoadNotes::unreadableFileIsLeftAlone()
     const QString name = QStringLiteral("Memovane 5.txt");
     const QByteArray red = noteFile(2, 1, 2, 800, 800, "secret");
     dir.write(QStringLiteral("Memovane 6.txt"), noteFile(0, 0, 0, 0, 0, "readable"));
+#ifdef Q_OS_WIN
+    if (!folder)
+        QSKIP("a file's owner can always read it here");
+#endif
     if (folder) {
         QVERIFY(QDir(dir.path()).mkdir(name));
     } else {
@@ -112,6 +118,7 @@ void TestLoadNotes::unreadableFileIsLeftAlone()
     }
     NoteSlots noteSlots(dir.folder());
     QList<int> opening;
+#ifndef Q_OS_WIN
     // Root reads through any permission: the load runs as nobody, who may enter the folder.
     const bool asNobody = !folder && ::geteuid() == 0;
     if (asNobody) {
@@ -127,6 +134,9 @@ void TestLoadNotes::unreadableFileIsLeftAlone()
     } else {
         opening = noteSlots.load();
     }
+#else
+    opening = noteSlots.load();
+#endif
 
     QVERIFY(opening.isEmpty());
     QVERIFY(noteSlots.isUnreadable(4));

@@ -156,6 +156,9 @@ void TestNoteFiles::failedWriteLeavesOldFile()
 // already keeps the mode its user gave it.
 void TestNoteFiles::newFilesAreTheUsersAlone()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps a file to its user by the access list of the user's folders, not by a mode");
+#endif
     testsupport::DataDir dir;
     const mode_t savedMask = ::umask(0);
     NoteSlots notes(dir.folder());

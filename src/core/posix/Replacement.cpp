@@ -1,0 +1,157 @@
+// The writer's steps as POSIX system calls: an unnamed file (O_TMPFILE) linked under the
+// temporary's name once complete, where the filesystem has them.
+#include "core/AtomicFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace core {
+
+Replacement::Replacement(const QString &target, const QString &temporary)
+    : m_target(target), m_temporary(temporary), m_targetName(QFile::encodeName(target)),
+      m_temporaryName(QFile::encodeName(temporary))
+{
+}
+
+Replacement::~Replacement()
+{
+    discard();
+}
+
+void Replacement::discard()
+{
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+    if (m_named && !m_placed)
+        ::unlink(m_temporaryName.constData());
+    m_named = false;
+}
+
+bool Replacement::fail(bool temporaryInTheWay)
+{
+    m_error = errno;
+    m_temporaryInTheWay = temporaryInTheWay;
+    return false;
+}
+
+// The only place a new version is opened under a name: a link planted there is never followed.
+bool Replacement::open(Start start, mode_t newFileMode)
+{
+    if (start == Start::Unnamed) {
+        const QByteArray folder = QFile::encodeName(QFileInfo(m_target).absolutePath());
+        m_fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, newFileMode);
+        if (m_fd >= 0)
+            return true;
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+            return fail();
+    }
+    // O_NONBLOCK: a pipe left under the name fails the open instead of waiting for a reader; and
+    // only a file is written to.
+    m_fd = ::open(m_temporaryName.constData(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+                  newFileMode);
+    if (m_fd < 0)
+        return fail(true);
+    struct stat st = {};
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(std::exchange(m_fd, -1));
+        errno = EEXIST;
+        return fail(true);
+    }
+    m_named = true;
+    return true;
+}
+
+bool Replacement::write(QByteArrayView bytes)
+{
+    return writeAll(m_fd, bytes.data(), bytes.size()) || fail();
+}
+
+bool Replacement::flush()
+{
+    return ::fdatasync(m_fd) == 0 || fail();
+}
+
+bool Replacement::close()
+{
+    if (!m_named) {
+        // A temporary left by a crash is ours to replace; anything else there stays.
+        if (::unlink(m_temporaryName.constData()) != 0 && errno != ENOENT)
+            return fail(true);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, m_temporaryName.constData(), AT_SYMLINK_FOLLOW) != 0)
+            return fail(true);
+        m_named = true;
+    }
+    return ::close(std::exchange(m_fd, -1)) == 0 || fail();
+}
+
+// The one rename by which any version takes its file's name.
+bool Replacement::place()
+{
+    if (::rename(m_temporaryName.constData(), m_targetName.constData()) != 0)
+        return fail();
+    m_placed = true;
+    return true;
+}
+
+int Replacement::takeDescriptor()
+{
+    return std::exchange(m_fd, -1);
+}
+
+bool writeAll(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int result;
+    do
+        result = ::fsync(fd);
+    while (result != 0 && errno == EINTR);
+    // Some filesystems cannot flush a folder; their entries are as safe as they can be made.
+    const bool ok = result == 0 || errno == EINVAL || errno == EROFS;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
+}
+
+bool flushDescriptor(int fd)
+{
+    return ::fdatasync(fd) == 0;
+}
+
+void closeDescriptor(int fd)
+{
+    ::close(fd);
+}
+
+void removeOwnFile(const QString &path)
+{
+    ::unlink(QFile::encodeName(path).constData());
+}
+
+} // namespace core

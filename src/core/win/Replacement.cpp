@@ -1,0 +1,181 @@
+// The writer's steps as Win32 calls. A new version is always named from the start (Windows has no
+// unnamed files); it is opened shared for deletion, so that it can be renamed while still open, and
+// takes the target's name in one move written through to the disk. Failures are told as the
+// nearest errno value, as the writer's callers expect.
+#include "core/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <io.h>
+#include <utility>
+#include <windows.h>
+
+namespace core {
+
+namespace {
+std::wstring native(const QString &path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+int errnoFor(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    default: return EIO;
+    }
+}
+
+bool failed(DWORD error = ::GetLastError())
+{
+    errno = errnoFor(error);
+    return false;
+}
+
+HANDLE handleOf(int fd)
+{
+    return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+}
+} // namespace
+
+Replacement::Replacement(const QString &target, const QString &temporary)
+    : m_target(target), m_temporary(temporary), m_targetName(QFile::encodeName(target)),
+      m_temporaryName(QFile::encodeName(temporary))
+{
+}
+
+Replacement::~Replacement()
+{
+    discard();
+}
+
+void Replacement::discard()
+{
+    if (m_fd >= 0)
+        ::_close(std::exchange(m_fd, -1));
+    if (m_named && !m_placed)
+        ::DeleteFileW(native(m_temporary).c_str());
+    m_named = false;
+}
+
+bool Replacement::fail(bool temporaryInTheWay)
+{
+    m_error = errno;
+    m_temporaryInTheWay = temporaryInTheWay;
+    return false;
+}
+
+// The profile's folders keep a file to its user: the mode is not needed here.
+bool Replacement::open(Start, mode_t)
+{
+    const HANDLE h = ::CreateFileW(native(m_temporary).c_str(), GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        failed();
+        return fail(true);
+    }
+    m_fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+    if (m_fd < 0) {
+        ::CloseHandle(h);
+        ::DeleteFileW(native(m_temporary).c_str());
+        failed(ERROR_TOO_MANY_OPEN_FILES);
+        return fail();
+    }
+    m_named = true;
+    return true;
+}
+
+bool Replacement::write(QByteArrayView bytes)
+{
+    return writeAll(m_fd, bytes.data(), bytes.size()) || fail();
+}
+
+bool Replacement::flush()
+{
+    return flushDescriptor(m_fd) || fail();
+}
+
+bool Replacement::close()
+{
+    if (::_close(std::exchange(m_fd, -1)) == 0)
+        return true;
+    failed(ERROR_WRITE_FAULT);
+    return fail();
+}
+
+// The one move by which any version takes its file's name.
+bool Replacement::place()
+{
+    // Not ReplaceFileW: when its last step fails, the target can be left without a file.
+    if (!::MoveFileExW(native(m_temporary).c_str(), native(m_target).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        failed();
+        return fail();
+    }
+    m_placed = true;
+    return true;
+}
+
+int Replacement::takeDescriptor()
+{
+    return std::exchange(m_fd, -1);
+}
+
+bool writeAll(int fd, const char *data, qsizetype size)
+{
+    const HANDLE h = handleOf(fd);
+    while (size > 0) {
+        DWORD written = 0;
+        if (!::WriteFile(h, data, DWORD(qMin<qsizetype>(size, 1 << 30)), &written, nullptr))
+            return failed();
+        if (written == 0)
+            return failed(ERROR_WRITE_FAULT);
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// A move that places a version is written through to the disk with the folder's entry.
+bool syncFolder(const QString &)
+{
+    return true;
+}
+
+bool flushDescriptor(int fd)
+{
+    return ::FlushFileBuffers(handleOf(fd)) || failed();
+}
+
+void closeDescriptor(int fd)
+{
+    ::_close(fd);
+}
+
+void removeOwnFile(const QString &path)
+{
+    // A file still open somewhere keeps its name until it is closed, and the name cannot be written
+    // again meanwhile: it is moved to a name of its own first, which frees the name at once.
+    const QString aside =
+        path + QStringLiteral(".removed-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    if (::MoveFileExW(native(path).c_str(), native(aside).c_str(), 0))
+        ::DeleteFileW(native(aside).c_str()); // gone when its last holder closes it
+    else
+        ::DeleteFileW(native(path).c_str());
+}
+
+} // namespace core

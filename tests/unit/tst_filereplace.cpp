@@ -1,0 +1,137 @@
+// The writer's replace as it behaves on each system: what stands in the way of a replace, and a
+// journal replaced or removed while a descriptor is still open on it.
+#include "core/AtomicFile.h"
+#include "core/JournalFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
+class FileReplace : public QObject {
+    Q_OBJECT
+private slots:
+    void replace_data();
+    void replace();
+    void prependKeepsTheOldBytes();
+    void replacedAndRemovedWhileOpen();
+};
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+enum class InTheWay { Nothing, NoFile, StaleTemporary, FolderAtTemporary, ReadOnlyTarget };
+} // namespace
+
+void FileReplace::replace_data()
+{
+    QTest::addColumn<InTheWay>("inTheWay");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("an existing file") << InTheWay::Nothing << true;
+    QTest::newRow("no file yet") << InTheWay::NoFile << true;
+    QTest::newRow("a temporary left by a crash") << InTheWay::StaleTemporary << true;
+    QTest::newRow("a folder by the temporary's name") << InTheWay::FolderAtTemporary << false;
+    QTest::newRow("a read-only file") << InTheWay::ReadOnlyTarget << false;
+}
+
+void FileReplace::replace()
+{
+    QFETCH(InTheWay, inTheWay);
+    QFETCH(bool, saved);
+#ifndef Q_OS_WIN
+    if (inTheWay == InTheWay::ReadOnlyTarget && ::geteuid() == 0)
+        QSKIP("root writes through any mode");
+#endif
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Memovane 7.txt"));
+    const QString temporary = dir.filePath(QStringLiteral(".Memovane 7.txt.saving"));
+    const QByteArray old = "1\r\n0\r\n0\r\n0\r\n0\r\nold text";
+    const QByteArray now = "2\r\n1\r\n1\r\n15\r\n-30\r\nnew text";
+    if (inTheWay != InTheWay::NoFile)
+        QVERIFY(writeBytes(target, old));
+    if (inTheWay == InTheWay::StaleTemporary)
+        QVERIFY(writeBytes(temporary, "torn"));
+    if (inTheWay == InTheWay::FolderAtTemporary)
+        QVERIFY(QDir(dir.path()).mkdir(QFileInfo(temporary).fileName()));
+    if (inTheWay == InTheWay::ReadOnlyTarget)
+        QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+
+    const core::FileResult result = core::replaceFile(target, now);
+
+    QCOMPARE(result.ok, saved);
+    if (saved) {
+        QCOMPARE(readAll(target), now);
+        QVERIFY(!QFileInfo::exists(temporary));
+    } else {
+        QVERIFY2(result.error.contains(QStringLiteral("Memovane 7.txt")), qPrintable(result.error));
+        QCOMPARE(readAll(target), old);
+        if (inTheWay == InTheWay::FolderAtTemporary)
+            QVERIFY2(result.error.contains(QStringLiteral(".Memovane 7.txt.saving")), qPrintable(result.error));
+        if (inTheWay == InTheWay::ReadOnlyTarget) {
+            QVERIFY(!core::removeFileIfExists(target).ok); // an empty save
+            QCOMPARE(readAll(target), old);
+        }
+    }
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left, QStringList{QStringLiteral("Memovane 7.txt")});
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void FileReplace::prependKeepsTheOldBytes()
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("Memovane Archive.txt"));
+    // Bytes that no decoding would give back unchanged: a lone CR, a NUL, invalid UTF-8.
+    const QByteArray older = QByteArray("\x01\r\nold\rline\r\n\xE9\xFF", 14) + QByteArray(1, '\0') + "end";
+    QVERIFY(writeBytes(archive, older));
+    QVERIFY(core::prependToFile(archive, "\x01\r\nnewer\r\n").ok);
+    QCOMPARE(readAll(archive), QByteArray("\x01\r\nnewer\r\n") + older);
+}
+
+// The journal keeps the descriptor of the version it placed open until it is flushed; meanwhile a
+// newer version replaces it (the old descriptor let go first), or the note is saved and its journal
+// removed and written again at once.
+void FileReplace::replacedAndRemovedWhileOpen()
+{
+    QTemporaryDir dir;
+    const core::DataFolder folder(dir.path());
+    const QString name = folder.filePath(core::JournalFile::fileName(1));
+    int first = -1, second = -1, third = -1;
+
+    QVERIFY(core::JournalFile::replace(folder, 1, "first", &first).ok);
+    core::closeDescriptor(first);
+    const core::FileResult replaced = core::JournalFile::replace(folder, 1, "second", &second);
+    QVERIFY2(replaced.ok, qPrintable(replaced.error));
+    QCOMPARE(readAll(name), QByteArray("second"));
+
+    core::JournalFile::remove(folder, 1);
+    QVERIFY(!QFileInfo::exists(name));
+    const core::FileResult again = core::JournalFile::replace(folder, 1, "third", &third);
+    QVERIFY2(again.ok, qPrintable(again.error));
+    QCOMPARE(readAll(name), QByteArray("third"));
+
+    for (int fd : {second, third}) {
+        QVERIFY(core::flushDescriptor(fd));
+        core::closeDescriptor(fd);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(name).fileName()});
+    core::JournalFile::remove(folder, 1);
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(FileReplace)
+#include "tst_filereplace.moc"
