@@ -14,6 +14,7 @@ OpenUrlHook &hook()
     return h;
 }
 
+#ifndef Q_OS_WIN
 enum class Handler { Registered, None, Unknown };
 
 // xdg-open starts the handler in the foreground and, with none registered, falls back to a
@@ -52,6 +53,7 @@ Launch launchQuietly(const QUrl &url)
     process.setStandardErrorFile(QProcess::nullDevice());
     return process.startDetached() ? Launch::Started : Launch::Failed;
 }
+#endif
 
 // Qt's own launcher names the link in its warnings; while it runs they are told without it.
 QtMessageHandler s_previousHandler = nullptr;
@@ -92,6 +94,8 @@ bool openUrl(const QUrl &url)
         return hook()(url);
     if (url.isLocalFile())
         return QDesktopServices::openUrl(url);
+#ifndef Q_OS_WIN
+    // On Windows Qt hands the link to the shell, which answers at once whether a handler took it.
     if (schemeHandler(url.scheme()) == Handler::None)
         return false;
     switch (launchQuietly(url)) {
@@ -99,6 +103,7 @@ bool openUrl(const QUrl &url)
     case Launch::Failed: return false;
     case Launch::NoOpener: break;
     }
+#endif
     return openWithoutNamingLink(url);
 }
 

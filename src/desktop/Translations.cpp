@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace desktop {
@@ -41,8 +42,17 @@ QString find(const QStringList &available, const QString &name)
 
 LocaleEnvironment LocaleEnvironment::current()
 {
-    return {qEnvironmentVariable("LANGUAGE"), qEnvironmentVariable("LC_ALL"), qEnvironmentVariable("LC_MESSAGES"),
-            qEnvironmentVariable("LANG")};
+    LocaleEnvironment env{qEnvironmentVariable("LANGUAGE"), qEnvironmentVariable("LC_ALL"),
+                          qEnvironmentVariable("LC_MESSAGES"), qEnvironmentVariable("LANG")};
+#ifdef Q_OS_WIN
+    // Windows keeps the user's display languages in its settings, not in the environment.
+    if (env.language.isEmpty() && env.lcAll.isEmpty() && env.lcMessages.isEmpty() && env.lang.isEmpty()) {
+        const QLocale system = QLocale::system();
+        env.language = system.uiLanguages().join(QLatin1Char(':')).replace(QLatin1Char('-'), QLatin1Char('_'));
+        env.lang = system.name();
+    }
+#endif
+    return env;
 }
 
 QString chooseLanguage(const LocaleEnvironment &env, const QStringList &available)

@@ -1,9 +1,7 @@
 #include "desktop/TrayIcon.h"
+#include "desktop/TrayHover.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QMenu>
-#include <cstring>
 
 namespace desktop {
 
@@ -12,12 +10,6 @@ TrayAvailableHook &trayHook()
 {
     static TrayAvailableHook hook;
     return hook;
-}
-
-bool isIconHover(const QObject *watched, QEvent::Type type)
-{
-    return (type == QEvent::Enter || type == QEvent::MouseMove) && watched->isWidgetType() &&
-           std::strcmp(watched->metaObject()->className(), "QSystemTrayIconSys") == 0;
 }
 } // namespace
 
@@ -56,23 +48,15 @@ TrayIcon::TrayIcon(const QIcon &icon, const QString &tip, QObject *parent)
         if (reason != QSystemTrayIcon::Unknown)
             emit activated();
     });
-    QCoreApplication::instance()->installEventFilter(this);
     m_icon->show();
+    connect(new TrayHoverWatch(this), &TrayHoverWatch::hovered, this, &TrayIcon::hovered);
 }
 
 TrayIcon::~TrayIcon()
 {
-    QCoreApplication::instance()->removeEventFilter(this);
     m_icon->hide();
     // The icon goes before its menu.
     delete m_icon;
-}
-
-bool TrayIcon::eventFilter(QObject *watched, QEvent *event)
-{
-    if (isIconHover(watched, event->type()))
-        emit hovered();
-    return false;
 }
 
 } // namespace desktop

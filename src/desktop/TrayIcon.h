@@ -18,9 +18,8 @@ bool isSystemTrayAvailable();
 using TrayAvailableHook = std::function<bool()>;
 void setTrayAvailableHook(TrayAvailableHook hook);
 
-// A click is also a hover: the pointer had to reach the icon first. Qt reports no hover; under an
-// XEmbed tray the icon is a window of the program's own, a QSystemTrayIconSys widget, and
-// the pointer entering or moving over it is seen by an application event filter.
+// A click is also a hover: the pointer had to reach the icon first. Qt reports no hover: each
+// system's side of the desktop layer watches for it (TrayHoverWatch).
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
@@ -35,9 +34,6 @@ signals:
     void showRequested();
     void archiveRequested();
     void quitRequested();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QSystemTrayIcon *m_icon = nullptr;

@@ -22,7 +22,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#ifdef Q_OS_WIN
+#include <QDateTime>
+#else
 #include <sys/stat.h>
+#endif
 
 namespace {
 HoverButton *pictureButton(QWidget *parent, const char *name, const char *icon, const QString &tip)
@@ -129,10 +133,18 @@ void ArchiveWindow::watchArchive()
 
 ArchiveWindow::FileStamp ArchiveWindow::stampOf(const QString &path)
 {
+#ifdef Q_OS_WIN
+    // No inode here: the size and the time of the last write, to the millisecond.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return {true, info.size(), info.lastModified().toMSecsSinceEpoch() * 1000000, 0};
+#else
     struct stat st = {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     return {true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, qint64(st.st_ino)};
+#endif
 }
 
 void ArchiveWindow::onArchiveChanged()

@@ -1,0 +1,47 @@
+// The folder's lock as a byte-range lock (LockFileEx) on a file in it, released by the system when
+// the holder ends however it ends. The file stays when the program ends, as on other systems.
+#include "desktop/FolderLock.h"
+#include "desktop/Logging.h"
+
+#include <QDir>
+
+#include <windows.h>
+
+namespace desktop {
+
+FolderLock::State FolderLock::tryLock()
+{
+    if (isLocked())
+        return State::Taken;
+    if (m_path.isEmpty())
+        return State::Unavailable;
+    const std::wstring name = QDir::toNativeSeparators(m_path).toStdWString();
+    // Not inherited by what the program starts (the mail handler would hold the folder after the
+    // program ended); a read-only folder is still locked through a file that is already there.
+    HANDLE h = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED)
+        h = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        qCDebug(logLock, "cannot open %s: %s", qPrintable(m_path), qPrintable(qt_error_string(int(::GetLastError()))));
+        return State::Unavailable;
+    }
+    OVERLAPPED at = {};
+    if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+        m_handle = reinterpret_cast<qintptr>(h);
+        return State::Taken;
+    }
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(h);
+    return error == ERROR_LOCK_VIOLATION ? State::Held : State::Unavailable;
+}
+
+void FolderLock::unlock()
+{
+    if (isLocked())
+        ::CloseHandle(reinterpret_cast<HANDLE>(m_handle)); // the lock goes with the handle
+    m_handle = NoHandle;
+}
+
+} // namespace desktop

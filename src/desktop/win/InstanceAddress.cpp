@@ -1,0 +1,63 @@
+// On Windows the address is a pipe name; its lock file lives in the user's local application
+// data, which the profile keeps to that user.
+#include "desktop/InstanceAddress.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+
+#include <windows.h>
+#include <sddl.h>
+
+namespace desktop {
+
+namespace {
+// The user's security identifier: names alone can repeat across domains.
+QByteArray userIdentity()
+{
+    QByteArray identity;
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return identity;
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    QByteArray buffer(qsizetype(size), Qt::Uninitialized);
+    LPWSTR text = nullptr;
+    if (size && ::GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+        ::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER *>(buffer.data())->User.Sid, &text)) {
+        identity = QString::fromWCharArray(text).toUtf8();
+        ::LocalFree(text);
+    }
+    ::CloseHandle(token);
+    return identity;
+}
+} // namespace
+
+QString instanceKey(const QString &dataDirectory)
+{
+    const QFileInfo info(dataDirectory);
+    QString canonical = info.canonicalFilePath();
+    if (canonical.isEmpty())
+        canonical = QDir::cleanPath(info.absoluteFilePath());
+    // One folder, however its name is cased.
+    const QByteArray input = canonical.toLower().toUtf8() + '\n' + userIdentity();
+    const QByteArray hex = QCryptographicHash::hash(input, QCryptographicHash::Sha256).toHex().left(32);
+    return QStringLiteral("memovane-") + QString::fromLatin1(hex);
+}
+
+QString instanceDirectory()
+{
+    const QString local = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
+    if (local.isEmpty() || !QDir::isAbsolutePath(local))
+        return QString();
+    const QString dir = QDir::cleanPath(local + QStringLiteral("/Memovane"));
+    return QDir().mkpath(dir) ? dir : QString();
+}
+
+QString instanceAddress(const QString &dataDirectory)
+{
+    const QString dir = instanceDirectory();
+    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + instanceKey(dataDirectory);
+}
+
+} // namespace desktop

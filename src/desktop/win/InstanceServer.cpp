@@ -1,0 +1,139 @@
+// The running copy listens on a named pipe that only its user may open (Qt's user access option
+// sets the pipe's access list).
+#include "desktop/InstanceServer.h"
+#include "desktop/InstanceProtocol.h"
+#include "desktop/Logging.h"
+
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+
+namespace desktop {
+
+using namespace instanceprotocol;
+
+struct InstanceServer::Private {
+    InstanceServer *q;
+    QString address;
+    QLocalServer *server = nullptr;
+    int callers = 0;
+    Handler handler{};
+    bool answering = false;
+
+    void takeConnections();
+    void serve(QLocalSocket *socket);
+};
+
+InstanceServer::InstanceServer(const QString &address, QObject *parent)
+    : QObject(parent), d(new Private{this, address})
+{
+}
+
+InstanceServer::~InstanceServer()
+{
+    // Callers go before the count they keep, and tell it nothing on their way out.
+    const QList<QLocalSocket *> open = findChildren<QLocalSocket *>(Qt::FindDirectChildrenOnly);
+    for (QLocalSocket *socket : open) {
+        socket->disconnect();
+        delete socket;
+    }
+    delete d->server;
+}
+
+QString InstanceServer::address() const
+{
+    return d->address;
+}
+
+bool InstanceServer::isListening() const
+{
+    return d->server && d->server->isListening();
+}
+
+int InstanceServer::callers() const
+{
+    return d->callers;
+}
+
+bool InstanceServer::listen()
+{
+    if (isListening())
+        return true;
+    // A pipe goes with the process that made it: nothing is left to replace.
+    auto *server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(QFileInfo(d->address).fileName())) {
+        qCWarning(logInstance, "cannot listen on %s: %s", qPrintable(d->address), qPrintable(server->errorString()));
+        delete server;
+        return false;
+    }
+    d->server = server;
+    connect(server, &QLocalServer::newConnection, this, [this] {
+        if (d->answering)
+            d->takeConnections();
+    });
+    qCDebug(logInstance, "listening on %s", qPrintable(server->fullServerName()));
+    return true;
+}
+
+void InstanceServer::answerRequests(Handler handler)
+{
+    d->handler = std::move(handler);
+    d->answering = true;
+    if (d->server)
+        d->takeConnections();
+}
+
+void InstanceServer::Private::takeConnections()
+{
+    while (QLocalSocket *socket = server->nextPendingConnection()) {
+        socket->setParent(q);
+        if (callers >= MaxCallers) {
+            socket->abort(); // busy: the caller tries again or gives up
+            socket->deleteLater();
+        } else {
+            serve(socket);
+        }
+    }
+}
+
+void InstanceServer::Private::serve(QLocalSocket *socket)
+{
+    ++callers;
+    auto done = std::make_shared<bool>(false);
+    const auto drop = [this, socket, done] {
+        if (*done)
+            return;
+        *done = true;
+        --callers;
+        socket->disconnectFromServer();
+        socket->deleteLater();
+    };
+    const auto readRequest = [this, socket, done, drop] {
+        if (*done)
+            return;
+        const qsizetype end = socket->peek(MaxLineBytes).indexOf('\n');
+        if (end < 0) {
+            if (socket->bytesAvailable() >= MaxLineBytes)
+                drop();
+            return;
+        }
+        if (socket->read(end + 1) != Request)
+            return drop();
+        const bool shown = handler && handler();
+        socket->write(shown ? ShownAnswer : HiddenAnswer);
+        socket->flush();
+        drop();
+    };
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, readRequest);
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, drop);
+    // What arrived just before the deadline still counts.
+    QTimer::singleShot(IdleCallerMs, socket, [readRequest, drop] {
+        readRequest();
+        drop();
+    });
+    readRequest(); // it may have written before being taken
+}
+
+} // namespace desktop
