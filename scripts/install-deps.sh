@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need; does nothing
-# (in well under a second) when all of them are there already.
+# Installs the Debian packages that building and testing need, and any named as arguments; does
+# nothing (in well under a second) when all of them are there already.
 set -euo pipefail
 
 packages=(
@@ -11,6 +11,7 @@ packages=(
     at-spi2-core python3-pyatspi
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n man-db lintian
     libbenchmark-dev libgtest-dev syncthing
+    "$@"
 )
 
 declare -A installed=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit, widget and fault suites once more
 # in a build with AddressSanitizer and UndefinedBehaviorSanitizer, then everything (unit, widget,
-# fault and end-to-end) with an Xvfb server, openbox and a trayer tray of its own.
-# Prints nothing after the last ctest and exits with its status.
+# fault and end-to-end) with an Xvfb server, openbox and a trayer tray of its own; then the Windows
+# build's tests under Wine on the same display (scripts/test-windows.sh). Ends with one line that
+# says how both went, and fails when either did.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -25,4 +26,17 @@ setsid ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" &
 ctest_pid=$!
 pgroups+=("$ctest_pid")
 wait "$ctest_pid" || rc=$?
-exit "$rc"
+
+# After the end-to-end tests, which share the display with it.
+windows_rc=0
+bash scripts/test-windows.sh || windows_rc=$?
+
+failed=()
+((rc == 0)) || failed+=("the Linux tests (ctest status $rc)")
+((windows_rc == 0)) || failed+=("the Windows tests under Wine")
+if ((${#failed[@]} == 0)); then
+    echo "test.sh: every test passed, on Linux and for Windows under Wine"
+    exit 0
+fi
+echo "test.sh: FAILED: ${failed[*]}"
+exit 1
