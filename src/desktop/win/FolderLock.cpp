@@ -37,6 +37,13 @@ FolderLock::State FolderLock::tryLock()
     return error == ERROR_LOCK_VIOLATION ? State::Held : State::Unavailable;
 }
 
+// The file is held open without leave to delete it: Windows lets nobody remove or replace it
+// meanwhile, so the lock stays on the file under its name.
+FolderLock::Check FolderLock::check()
+{
+    return isLocked() ? Check::Held : Check::Lost;
+}
+
 void FolderLock::unlock()
 {
     if (isLocked())
