@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -312,15 +313,18 @@ void journalRate(qsizetype size, int seconds)
     journal->flushNow();
     const long long before = writtenBytes();
     const double start = nowUs();
+    QEventLoop loop;
     QTimer timer;
     int n = 0;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         press(text, Qt::Key_unknown, QString(QLatin1Char('a' + n++ % 26)));
-        if (nowUs() - start >= seconds * 1e6)
-            QCoreApplication::quit();
+        if (nowUs() - start >= seconds * 1e6) {
+            timer.stop();
+            loop.quit();
+        }
     });
     timer.start(50);
-    QCoreApplication::exec();
+    loop.exec();
     journal->flushNow();
     const double elapsed = (nowUs() - start) / 1e6;
     print("journal_bytes_per_s", double(writtenBytes() - before) / elapsed, "B/s");
