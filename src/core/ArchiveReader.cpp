@@ -138,13 +138,12 @@ Span spanRecord(ChunkLines &in, qsizetype *stopAt)
 }
 } // namespace
 
-bool ArchiveReader::extendTo(int fd, qsizetype count)
+bool ArchiveReader::walk(int fd, qint64 from, const std::function<bool(qint64)> &take)
 {
     const qint64 size = m_version.size;
     qsizetype chunk = FirstChunk;
     QByteArray buffer;
-    while (qsizetype(m_ends.size()) < count && !m_stopped) {
-        const qint64 from = m_ends.empty() ? 0 : m_ends.back();
+    for (bool more = true; more;) {
         const qsizetype length = qsizetype(qMin<qint64>(chunk, size - from));
         buffer.resize(length);
         if (!readAt(fd, buffer.data(), length, from))
@@ -162,25 +161,68 @@ bool ArchiveReader::extendTo(int fd, qsizetype count)
             if (span == Span::Unreadable) {
                 m_stopped = true;
                 m_stopAt = from + stopAt;
+                return true;
+            }
+            ++whole;
+            if (!take(from + in.pos())) {
+                more = false;
                 break;
             }
-            m_ends.push_back(from + in.pos());
-            ++whole;
         }
+        if (!more)
+            break;
         // A record longer than the chunk: a larger one, from that record on. A record larger than
         // any note is where the archive cannot be read further, and is never read whole.
-        if (whole == 0 && !m_stopped && from + length < size) {
+        if (whole == 0 && from + length < size) {
             if (chunk >= DataFileLimit) {
                 m_stopped = true;
                 m_stopAt = from;
-                break;
+                return true;
             }
             chunk *= 2;
         } else {
             chunk = FirstChunk;
         }
+        from += in.pos();
     }
     return true;
+}
+
+bool ArchiveReader::extendTo(int fd, qsizetype count)
+{
+    if (m_count >= count || m_stopped)
+        return true;
+    return walk(fd, m_frontier, [&](qint64 end) {
+        ++m_count;
+        m_frontier = end;
+        if (m_count % MarkEvery == 0)
+            m_marks.push_back(end);
+        // Some way ahead, so that a walk reads each part of the file about once.
+        return m_count < count || m_count % (64 * MarkEvery) != 0;
+    });
+}
+
+qint64 ArchiveReader::endOf(int fd, qsizetype record)
+{
+    if (record == 0)
+        return 0;
+    if (record == m_count)
+        return m_frontier;
+    const qsizetype mark = record / MarkEvery;
+    qsizetype at = mark * MarkEvery;
+    qint64 end = mark == 0 ? 0 : m_marks[mark - 1];
+    if (at == record)
+        return end;
+    const bool stopped = m_stopped;
+    const qint64 stopAt = m_stopAt;
+    const bool ok = walk(fd, end, [&](qint64 next) {
+        end = next;
+        return ++at < record;
+    });
+    // Records already indexed are read whole; the walk changes nothing of where indexing stopped.
+    m_stopped = stopped;
+    m_stopAt = stopAt;
+    return ok && at == record ? end : -1;
 }
 
 ReadOutcome ArchiveReader::read(int n, ShownNote *shown)
@@ -212,7 +254,9 @@ ReadOutcome ArchiveReader::read(int n, ShownNote *shown)
 #endif
     if (!(now == m_version)) {
         m_version = now;
-        m_ends.clear();
+        m_marks.clear();
+        m_count = 0;
+        m_frontier = 0;
         m_stopped = false;
     }
     if (n < 1) {
@@ -226,11 +270,11 @@ ReadOutcome ArchiveReader::read(int n, ShownNote *shown)
     }
     // The record to show is n, or the first one before it that cannot be read whole; the record
     // before it is read too, as what is on show after an error comes partly from it.
-    const qsizetype target = qMin<qsizetype>(n, qsizetype(m_ends.size()) + 1);
-    const qint64 from = target >= 3 ? m_ends[target - 3] : 0;
-    const qint64 to = target <= qsizetype(m_ends.size()) ? m_ends[target - 1] : (m_stopped ? m_stopAt : now.size);
-    QByteArray bytes(qsizetype(to - from), Qt::Uninitialized);
-    const bool ok = readAt(fd, bytes.data(), bytes.size(), from);
+    const qsizetype target = qMin<qsizetype>(n, m_count + 1);
+    const qint64 from = target >= 3 ? endOf(fd, target - 2) : 0;
+    const qint64 to = target <= m_count ? endOf(fd, target) : (m_stopped ? m_stopAt : now.size);
+    QByteArray bytes;
+    const bool ok = from >= 0 && to >= from && (bytes.resize(qsizetype(to - from)), readAt(fd, bytes.data(), bytes.size(), from));
     closeFile(fd);
     if (!ok) {
         m_version = {};

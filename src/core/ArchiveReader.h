@@ -6,6 +6,7 @@
 #include "core/ArchiveFile.h"
 #include "core/DataFolder.h"
 
+#include <functional>
 #include <sys/types.h>
 #include <vector>
 
@@ -19,7 +20,7 @@ public:
     ReadOutcome read(int n, ShownNote *shown);
 
     // Records whose end is known.
-    qsizetype indexed() const { return qsizetype(m_ends.size()); }
+    qsizetype indexed() const { return m_count; }
 
 private:
     struct Version {
@@ -32,10 +33,18 @@ private:
     };
     // Indexes records until `count` are known, the file ends or a record cannot be read.
     bool extendTo(int fd, qsizetype count);
+    // Goes through whole records from `from`, handing each one's end to `take` while it wants more.
+    bool walk(int fd, qint64 from, const std::function<bool(qint64)> &take);
+    // Where an indexed record ends (0 for none); -1 when the file no longer says so.
+    qint64 endOf(int fd, qsizetype record);
 
     DataFolder m_folder;
     Version m_version;
-    std::vector<qint64> m_ends; // m_ends[i]: the offset after record i + 1
+    // Where every MarkEvery-th record ends; a record between two is found from the one before it.
+    static constexpr qsizetype MarkEvery = 16;
+    std::vector<qint64> m_marks; // m_marks[i]: the offset after record (i + 1) * MarkEvery
+    qsizetype m_count = 0;       // records indexed
+    qint64 m_frontier = 0;       // the offset after the last of them
     // Past the last indexed record the file ends, or holds a record that cannot be read whole; its
     // reading stops before m_stopAt.
     bool m_stopped = false;
