@@ -46,3 +46,236 @@ memovane_window_but() {
     done
     return 1
 }
+
+# --- Two machines, each with its own screen: copy A on the test's X server, copy B on a second
+# one that sync_display_b starts (Xvfb and openbox, ended with the Syncthing instances).
+
+# sync_display_b: sets SYNC_DISPLAY_B.
+sync_display_b() {
+    local n pid log=$SYNC_ROOT/xvfb-b.log
+    for n in $(seq 400 600); do
+        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$log" 2>&1 </dev/null &
+        pid=$!
+        # Another server may take the number first; then this one ends and the next is tried.
+        for _ in {1..100}; do
+            [[ $(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock") == "$pid" ]] && break
+            _sync_alive "$pid" || break
+            sleep 0.05
+        done
+        if [[ $(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock") == "$pid" ]]; then
+            SYNC_HELPER_PIDS+=("$pid")
+            SYNC_DISPLAY_B=:$n
+            break
+        fi
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+    [[ -n ${SYNC_DISPLAY_B:-} ]] || _sync_fail "no second X server could be started: $(cat "$log")"
+    _sync_wait 10 "the second X server does not answer" env DISPLAY="$SYNC_DISPLAY_B" xdpyinfo >/dev/null
+    DISPLAY=$SYNC_DISPLAY_B openbox --sm-disable >"$SYNC_ROOT/openbox-b.log" 2>&1 </dev/null &
+    SYNC_HELPER_PIDS+=($!)
+    _sync_wait 10 "openbox did not start on the second X server" \
+        eval 'DISPLAY=$SYNC_DISPLAY_B xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+}
+
+# on SIDE COMMAND...: runs COMMAND against that machine's screen (a or b).
+on() {
+    local side=$1
+    shift
+    if [[ $side == b ]]; then DISPLAY=$SYNC_DISPLAY_B "$@"; else "$@"; fi
+}
+
+# The bar of PID: titled Memovane, not a message box.
+bar_of() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Memovane$' 2>/dev/null); do
+        ! is_dialog "$id" && [[ $(pid_of "$id") == "$1" ]] && { echo "$id"; return 0; }
+    done
+    return 1
+}
+
+# machine_start SIDE: copy SIDE on its screen, its folder and its own state folder (where this
+# machine's journals live). Sets PID_<SIDE> and BAR_<SIDE> as "x y" of the bar's client area.
+machine_start() {
+    local side=$1 dir pid bar
+    [[ $side == a ]] && dir=$SYNC_DIR_A || dir=$SYNC_DIR_B
+    mkdir -p "$SYNC_ROOT/state-$side"
+    XDG_STATE_HOME=$SYNC_ROOT/state-$side MEMOVANE_DATA_DIR=$dir on "$side" start_memovane
+    pid=$MEMOVANE_PID
+    bar=$(on "$side" wait_until 15 "copy $side's bar did not come up" bar_of "$pid")
+    read -r x y _ <<<"$(on "$side" window_geometry "$bar")"
+    printf -v "PID_${side^^}" '%s' "$pid"
+    printf -v "BAR_${side^^}" '%s %s' "$x" "$y"
+}
+
+_pid() { local v=PID_${1^^}; echo "${!v}"; }
+_bar() { local v=BAR_${1^^}; echo "${!v}"; }
+
+# The open note window of copy SIDE (one at a time): "id x y" of its client area.
+_note_window() {
+    local id
+    id=$(wide_window_of "$(_pid "$1")" not_titled_memovane) || return 1
+    read -r x y _ <<<"$(window_geometry "$id")"
+    echo "$id $x $y"
+}
+not_titled_memovane() { [[ $(xdotool getwindowname "$1" 2>/dev/null) != Memovane ]]; }
+
+# machine_open SIDE NUMBER: opens the note from the bar; sets NOTE_<SIDE> to "id x y".
+machine_open() {
+    local side=$1 bx by note
+    read -r bx by <<<"$(_bar "$side")"
+    on "$side" note_button "$bx" "$by" "$2"
+    note=$(on "$side" wait_until 5 "note $2 of copy $side did not open" _note_window "$side")
+    printf -v "NOTE_${side^^}" '%s' "$note"
+}
+
+_note_xy() { local v=NOTE_${1^^}; cut -d' ' -f2,3 <<<"${!v}"; }
+
+# machine_type SIDE TEXT: replaces the open note's text.
+machine_type() {
+    local x y
+    read -r x y <<<"$(_note_xy "$1")"
+    on "$1" note_type "$x" "$y" "$2"
+}
+
+# The save button once (the importance column opens), and the second click that saves.
+machine_arm_save() {
+    local x y
+    read -r x y <<<"$(_note_xy "$1")"
+    on "$1" click_at $((x + 3 + 178)) $((y + 3 + 12))
+}
+machine_save() { machine_arm_save "$@"; }
+
+# The delete button (its confirmation shows), and the click on "Delete?" that deletes.
+machine_arm_delete() {
+    local x y
+    read -r x y <<<"$(_note_xy "$1")"
+    on "$1" click_at $((x + 3 + 112 + 22)) $((y + 3 + 12))
+}
+machine_delete() {
+    local x y
+    read -r x y <<<"$(_note_xy "$1")"
+    on "$1" click_at $((x + 3 + 112 + 22)) $((y + 3 + 24 + 8))
+}
+
+# machine_wait_closed SIDE: the open note has gone (saved or deleted, and any message answered).
+machine_wait_closed() {
+    local v=NOTE_${1^^} id
+    id=$(cut -d' ' -f1 <<<"${!v}")
+    on "$1" wait_until 10 "the note of copy $1 did not close" bash -c "! xwininfo -id $id 2>/dev/null | grep -q IsViewable"
+}
+
+# Answers every message box that either copy shows now; prints how many.
+close_notices() {
+    local side id count=0
+    for side in a b; do
+        while id=$(on "$side" notice_of "$(_pid "$side")"); do
+            on "$side" wm_close "$id"
+            count=$((count + 1))
+            sleep 0.1
+        done
+    done
+    echo "$count"
+}
+
+# The notes, the archive and the options as the folder holds them, and anything a sync tool left
+# as a conflict copy or is still writing.
+visible_state() { (cd "$1" && find . -maxdepth 1 -type f -name 'Memovane *' -print0 | sort -z | xargs -0 -r md5sum); }
+conflict_copies() { find "$1" -maxdepth 1 \( -name '*sync-conflict*' -o -name '*conflicted copy*' -o -name '.syncthing.*' \) -printf '%f\n'; }
+
+# True when both machines hold the same notes and archive and no conflict copy is left, with both
+# instances idle.
+machines_agree() {
+    [[ -z $(conflict_copies "$SYNC_DIR_A")$(conflict_copies "$SYNC_DIR_B") ]] &&
+        [[ $(visible_state "$SYNC_DIR_A") == "$(visible_state "$SYNC_DIR_B")" ]] &&
+        _sync_idle 0 && _sync_idle 1
+}
+
+# machines_settle TIMEOUT_S: answers the messages as they come until both machines agree, and
+# still do a moment later. Prints how many messages were answered.
+machines_settle() {
+    local deadline=$(($(_sync_now_ms) + $1 * 1000)) notices=0 n
+    while :; do
+        n=$(close_notices)
+        notices=$((notices + n))
+        if machines_agree; then
+            sleep 1.5
+            n=$(close_notices)
+            notices=$((notices + n))
+            ((n == 0)) && machines_agree && break
+        fi
+        (($(_sync_now_ms) < deadline)) || fail "the machines did not agree within $1 s:
+A: $(visible_state "$SYNC_DIR_A") $(conflict_copies "$SYNC_DIR_A")
+B: $(visible_state "$SYNC_DIR_B") $(conflict_copies "$SYNC_DIR_B")"
+        sleep 0.2
+    done
+    echo "$notices"
+}
+
+# holds_bytes FILE FORMAT: FILE holds somewhere the bytes that printf makes of FORMAT.
+holds_bytes() {
+    local want=$SYNC_ROOT/want.bytes
+    # shellcheck disable=SC2059  # the format string is the point
+    printf "$2" >"$want"
+    python3 -c 'import sys; sys.exit(0 if open(sys.argv[2], "rb").read() in open(sys.argv[1], "rb").read() else 1)' \
+        "$1" "$want" 2>/dev/null
+}
+
+# holds_copy_record FILE FORMAT: FILE holds the archive record of a conflict copy whose five record
+# lines and text printf makes of FORMAT: a deletion line of the fixed form, those bytes, the end line.
+holds_copy_record() {
+    local want=$SYNC_ROOT/want.bytes
+    # shellcheck disable=SC2059
+    printf "$2" >"$want"
+    python3 -c '
+import re, sys
+body = open(sys.argv[2], "rb").read()
+pattern = rb"(?:^|\x01\r\n)\d{4}-\d\d-\d\d at \d\d:\d\d:\d\d\r\n" + re.escape(body) + rb"\r\n\x01\r\n"
+sys.exit(0 if re.search(pattern, open(sys.argv[1], "rb").read()) else 1)' "$1" "$want" 2>/dev/null
+}
+
+# The five record lines of note NUMBER at its first place, colour, size and importance 0, as a
+# printf format.
+note_header() {
+    local n=$1
+    printf '0\\r\\n0\\r\\n0\\r\\n%d\\r\\n%d\\r\\n' $((n * 400)) $((((n - 1) % 10 + 1) * 400))
+}
+
+# clash_same_note NUMBER TEXT_A TEXT_B: both machines open the note, type, and save it less than
+# 0.3 s apart. Prints the milliseconds between the two saves.
+clash_same_note() {
+    local n=$1 t0 t1
+    machine_open a "$n"
+    machine_open b "$n"
+    machine_type a "$2"
+    machine_type b "$3"
+    machine_arm_save a
+    machine_arm_save b
+    sleep 0.2
+    t0=$(_sync_now_ms)
+    machine_save a
+    machine_save b
+    t1=$(_sync_now_ms)
+    ((t1 - t0 < 300)) || fail "the two saves of note $n were $((t1 - t0)) ms apart"
+    machine_wait_closed a
+    machine_wait_closed b
+    echo $((t1 - t0))
+}
+
+# clash_checks NUMBER TEXT_A TEXT_B: once the machines agree, one text is the note on both and
+# the other in both archives, each byte for byte.
+clash_checks() {
+    local n=$1 hdr file archive
+    hdr=$(note_header "$n")
+    for dir in "$SYNC_DIR_A" "$SYNC_DIR_B"; do
+        file="$dir/Memovane $n.txt"
+        archive="$dir/Memovane Archive.txt"
+        if holds_bytes "$file" "$hdr$2" && cmp -s "$file" "$SYNC_ROOT/want.bytes"; then
+            holds_copy_record "$archive" "$hdr$3" || fail "$dir: B's text of note $n is neither the note nor in the archive"
+        elif holds_bytes "$file" "$hdr$3" && cmp -s "$file" "$SYNC_ROOT/want.bytes"; then
+            holds_copy_record "$archive" "$hdr$2" || fail "$dir: A's text of note $n is neither the note nor in the archive"
+        else
+            fail "$dir: note $n holds neither saved text: $(od -c "$file" 2>&1 | head -5)"
+        fi
+    done
+}
