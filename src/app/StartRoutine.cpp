@@ -5,6 +5,7 @@
 #include "desktop/Messages.h"
 #include "desktop/SingleInstance.h"
 #include "ui/BarWindow.h"
+#include "ui/ConflictNotice.h"
 #include "ui/JournalRestore.h"
 #include "ui/SplashScreen.h"
 
@@ -13,7 +14,7 @@
 #include <QTimer>
 
 StartRoutine::StartRoutine(const core::DataFolder &folder, const AutoHideRequest &autoHide, QObject *parent)
-    : QObject(parent), m_folder(folder), m_autoHide(autoHide), m_slots(folder)
+    : QObject(parent), m_folder(folder), m_autoHide(autoHide), m_slots(folder), m_conflicts(folder)
 {
 }
 
@@ -115,6 +116,9 @@ void StartRoutine::onClaimDecided(desktop::SingleInstance::Outcome outcome)
         ui::restoreUnsavedTyping(*m_bar, m_slots, *m_journal);
         if (!m_startNotice.isEmpty())
             desktop::showMessage(m_bar.get(), tr("Memovane"), m_startNotice, QMessageBox::Information);
+        if (m_watcher)
+            connect(m_watcher.get(), &core::FolderWatcher::folderChecked, this, &StartRoutine::takeInConflictCopies);
+        takeInConflictCopies();
         return;
     }
     // Another copy has the notes: what was built for them goes unshown. The guard, which holds
@@ -148,6 +152,23 @@ void StartRoutine::onClaimDecided(desktop::SingleInstance::Outcome outcome)
                                 "or close it, then start Memovane again."),
                              QMessageBox::Warning);
     QCoreApplication::exit(0);
+}
+
+void StartRoutine::takeInConflictCopies()
+{
+    // The message waits in a loop of its own, in which the watch goes on: what it finds meanwhile
+    // is taken in once this message is answered.
+    if (m_takingIn) {
+        m_takeInAgain = true;
+        return;
+    }
+    m_takingIn = true;
+    do {
+        m_takeInAgain = false;
+        const core::ConflictCopies::Outcome outcome = m_conflicts.takeIn();
+        ui::tellConflictCopies(m_bar && m_bar->isVisible() ? m_bar.get() : nullptr, outcome);
+    } while (m_takeInAgain);
+    m_takingIn = false;
 }
 
 bool StartRoutine::bringBarForward()

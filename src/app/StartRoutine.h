@@ -2,6 +2,7 @@
 // The program from the splash on: one copy per data folder, then the bar of this copy, or the
 // other copy's bar brought forward.
 #include "core/AutoHideRequest.h"
+#include "core/ConflictCopies.h"
 #include "core/DataFolder.h"
 #include "core/NoteSlots.h"
 #include "desktop/SingleInstance.h"
@@ -49,6 +50,8 @@ private:
     // The journal and the folder watch, before anything reads the notes.
     void prepareStorage();
     void makeBar();
+    // Takes in what a sync tool left in conflict, and tells the user; one pass at a time.
+    void takeInConflictCopies();
 
     const core::DataFolder m_folder;
     AutoHideRequest m_autoHide;
@@ -57,6 +60,9 @@ private:
     std::unique_ptr<desktop::SingleInstance> m_guard;
     std::unique_ptr<NoteJournal> m_journal; // outlives the bar and its note windows
     std::unique_ptr<core::FolderWatcher> m_watcher;
+    core::ConflictCopies m_conflicts;
+    bool m_takingIn = false;
+    bool m_takeInAgain = false;
     std::unique_ptr<BarWindow> m_bar;
     std::unique_ptr<BarWindow> m_prepared;
     bool m_started = false;

@@ -206,6 +206,7 @@ void FolderWatcher::checkNow()
     watchFolder();
     for (int slot = 0; slot < NoteCount; ++slot)
         checkSlot(slot);
+    emit folderChecked();
 }
 
 void FolderWatcher::checkSlot(int slot)

@@ -58,6 +58,8 @@ signals:
     // Something that is no note came under a note's name (a pipe, a file larger than any note);
     // it is never read. Told once, until the name holds something else.
     void noteUnusable(int slot, const QString &reason);
+    // The folder was read after something in it changed: other files than the notes may have come.
+    void folderChecked();
 
 private:
     // What the file's inode said at its last check; a file is read only when this changed.

@@ -204,12 +204,15 @@ void NoteSlots::onChangedOutside(int slot, const std::optional<QByteArray> &byte
         return;
     }
     // The window keeps what is on screen; the slot tells what is on disk.
+    const bool toldRemoved = s.outside && !*s.outside;
     if (bytes == s.ownBytes)
         s.outside.reset();
     else
         s.outside = bytes;
     qCDebug(core::logSync) << "note" << core::numberOf(slot)
                            << (s.outside ? "is open: the version from outside waits" : "is back to the program's own");
+    if (!bytes && s.ownBytes && !toldRemoved)
+        emit removedOutside(slot);
     if (bytes)
         setOnDisk(slot, true, core::parseNoteFile(*bytes).record.importance);
     else

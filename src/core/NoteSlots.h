@@ -81,6 +81,9 @@ signals:
     // Something that is no note (a pipe, a file larger than any note) came under the slot's name
     // while the program ran; readError(slot) names it.
     void unusableArrived(int slot);
+    // The file of a note open in a window was removed outside (deleted on another machine); once
+    // until the file is back or the window closes.
+    void removedOutside(int slot);
 
 private:
     struct Slot {

@@ -118,6 +118,11 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
         if (archivedSlot == m_slot)
             m_outsideArchived = true;
     });
+    // Told after the watch's pass is over, not from within it.
+    connect(&m_slots, &NoteSlots::removedOutside, this, [this](int removedSlot) {
+        if (removedSlot == m_slot)
+            tellRemovedOutside();
+    }, Qt::QueuedConnection);
     connect(m_text, &NoteTextEdit::clicked, this, [this] { hidePopups(); });
     connect(m_numberLabel, &ClickableLabel::clicked, this, [this] { hidePopups(); });
     connect(m_numberLabel, &ClickableLabel::mouseMoved, this, &NoteWindow::onNumberMouseMoved);
@@ -564,6 +569,15 @@ void NoteWindow::onContentsChange(int position, int removed, int added)
             inserted += u'\n';
     }
     m_edits.append({position, removed, inserted});
+}
+
+void NoteWindow::tellRemovedOutside()
+{
+    desktop::showMessage(this, tr("Memovane"),
+                         tr("Note %1 was deleted on another machine; the archive of deleted notes there holds it. "
+                            "What you see here stays open: save it to keep it as a note again.")
+                             .arg(core::numberOf(m_slot)),
+                         QMessageBox::Information);
 }
 
 void NoteWindow::onTextChanged()

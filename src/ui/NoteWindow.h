@@ -120,6 +120,7 @@ private:
     void fillText();
     // Once a save or delete put the version changed elsewhere into the archive: says where it is.
     void tellOutsideVersionArchived(bool deleted);
+    void tellRemovedOutside();
 
     NoteSlots &m_slots;
     const int m_slot;

@@ -142,7 +142,7 @@ machine_type() {
 machine_arm_save() {
     local x y
     read -r x y <<<"$(_note_xy "$1")"
-    on "$1" click_at $((x + 3 + 178)) $((y + 3 + 12))
+    on "$1" click_control "$x" "$y" "save button"
 }
 machine_save() { machine_arm_save "$@"; }
 
@@ -150,12 +150,12 @@ machine_save() { machine_arm_save "$@"; }
 machine_arm_delete() {
     local x y
     read -r x y <<<"$(_note_xy "$1")"
-    on "$1" click_at $((x + 3 + 112 + 22)) $((y + 3 + 12))
+    on "$1" click_control "$x" "$y" "delete button"
 }
 machine_delete() {
     local x y
     read -r x y <<<"$(_note_xy "$1")"
-    on "$1" click_at $((x + 3 + 112 + 22)) $((y + 3 + 24 + 8))
+    on "$1" click_control "$x" "$y" "Delete?"
 }
 
 # machine_wait_closed SIDE: the open note has gone (saved or deleted, and any message answered).
