@@ -38,7 +38,14 @@ std::optional<BarPosition> readOptions(const DataFolder &folder)
 
 core::FileResult writeOptions(const DataFolder &folder, double left, double top)
 {
-    return core::replaceFile(optionsFilePath(folder), formatOptions(left, top));
+    // Written only when it would change: a folder shared by two machines then sees the file
+    // written by one of them at a time, not by both at every close.
+    const QString path = optionsFilePath(folder);
+    const QByteArray bytes = formatOptions(left, top);
+    QByteArray old;
+    if (core::fileExists(path) && core::readWholeFile(path, &old) && old == bytes)
+        return {};
+    return core::replaceFile(path, bytes);
 }
 
 } // namespace core

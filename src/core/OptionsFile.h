@@ -19,6 +19,7 @@ BarPosition parseOptions(const QByteArray &bytes);
 QByteArray formatOptions(double left, double top);
 // Nothing when the file does not exist or cannot be read.
 std::optional<BarPosition> readOptions(const DataFolder &folder);
+// Leaves a file that holds these values already as it is.
 core::FileResult writeOptions(const DataFolder &folder, double left, double top);
 
 } // namespace core

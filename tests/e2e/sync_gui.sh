@@ -178,10 +178,11 @@ close_notices() {
     echo "$count"
 }
 
-# The notes, the archive and the options as the folder holds them, and anything a sync tool left
-# as a conflict copy or is still writing.
+# The notes, the archive and the options as the folder holds them, and the conflict copies a sync
+# tool left. (Syncthing keeps the temporary of a download that failed, as when a conflict copy is
+# gone before it arrived, for a day, to start from it next time; it is not synced, nor a note.)
 visible_state() { (cd "$1" && find . -maxdepth 1 -type f -name 'Memovane *' -print0 | sort -z | xargs -0 -r md5sum); }
-conflict_copies() { find "$1" -maxdepth 1 \( -name '*sync-conflict*' -o -name '*conflicted copy*' -o -name '.syncthing.*' \) -printf '%f\n'; }
+conflict_copies() { find "$1" -maxdepth 1 -name 'Memovane *' \( -name '*sync-conflict*' -o -name '*conflicted copy*' \) -printf '%f\n'; }
 
 # True when both machines hold the same notes and archive and no conflict copy is left, with both
 # instances idle.

@@ -43,6 +43,7 @@ private slots:
     void commandLine();
     void options_data();
     void options();
+    void optionsWrittenOnlyWhenChanged();
 };
 
 void TestNoteFiles::workedExample()
@@ -290,6 +291,27 @@ void TestNoteFiles::options()
     testsupport::DataDir dir;
     QVERIFY(!core::readOptions(dir.folder()).has_value());
     QVERIFY(core::writeOptions(dir.folder(), 1537.5, -90).ok);
+    QCOMPARE(dir.read(QStringLiteral("Memovane Options.txt")), QByteArray("1537.5\r\n-90\r\n"));
+}
+
+// The same values again write nothing: with every write failing, it still succeeds, and the file
+// keeps its bytes; other values are written (and fail here).
+void TestNoteFiles::optionsWrittenOnlyWhenChanged()
+{
+    testsupport::DataDir dir;
+    QVERIFY(core::writeOptions(dir.folder(), 1537.5, -90).ok);
+    int writes = 0;
+    core::setWriteFaultHook([&](const QString &, QString *reason) {
+        ++writes;
+        *reason = QStringLiteral("disk full");
+        return false;
+    });
+    const bool same = core::writeOptions(dir.folder(), 1537.5, -90).ok;
+    const bool other = core::writeOptions(dir.folder(), 1537.5, -75).ok;
+    core::setWriteFaultHook(nullptr);
+    QVERIFY(same);
+    QVERIFY(!other);
+    QCOMPARE(writes, 1);
     QCOMPARE(dir.read(QStringLiteral("Memovane Options.txt")), QByteArray("1537.5\r\n-90\r\n"));
 }
 
