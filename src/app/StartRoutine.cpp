@@ -2,6 +2,7 @@
 
 #include "core/NoteJournal.h"
 #include "core/FolderWatcher.h"
+#include "core/StateFolder.h"
 #include "desktop/Messages.h"
 #include "desktop/SingleInstance.h"
 #include "ui/BarWindow.h"
@@ -57,7 +58,10 @@ void StartRoutine::prepareStorage()
 {
     if (m_journal)
         return;
-    m_journal = std::make_unique<NoteJournal>(m_folder);
+    core::FileResult made;
+    m_journal = std::make_unique<NoteJournal>(core::stateFolder(m_folder, &made));
+    if (!made)
+        desktop::printFailures({made.error});
     // Typing goes on whatever the journal meets; the failure is told once, where nobody needs to
     // answer it.
     connect(m_journal.get(), &NoteJournal::writeFailed, this,
@@ -113,7 +117,7 @@ void StartRoutine::onClaimDecided(desktop::SingleInstance::Outcome outcome)
         });
         if (m_splash)
             m_splash->close();
-        ui::restoreUnsavedTyping(*m_bar, m_slots, *m_journal);
+        ui::restoreUnsavedTyping(*m_bar, m_slots, *m_journal, m_folder);
         if (!m_startNotice.isEmpty())
             desktop::showMessage(m_bar.get(), tr("Memovane"), m_startNotice, QMessageBox::Information);
         if (m_watcher)

@@ -14,7 +14,9 @@ namespace ui {
 // Opens (or fills, when it is open already) the note of every readable journal in the journal's
 // folder and shows one message naming them. A damaged journal is renamed aside unread-over, so that later
 // typing in its note cannot replace it, and named in the message. Nothing else on disk changes.
-void restoreUnsavedTyping(BarWindow &bar, NoteSlots &noteSlots, NoteJournal &journal);
+// Journals found in the data folder (kept there by an older version, or come from another machine)
+// are opened the same way, named apart in the message, and then moved out of the data folder.
+void restoreUnsavedTyping(BarWindow &bar, NoteSlots &noteSlots, NoteJournal &journal, const core::DataFolder &dataFolder);
 
 // ".Memovane 3.journal.damaged", or with a number after it when that name is taken.
 QString damagedName(const core::DataFolder &folder, const QString &fileName);

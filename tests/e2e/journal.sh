@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Typing survives a kill -9: text typed into note 1 and left unsaved comes back at the next start,
 # in the note's window and named in one message, while the note's file stays as it was. Closing
-# the bar afterwards saves the open note as always, and no journal is left.
+# the bar afterwards saves the open note as always, and no journal is left. The journal is kept in
+# this machine's state folder, never beside the notes.
 set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -9,7 +10,8 @@ e2e_setup
 
 dir=$MEMOVANE_DATA_DIR
 note1=$dir/"Memovane 1.txt"
-journal1=$dir/".Memovane 1.journal"
+# Under $XDG_STATE_HOME/memovane/, in the folder of this data folder.
+journal_exists() { compgen -G "$XDG_STATE_HOME/memovane/*/.Memovane 1.journal" >/dev/null; }
 text="typed, never saved"
 
 # The bar of PID: titled Memovane, and no message box.
@@ -47,7 +49,8 @@ sleep 0.2
 xdotool type --delay 20 "$text"
 sleep 2
 [[ ! -e $note1 ]] || fail "note 1 was saved while typing"
-[[ -f $journal1 ]] || fail "no journal 2 s after typing"
+journal_exists || fail "no journal 2 s after typing"
+[[ -z $(find "$dir" -name '*journal*') ]] || fail "a journal is in the data folder"
 kill -KILL "$pid"
 wait_exit "$pid" 5
 
@@ -71,7 +74,7 @@ sleep 0.2
 shown=$(copied_text)
 assert_eq "$text" "$shown" "note 1's text"
 [[ ! -e $note1 ]] || fail "restoring wrote note 1's file"
-[[ -f $journal1 ]] || fail "the journal went before the note was saved"
+journal_exists || fail "the journal went before the note was saved"
 
 # --- Closing the bar without saving saves the open note, as always; the journal goes.
 bar=$(bar_of "$pid")
@@ -79,6 +82,6 @@ wm_close "$bar"
 wait_exit "$pid" 5
 assert_eq 0 "$E2E_EXIT_STATUS" "exit status after closing the bar"
 assert_file_bytes "$note1" "0\\r\\n0\\r\\n0\\r\\n400\\r\\n400\\r\\n$text"
-leftover=$(find "$dir" -name '.Memovane *.journal*')
+leftover=$(find "$dir" "$XDG_STATE_HOME" -name '.Memovane *.journal*')
 [[ -z $leftover ]] || fail "journal files left after an orderly end: $leftover"
 echo "journal: restored after kill -9, saved at the bar's close"

@@ -28,6 +28,8 @@ e2e_setup() {
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/memovane-e2e.XXXXXX")
     export MEMOVANE_DATA_DIR=$E2E_TMP/data
     mkdir "$MEMOVANE_DATA_DIR"
+    # Where the copies keep what belongs to this machine alone (the journals).
+    export XDG_STATE_HOME=$E2E_TMP/state
     trap 'exit 1' USR1
     trap e2e_cleanup EXIT
 }

@@ -14,9 +14,12 @@
 #include "ui/widgets/NoteTextEdit.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <functional>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
@@ -64,6 +67,7 @@ private slots:
     void damagedJournalIsReportedAndKept_data();
     void damagedJournalIsReportedAndKept();
     void noticeInTheUsersLanguage();
+    void journalsInTheDataFolderMoveOut();
 
 private:
     testsupport::DataDir &dir() { return f->dir; }
@@ -102,7 +106,7 @@ BarWindow *TestJournal::startBar(const AutoHideRequest &autoHide)
 BarWindow *TestJournal::startAndRestore(const AutoHideRequest &autoHide)
 {
     startBar(autoHide);
-    ui::restoreUnsavedTyping(*f->bar, f->noteSlots, *journal);
+    ui::restoreUnsavedTyping(*f->bar, f->noteSlots, *journal, f->noteSlots.folder());
     return f->bar.get();
 }
 
@@ -459,6 +463,48 @@ void TestJournal::noticeInTheUsersLanguage()
     const QString text = f->messages.messages.first().text;
     QVERIFY2(text.startsWith(QLatin1String("Memovane wurde beim letzten Mal nicht richtig beendet.")), qPrintable(text));
     QVERIFY2(text.contains(QLatin1String("konnten nicht gelesen werden")), qPrintable(text));
+}
+
+// Journals beside the notes (an older version kept them there, or a sync tool brought them from
+// another machine) open unsaved like this machine's own, are named apart, and leave the data
+// folder: their typing is journaled in this machine's folder first. A note brought back from this
+// machine's own journal keeps it; the other one is moved here as it is.
+void TestJournal::journalsInTheDataFolderMoveOut()
+{
+    QTemporaryDir state;
+    const core::DataFolder here(state.path());
+    journal = std::make_unique<NoteJournal>(here);
+    const core::DataFolder data = f->noteSlots.folder();
+    dir().write(noteFile(2), noteHeader({1, 0, 0, 1000, 1000}) + "saved");
+    QVERIFY(core::JournalFile::replace(data, 1, core::JournalFile::encode(1, {1, 0, 0, 1000, 1000}, QStringLiteral("saved, typed elsewhere"))));
+    QVERIFY(core::JournalFile::replace(data, 4, core::JournalFile::encode(4, {0, 0, 0, 500, 500}, QStringLiteral("from there"))));
+    QVERIFY(core::JournalFile::replace(here, 4, core::JournalFile::encode(4, {0, 0, 0, 500, 500}, QStringLiteral("from here"))));
+    dir().write(core::JournalFile::fileName(7), "garbage");
+
+    startBar();
+    ui::restoreUnsavedTyping(*f->bar, f->noteSlots, *journal, data);
+
+    QCOMPARE(textOf(f->bar->noteWindow(1))->text(), QStringLiteral("saved, typed elsewhere"));
+    QCOMPARE(textOf(f->bar->noteWindow(4))->text(), QStringLiteral("from here"));
+    QCOMPARE(dir().read(noteFile(2)), noteHeader({1, 0, 0, 1000, 1000}) + "saved");
+    const QStringList left = QDir(data.path()).entryList({QStringLiteral("*journal*")}, QDir::Files | QDir::Hidden);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+    QFile movedFile(here.filePath(core::JournalFile::fileName(1)));
+    QVERIFY(movedFile.open(QIODevice::ReadOnly));
+    const std::optional<core::JournalFile::Entry> moved = core::JournalFile::decode(1, movedFile.readAll(), nullptr);
+    QVERIFY(moved);
+    QCOMPARE(moved->text, QStringLiteral("saved, typed elsewhere"));
+    QVERIFY(QFileInfo::exists(here.filePath(core::JournalFile::fileName(4) + QLatin1String(".found"))));
+    QVERIFY(QFileInfo::exists(here.filePath(core::JournalFile::fileName(7) + QLatin1String(".damaged"))));
+
+    QCOMPARE(f->messages.messages.size(), 1);
+    const QString &text = f->messages.messages.first().text;
+    QVERIFY2(text.contains(QLatin1String("not saved yet: 5.")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("found in the data folder")) && text.contains(QLatin1String("another machine")) &&
+                 text.contains(QLatin1String(": 2.")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(here.filePath(core::JournalFile::fileName(4) + QLatin1String(".found")))),
+             qPrintable(text));
 }
 
 QTEST_MAIN(TestJournal)
