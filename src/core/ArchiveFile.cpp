@@ -1,5 +1,7 @@
 #include "core/ArchiveFile.h"
 
+#include "core/ArchiveMerge.h"
+
 #include "core/LineReader.h"
 #include "core/NumberText.h"
 #include "core/TextCodec.h"
@@ -129,7 +131,8 @@ QByteArray formatRecord(const QString &deletionLine, const NoteRecord &record, c
 core::FileResult putInFront(const DataFolder &folder, const NoteRecord &record, const QString &text,
                             const QDateTime &now)
 {
-    return core::prependToFile(archiveFilePath(folder), formatRecord(deletionLine(now), record, text));
+    return core::prependToFile(archiveFilePath(folder), formatRecord(deletionLine(now), record, text),
+                               takeInDisplacedArchive);
 }
 
 core::FileResult emptyArchive(const DataFolder &folder)

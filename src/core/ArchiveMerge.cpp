@@ -3,6 +3,7 @@
 #include "core/ArchiveFile.h"
 #include "core/LineReader.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 namespace core {
@@ -79,6 +80,21 @@ std::optional<QByteArray> mergeArchiveCopy(QByteArrayView archive, QByteArrayVie
         return archive.toByteArray();
     merged += archive;
     return merged;
+}
+
+DisplacedOutcome takeInDisplacedArchive(const QByteArray &displaced, const QByteArray &written)
+{
+    if (written.endsWith(displaced))
+        return {};
+    const std::optional<QByteArray> merged = mergeArchiveCopy(written, displaced);
+    if (!merged)
+        return {FileResult::failure(QCoreApplication::translate(
+                    "ArchiveMerge", "Another version of the archive came in while it was written, and it is damaged, so "
+                                    "it was kept as it is, in the hidden file \".Memovane Archive.txt.saving\".")),
+                std::nullopt};
+    if (*merged == written)
+        return {};
+    return {{}, *merged};
 }
 
 } // namespace core

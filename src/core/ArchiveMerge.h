@@ -3,6 +3,8 @@
 // name and a conflict copy, each holding deletions the other lacks. The result depends on the two
 // files' bytes alone, so two machines merging the same pair write the same bytes, which the tool
 // then sees as no conflict at all.
+#include "core/AtomicFile.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -28,5 +30,10 @@ bool holdsRecord(QByteArrayView archive, QByteArrayView record);
 // The records of `copy` that `archive` lacks, in the copy's order, followed by `archive` byte for
 // byte. Nothing when the copy cannot be read whole, so that it is left as it is.
 std::optional<QByteArray> mergeArchiveCopy(QByteArrayView archive, QByteArrayView copy);
+
+// For every write of the archive: an archive swapped out that is not the one the new version was
+// made from (a sync tool put another there in that instant) has its records merged in; one that
+// cannot be read whole is kept under the temporary's name and the write fails.
+DisplacedOutcome takeInDisplacedArchive(const QByteArray &displaced, const QByteArray &written);
 
 } // namespace core

@@ -1,5 +1,6 @@
 #include "core/AtomicFile.h"
 
+#include "core/FileSwap.h"
 #include "core/Logging.h"
 
 #include <QCoreApplication>
@@ -123,14 +124,6 @@ QString tooLarge(qint64 limit)
     return QCoreApplication::translate("AtomicFile", "it is larger than %1 MB, more than any note").arg(limit / (1024 * 1024));
 }
 
-// The temporary of a replace has one fixed name per file, so a crash that leaves it behind leaves
-// it to be reused by the next save: such files never pile up, and no other file is mistaken for one.
-QString temporaryFor(const QString &path)
-{
-    const QFileInfo target(path);
-    return target.dir().filePath(QLatin1Char('.') + target.fileName() + QLatin1String(".saving"));
-}
-
 // Its name is hidden: say so, or the user looks for the fault in the visible file.
 QString temporaryInTheWay(const QString &temporary, int error)
 {
@@ -148,13 +141,14 @@ QString temporaryInTheWay(const QString &temporary, int error)
     return QCoreApplication::translate("AtomicFile", "the hidden temporary \"%1\" cannot be made: %2").arg(name, errnoText(error));
 }
 
+// A handover of a displaced version in a write, and of its rewrite in turn, is not repeated for ever.
+constexpr int MostRewrites = 4;
+
 // Writes `first`, then the bytes of `copyFrom`, as the new content of `path`, flushed to the disk
-// before it takes the name.
-FileResult writeParts(const QString &path, const QByteArray &first, const QString &copyFrom)
+// before it takes the name. With `displaced`, a file at the name is swapped out and handed over.
+FileResult writeParts(const QString &path, const QByteArray &first, const QString &copyFrom,
+                      const DisplacedVersion &displaced = {}, int rewrites = 0)
 {
-    QString reason;
-    if (injectedFailure(path, &reason))
-        return saveFailure(path, reason);
     if (linkIsForeign(path))
         return saveFailure(path, QCoreApplication::translate("AtomicFile", ForeignLink));
 
@@ -176,7 +170,34 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
     if (const int refused = exists ? refusedChange(file) : 0)
         return saveFailure(path, errnoText(refused));
 
-    Replacement replacement(file, temporaryFor(file));
+    const QString temporary = temporaryFor(file);
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    // Handed over what it holds before its name is taken again.
+    if (displaced && rewrites == 0) {
+        struct stat left = {};
+        if (::lstat(temporaryName.constData(), &left) == 0 && S_ISREG(left.st_mode)) {
+            QByteArray leftBytes, now;
+            QString why;
+            if (!readWholeFile(temporary, &leftBytes, &why))
+                return saveFailure(path, temporaryInTheWay(temporary, EIO) + QLatin1String(" (") + why + QLatin1Char(')'));
+            if (exists)
+                readWholeFile(file, &now);
+            // A prepend killed before its rename: the old file stands, as after any such crash.
+            const bool unplacedPrepend = !copyFrom.isEmpty() && leftBytes.endsWith(now) && leftBytes.size() > now.size();
+            const DisplacedOutcome outcome = unplacedPrepend ? DisplacedOutcome{} : displaced(leftBytes, now);
+            if (!outcome.result)
+                return outcome.result;
+            if (outcome.rewrite) {
+                const FileResult rewritten = writeParts(path, *outcome.rewrite, QString(), displaced, 1);
+                if (!rewritten)
+                    return rewritten;
+            } else {
+                ::unlink(temporaryName.constData());
+            }
+        }
+    }
+
+    Replacement replacement(file, temporary);
     const auto failed = [&] {
         return saveFailure(path, replacement.temporaryInTheWay()
                                      ? temporaryInTheWay(replacement.temporary(), replacement.error())
@@ -192,6 +213,8 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
 
     if (!replacement.write(first))
         return failed();
+    // What the name holds once placed, for the handover of a displaced version.
+    QByteArray written = displaced ? first : QByteArray();
     if (!copyFrom.isEmpty()) {
         ReadResult opened;
         const int old = openForReading(copyFrom, &opened, -1);
@@ -214,15 +237,41 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
                     ::close(old);
                     return failed();
                 }
+                if (displaced)
+                    written += QByteArrayView(chunk.constData(), n);
             }
             ::close(old);
         }
     }
-    if (!replacement.flush() || !replacement.close() || !replacement.place())
+    // Where a full disk would stop it at the latest; a test may also change the file here, as a
+    // sync tool can at any moment.
+    if (QString reason; injectedFailure(path, &reason))
+        return saveFailure(path, reason);
+    bool swappedOut = false;
+    if (!replacement.flush() || !replacement.close() ||
+        !(displaced ? replacement.swapIn(&swappedOut) : replacement.place()))
         return failed();
     // Until the folder is flushed, a power cut can bring back the old name's entry.
     if (!syncFolder(QFileInfo(file).absolutePath()))
         return saveFailure(path, errnoText(errno));
+    if (!swappedOut)
+        return {};
+
+    QByteArray old;
+    QString why;
+    if (!readWholeFile(temporary, &old, &why))
+        return saveFailure(path, temporaryInTheWay(temporary, EIO) + QLatin1String(" (") + why + QLatin1Char(')'));
+    const DisplacedOutcome outcome = displaced(old, written);
+    if (!outcome.result)
+        return outcome.result;
+    if (outcome.rewrite) {
+        if (rewrites < MostRewrites)
+            return writeParts(path, *outcome.rewrite, QString(), displaced, rewrites + 1);
+        return saveFailure(path, QCoreApplication::translate("AtomicFile", "it kept changing while it was written; the "
+                                                                           "version it replaced is kept in \"%1\"")
+                                     .arg(shown(temporary)));
+    }
+    ::unlink(temporaryName.constData());
     return {};
 }
 } // namespace
@@ -251,6 +300,24 @@ FileResult replaceFile(const QString &path, const QByteArray &content)
 FileResult prependToFile(const QString &path, const QByteArray &front)
 {
     return logged("prepended to", path, front.size(), writeParts(path, front, path));
+}
+
+FileResult replaceFile(const QString &path, const QByteArray &content, const DisplacedVersion &displaced)
+{
+    return logged("replaced", path, content.size(), writeParts(path, content, QString(), displaced));
+}
+
+FileResult prependToFile(const QString &path, const QByteArray &front, const DisplacedVersion &displaced)
+{
+    return logged("prepended to", path, front.size(), writeParts(path, front, path, displaced));
+}
+
+// The temporary of a replace has one fixed name per file, so a crash that leaves it behind leaves
+// it to be reused by the next save: such files never pile up, and no other file is mistaken for one.
+QString temporaryFor(const QString &path)
+{
+    const QFileInfo target(path);
+    return target.dir().filePath(QLatin1Char('.') + target.fileName() + QLatin1String(".saving"));
 }
 
 FileResult removeFileIfExists(const QString &path)

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include <sys/types.h>
 
@@ -42,6 +43,10 @@ public:
     bool close();
     // The temporary takes the target's name.
     bool place();
+    // The same without replacing a file unseen: a file there is swapped out to the temporary's
+    // name (*displaced is then true), to be looked at and removed by the caller. Where the file
+    // system swaps no names, place() is done instead.
+    bool swapIn(bool *displaced);
     // The open descriptor, from now on the caller's to close.
     int takeDescriptor();
     // Gives up: what is not placed goes.
@@ -75,7 +80,24 @@ inline constexpr qint64 DataFileLimit = 64 * 1024 * 1024;
 FileResult replaceFile(const QString &path, const QByteArray &content);
 // Writes `front` followed by the current bytes of `path` (copied unchanged) as its new content.
 FileResult prependToFile(const QString &path, const QByteArray &front);
+
+// What a write does with the version it swapped out of the file's name (a sync tool may rename
+// one into place at any moment): `displaced` its bytes, `written` what has the name now. A
+// failure keeps the displaced version under the hidden temporary's name and fails the write;
+// `rewrite`, when set, is written next in the same way (a merge of the two).
+struct DisplacedOutcome {
+    FileResult result;
+    std::optional<QByteArray> rewrite;
+};
+using DisplacedVersion = std::function<DisplacedOutcome(const QByteArray &displaced, const QByteArray &written)>;
+// replaceFile and prependToFile that never replace a file unseen. A temporary left by an earlier
+// write (a crash, or a displaced version that could not be taken care of) is handed over the
+// same way first, with the file as it is now.
+FileResult replaceFile(const QString &path, const QByteArray &content, const DisplacedVersion &displaced);
+FileResult prependToFile(const QString &path, const QByteArray &front, const DisplacedVersion &displaced);
 FileResult removeFileIfExists(const QString &path);
+// The hidden temporary of a file's writes: ".Memovane 3.txt.saving" beside "Memovane 3.txt".
+QString temporaryFor(const QString &path);
 bool fileExists(const QString &path);
 // Writes every byte to `fd`, through interrupted and partial writes; false with errno set.
 bool writeAll(int fd, const char *data, qsizetype size);

@@ -91,7 +91,7 @@ void ConflictCopies::takeInArchiveCopy(const QString &name, Outcome *outcome)
         return;
     }
     if (*merged != ours) {
-        const FileResult written = replaceFile(archivePath, *merged);
+        const FileResult written = replaceFile(archivePath, *merged, takeInDisplacedArchive);
         if (!written) {
             fail(written.error, outcome);
             return;
@@ -130,7 +130,7 @@ void ConflictCopies::takeInNoteCopy(const QString &name, int slot, const std::op
         return;
     }
     if (!holdsRecord(archive, *record)) {
-        const FileResult written = prependToFile(archivePath, *record);
+        const FileResult written = prependToFile(archivePath, *record, takeInDisplacedArchive);
         if (!written) {
             fail(tr("Note %1 was also saved on another machine, and that version could not be put into the "
                           "archive, so it stays in \"%2\".\n\n%3")

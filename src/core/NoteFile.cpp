@@ -57,12 +57,13 @@ NoteFileContent parseNoteFile(const QByteArray &bytes)
     return content;
 }
 
-core::FileResult writeNoteFile(const DataFolder &folder, int slot, const std::optional<QByteArray> &content)
+core::FileResult writeNoteFile(const DataFolder &folder, int slot, const std::optional<QByteArray> &content,
+                               const DisplacedVersion &displaced)
 {
     const QString path = noteFilePath(folder, slot);
     if (!content)
         return core::removeFileIfExists(path);
-    return core::replaceFile(path, *content);
+    return displaced ? core::replaceFile(path, *content, displaced) : core::replaceFile(path, *content);
 }
 
 } // namespace core

@@ -27,6 +27,8 @@ NoteFileContent parseNoteFile(const QByteArray &bytes);
 
 // The writing steps of a save: the file is replaced with `content` (formatNoteFile's bytes), or
 // removed when there is none (an empty text). On failure the old file is untouched.
-core::FileResult writeNoteFile(const DataFolder &folder, int slot, const std::optional<QByteArray> &content);
+// With `displaced`, a file at the name is swapped out and handed over rather than replaced unseen.
+core::FileResult writeNoteFile(const DataFolder &folder, int slot, const std::optional<QByteArray> &content,
+                               const DisplacedVersion &displaced = {});
 
 } // namespace core

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 NoteSlots::NoteSlots(const core::DataFolder &folder, QObject *parent) : QObject(parent), m_folder(folder)
@@ -61,12 +62,45 @@ QList<int> NoteSlots::load()
         if (importance == 1 || importance == 2)
             opening << slot;
     }
+    // A save killed between its swap and the removal of what it swapped out left that version
+    // behind: judged as it would have been then, against the file as it is now.
+    for (int slot = 0; slot < NoteCount; ++slot) {
+        const QString left = core::temporaryFor(core::noteFilePath(m_folder, slot));
+        QByteArray bytes;
+        if (isUnreadable(slot) || !core::fileExists(left) || !core::readWholeFile(left, &bytes))
+            continue;
+        if (takeInDisplaced(slot, bytes).result)
+            QFile::remove(left);
+    }
     return opening;
 }
 
 QString NoteSlots::unreadable(const QString &path, const QString &reason)
 {
     return tr("\"%1\" cannot be read: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+core::DisplacedOutcome NoteSlots::takeInDisplaced(int slot, const QByteArray &old)
+{
+    const Slot &s = m_slots.at(slot);
+    if (s.ownBytes && *s.ownBytes == old)
+        return {};
+    // Came in from another machine between the last look and the swap: kept as one that came earlier.
+    const core::NoteFileContent content = core::parseNoteFile(old);
+    if (content.text.isEmpty())
+        return {};
+    const core::FileResult archived =
+        core::putInFront(m_folder, content.record, content.text, QDateTime::currentDateTime());
+    if (!archived)
+        return {core::FileResult::failure(
+                    tr("Note %1 was changed on another machine as it was saved here, and that version could not be "
+                       "put into the archive; it is kept in the hidden file \"%2\".\n\n%3")
+                        .arg(core::numberOf(slot))
+                        .arg(QDir::toNativeSeparators(core::temporaryFor(core::noteFilePath(m_folder, slot))), archived.error)),
+                std::nullopt};
+    qCDebug(core::logSync) << "note" << core::numberOf(slot) << "swapped out from outside, put into the archive";
+    emit outsideVersionArchived(slot);
+    return {};
 }
 
 core::FileResult NoteSlots::refusedIfUnreadable(int slot) const
@@ -86,7 +120,9 @@ core::FileResult NoteSlots::save(int slot, const QString &text)
     const NoteRecord &record = m_slots.at(slot).record;
     const std::optional<QByteArray> bytes =
         text.isEmpty() ? std::nullopt : std::optional(core::formatNoteFile(record, text));
-    core::FileResult result = core::writeNoteFile(m_folder, slot, bytes);
+    core::FileResult result = core::writeNoteFile(m_folder, slot, bytes, [this, slot](const QByteArray &old, const QByteArray &) {
+        return takeInDisplaced(slot, old);
+    });
     if (!result)
         return result;
     tellWritten(slot, bytes);
@@ -259,6 +295,8 @@ core::FileResult NoteSlots::archiveOutsideVersion(int slot)
             archived = true;
         }
     }
+    // Seen now: the save's swap must not take it for a version that came in meanwhile.
+    s.ownBytes = *s.outside;
     s.outside.reset();
     if (archived) {
         qCDebug(core::logSync) << "note" << core::numberOf(slot) << "from outside put into the archive";

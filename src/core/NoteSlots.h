@@ -107,6 +107,8 @@ private:
     void takeFile(int slot, const std::optional<QByteArray> &bytes);
     // Catches a change still on its way, then archives the version waiting from outside.
     core::FileResult archiveOutsideVersion(int slot);
+    // What a save swapped out of the note's name: into the archive unless it is the version last read.
+    core::DisplacedOutcome takeInDisplaced(int slot, const QByteArray &old);
     void tellWritten(int slot, const std::optional<QByteArray> &bytes);
     const core::DataFolder m_folder;
     std::array<Slot, NoteCount> m_slots;

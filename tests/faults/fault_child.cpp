@@ -49,6 +49,10 @@ int main(int argc, char *argv[])
     }
     // The program's own save path: the slot's record and text, written through the note slots.
     NoteSlots noteSlots(folder);
+    // As the program starts: what the slot's file holds is the version last read, so the first
+    // save finds no version from elsewhere to keep.
+    if (kind == Kind::Note)
+        noteSlots.load();
     std::fputs("go\n", stdout);
     std::fflush(stdout);
     for (;;) {

@@ -4,6 +4,7 @@
 #include "CrashSequence.h"
 
 #include "core/ArchiveFile.h"
+#include "core/ArchiveMerge.h"
 #include "core/NoteFile.h"
 #include "core/OptionsFile.h"
 
@@ -38,15 +39,19 @@ QByteArray readAll(const QString &path, bool *exists)
     return *exists ? f.readAll() : QByteArray();
 }
 
-// Which file a leftover is: its inode and a hash of its bytes. The inode alone is not enough, as a
-// later leftover can get the inode number of one that was removed.
+// Which file a leftover is: its inode, when it last changed, and a hash of its bytes. The inode
+// alone is not enough, as a later leftover can get the inode number of one that was removed; nor
+// are its bytes, as a save that did not land is made again with the same bytes, and the next save
+// swaps that file out under the temporary's name. Each rename changes the inode's change time.
 QByteArray identityOf(const QString &path)
 {
     struct stat st = {};
-    const quint64 inode = ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+    const bool there = ::stat(QFile::encodeName(path).constData(), &st) == 0;
     QFile f(path);
     const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    return QByteArray::number(inode) + ':' + QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+    return QByteArray::number(there ? quint64(st.st_ino) : 0) + ':' + QByteArray::number(qint64(st.st_ctim.tv_sec)) + '.'
+        + QByteArray::number(qint64(st.st_ctim.tv_nsec)) + ':'
+        + QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
 }
 
 void writeSeed(const QString &path, const QByteArray &bytes)
@@ -82,7 +87,7 @@ void TestCrashSave::run(Kind kind, const QString &mode, const QString &name)
     QByteArray known = seed; // what the last check found, verified
     qint64 knownK = 0;
     const int kills = killCount();
-    int progressed = 0, unchanged = 0, resets = 0, strayKills = 0;
+    int progressed = 0, unchanged = 0, resets = 0, strayKills = 0, archivedLeftovers = 0;
     QSet<QPair<QString, QByteArray>> strays; // name and identity: a later leftover may reuse the name
     qint64 saves = 0;
     QRandomGenerator *random = QRandomGenerator::global();
@@ -130,6 +135,24 @@ void TestCrashSave::run(Kind kind, const QString &mode, const QString &name)
         // save of the file must clear it, so that they never pile up kill after kill.
         QStringList others = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QVERIFY2(others.removeAll(name) == 1, "the file itself is not listed");
+        // A kill between a save's swap and the removal of the version it swapped out leaves that
+        // version, an earlier save of the note, for the next start to judge (and one between the
+        // temporary's naming and the swap leaves the save that did not land): not being the file
+        // it then reads, it goes into the archive whole.
+        if (kind == Kind::Note && others.removeAll(QStringLiteral("Memovane Archive.txt")) == 1) {
+            bool archiveExists = false;
+            const QByteArray archive = readAll(dir.filePath(QStringLiteral("Memovane Archive.txt")), &archiveExists);
+            const core::ArchiveRecords records = core::splitArchive(archive);
+            QVERIFY2(records.whole && !records.records.isEmpty(), "the archive of swapped-out versions is damaged");
+            for (QByteArrayView record : records.records) {
+                const QByteArray note = record.sliced(record.indexOf("\r\n") + 2).chopped(5).toByteArray();
+                const qint64 j = numberIn(Kind::Note, note);
+                // Save 0 is the file the test began with; k + 1 the save a kill kept from landing.
+                QVERIFY2(j >= 0 && j <= k + 1 && (j == 0 || note == noteBytes(j)),
+                         qPrintable(QStringLiteral("kill %1: the archive holds a record that is no earlier save").arg(i + 1)));
+            }
+            ++archivedLeftovers;
+        }
         QSet<QPair<QString, QByteArray>> now;
         for (const QString &other : std::as_const(others))
             now.insert({other, identityOf(dir.filePath(other))});
@@ -163,6 +186,9 @@ void TestCrashSave::run(Kind kind, const QString &mode, const QString &name)
           "first save of the child was done; %d left a named temporary, cleared by the next save%s",
           qPrintable(name), kills, progressed, saves, unchanged, strayKills,
           resets ? qPrintable(QStringLiteral("; archive reset to its seed %1 times").arg(resets)) : "");
+    if (archivedLeftovers)
+        qInfo("%s: after %d kills an archive of earlier saves, swapped out and left, was there", qPrintable(name),
+              archivedLeftovers);
     // Kills that only ever land before the first save, or only between saves of an idle child,
     // would prove nothing.
     QVERIFY2(progressed >= kills / 4, "too few kills landed while the child was saving");

@@ -131,7 +131,7 @@ void TestHostileFolder::startProgram()
     fixture->bar = std::make_unique<BarWindow>(fixture->noteSlots, AutoHideRequest{});
     fixture->bar->setJournal(journal.get());
     fixture->bar->start();
-    ui::restoreUnsavedTyping(*fixture->bar, fixture->noteSlots, *journal);
+    ui::restoreUnsavedTyping(*fixture->bar, fixture->noteSlots, *journal, fixture->noteSlots.folder());
 }
 
 void TestHostileFolder::saveIsRefusedOver(int slot, const QString &path)

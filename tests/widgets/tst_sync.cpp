@@ -306,13 +306,21 @@ void TestSync::outsideRemovalOfOpenNote()
     QVERIFY(QFile::remove(f->dir.file(testsupport::noteFile(6))));
     QTRY_COMPARE(f->ledColor(5), unlit());
     QCOMPARE(w->text(), QStringLiteral("kept on screen"));
-    // Saving brings the note back; there was no text from outside to keep.
+    // Told once, while the window stays; the watch looking again tells nothing new.
+    QTRY_COMPARE(f->messages.messages.size(), 1);
+    const QString told = f->messages.messages.first().text;
+    QVERIFY2(told.contains(QLatin1String("Note 6 was deleted on another machine")), qPrintable(told));
+    watcher->checkNow();
+    QTest::qWait(50);
+    QCOMPARE(f->messages.messages.size(), 1);
+    QVERIFY(w->isVisible());
+    // Saving brings the note back, as a new save; there was no text from outside to keep.
     saveWith(w, QStringLiteral("kept on screen"));
     QCOMPARE(f->noteSlots.savedText(5), QStringLiteral("kept on screen"));
     QVERIFY(f->dir.exists(testsupport::noteFile(6)));
     QCOMPARE(f->ledColor(5), lit(1));
     QVERIFY(!f->dir.exists(ArchiveName));
-    QVERIFY(f->messages.messages.isEmpty());
+    QCOMPARE(f->messages.messages.size(), 1);
 }
 
 void TestSync::noteClosedFromBarTakesOutsideVersion()

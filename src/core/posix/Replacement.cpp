@@ -1,6 +1,7 @@
 // The writer's steps as POSIX system calls: an unnamed file (O_TMPFILE) linked under the
 // temporary's name once complete, where the filesystem has them.
 #include "core/AtomicFile.h"
+#include "core/FileSwap.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -97,6 +98,25 @@ bool Replacement::place()
     if (::rename(m_temporaryName.constData(), m_targetName.constData()) != 0)
         return fail();
     m_placed = true;
+    return true;
+}
+
+bool Replacement::swapIn(bool *displaced)
+{
+    *displaced = false;
+    switch (swapIntoPlace(m_temporaryName, m_targetName)) {
+    case Swap::Exchanged:
+        *displaced = true;
+        break;
+    case Swap::Placed:
+    case Swap::Replaced:
+        break;
+    case Swap::Failed:
+        return fail();
+    }
+    m_placed = true;
+    // The temporary's name is the displaced version's now, no longer this one's to remove.
+    m_named = false;
     return true;
 }
 

@@ -130,6 +130,13 @@ bool Replacement::place()
     return true;
 }
 
+// Windows swaps no names: the file is moved over, as where a file system refuses the swap.
+bool Replacement::swapIn(bool *displaced)
+{
+    *displaced = false;
+    return place();
+}
+
 int Replacement::takeDescriptor()
 {
     return std::exchange(m_fd, -1);
