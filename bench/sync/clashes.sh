@@ -34,16 +34,21 @@ for k in $(seq 1 "$runs"); do
     echo "clash $k: saves $apart ms apart; both machines equal, no conflict copy, after $ms ms ($notices message(s))"
     times+=("$ms")
 done
+# Each clash left one text in the archive; the other was the note until the next clash's saves
+# replaced it, as any save replaces the note's own text. The last one is the note now.
 texts=0
 for k in $(seq 1 "$runs"); do
+    found=0
     for side in A B; do
-        holds_bytes "$SYNC_DIR_A/Memovane Archive.txt" "clash $k, saved on $side\r\n\001\r\n" ||
-            holds_bytes "$SYNC_DIR_A/Memovane 4.txt" "clash $k, saved on $side" || fail "clash $k: $side's text is lost"
-        texts=$((texts + 1))
+        holds_bytes "$SYNC_DIR_A/Memovane Archive.txt" "clash $k, saved on $side\r\n\001\r\n" && found=$((found + 1))
     done
+    ((found == 1)) || fail "clash $k: $found of its two texts are in the archive, not one"
+    texts=$((texts + 1))
 done
+holds_bytes "$SYNC_DIR_A/Memovane 4.txt" "clash $runs, saved on" || fail "the last clash's other text is not note 4"
+texts=$((texts + 1))
 cmp -s "$SYNC_DIR_A/Memovane Archive.txt" "$SYNC_DIR_B/Memovane Archive.txt" || fail "the archives differ"
-echo "all $texts saved texts are on both machines; conflict copies left: $(conflict_copies "$SYNC_DIR_A" | wc -l) in A, $(conflict_copies "$SYNC_DIR_B" | wc -l) in B"
+echo "$texts saved texts that no later save replaced are on both machines; conflict copies left: $(conflict_copies "$SYNC_DIR_A" | wc -l) in A, $(conflict_copies "$SYNC_DIR_B" | wc -l) in B"
 sorted=$(printf '%s\n' "${times[@]}" | sort -n)
 median=$(awk '{a[NR]=$1} END {if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}' <<<"$sorted")
 echo "clash to both machines equal over $runs clashes: min $(head -n1 <<<"$sorted") ms, median $median ms, max $(tail -n1 <<<"$sorted") ms"
