@@ -13,11 +13,14 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <utility>
 
 namespace core {
 
 namespace {
 constexpr QByteArrayView Magic = "Memovane journal\r\n";
+// The same with one more header line after the number: the version of the note's file it began from.
+constexpr QByteArrayView MagicWithBase = "Memovane journal 2\r\n";
 
 QString tr(const char *text)
 {
@@ -97,16 +100,24 @@ void JournalFile::remove(const DataFolder &folder, int slot)
 // checksum is a CRC-32C in 8 hex digits (40 digits: a SHA-1, from earlier versions, which append
 // nothing). Edits follow the body, each a line "+position,removed,bytes,checksum" and the inserted
 // text in UTF-8; each checksum covers the line before it and the text, chained from the one before.
-QByteArray JournalFile::encode(int slot, const NoteRecord &record, const QString &text, quint32 *chain)
+QByteArray JournalFile::versionOf(const std::optional<QByteArray> &fileBytes)
+{
+    return fileBytes ? QCryptographicHash::hash(*fileBytes, QCryptographicHash::Sha256).toHex() : QByteArray("-");
+}
+
+QByteArray JournalFile::encode(int slot, const NoteRecord &record, const QString &text, quint32 *chain,
+                               const QByteArray &base)
 {
     const QByteArray body = formatRecordLines(record) + text.toUtf8();
     const quint32 checksum = crc32c(body);
     if (chain)
         *chain = checksum;
     QByteArray out;
-    out.reserve(body.size() + 48);
-    out += Magic;
+    out.reserve(body.size() + 48 + base.size());
+    out += base.isEmpty() ? Magic : MagicWithBase;
     out += QByteArray::number(numberOf(slot)) + "\r\n";
+    if (!base.isEmpty())
+        out += base + "\r\n";
     out += QByteArray::number(body.size()) + "\r\n";
     out += QByteArray::number(checksum, 16).rightJustified(8, '0') + "\r\n";
     out += body;
@@ -264,16 +275,24 @@ std::optional<JournalFile::Entry> JournalFile::decode(int slot, const QByteArray
             *reason = why;
         return std::nullopt;
     };
-    if (!bytes.startsWith(Magic))
+    const bool withBase = bytes.startsWith(MagicWithBase);
+    if (!withBase && !bytes.startsWith(Magic))
         return fail(tr("not a journal of Memovane"));
-    qsizetype pos = Magic.size();
-    QByteArray fields[3];
-    for (QByteArray &field : fields) {
+    qsizetype pos = withBase ? MagicWithBase.size() : Magic.size();
+    QByteArray fields[4]; // the number, [the base,] the length, the checksum
+    for (int i = 0; i < (withBase ? 4 : 3); ++i) {
         const qsizetype end = bytes.indexOf("\r\n", pos);
         if (end < 0)
             return fail(tr("cut short"));
-        field = bytes.mid(pos, end - pos);
+        fields[i] = bytes.mid(pos, end - pos);
         pos = end + 2;
+    }
+    QByteArray base;
+    if (withBase) {
+        base = std::exchange(fields[1], fields[2]);
+        fields[2] = fields[3];
+        if (base != "-" && base.size() != 64)
+            return fail(tr("its header is damaged"));
     }
     bool numberOk = false, lengthOk = false;
     const int number = fields[0].toInt(&numberOk);
@@ -293,7 +312,7 @@ std::optional<JournalFile::Entry> JournalFile::decode(int slot, const QByteArray
         return fail(tr("its checksum does not match"));
     // The checksum vouches for the bytes, not for what they are: the body must be as encode()
     // writes it, five whole numbers of 16 bits and the text in UTF-8.
-    Entry entry{slot, {}, {}};
+    Entry entry{slot, {}, {}, {}};
     qint16 *values[] = {&entry.record.color, &entry.record.size, &entry.record.importance, &entry.record.left,
                         &entry.record.top};
     qsizetype at = 0;
@@ -312,6 +331,7 @@ std::optional<JournalFile::Entry> JournalFile::decode(int slot, const QByteArray
     if (utf8.hasError())
         return fail(tr("its body is not a note"));
     entry.text = withEdits(text, bytes, pos + length, checksum);
+    entry.base = base;
     return entry;
 }
 

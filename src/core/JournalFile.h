@@ -19,6 +19,9 @@ public:
         int slot = 0;
         NoteRecord record;
         QString text;
+        // The version of the note's file the typing began from (versionOf); empty when the
+        // journal does not say (written by an older version).
+        QByteArray base;
     };
     struct Damaged {
         QString fileName;
@@ -40,7 +43,11 @@ public:
 
     static QString fileName(int slot); // ".Memovane 3.journal" for slot 2
     // A complete journal. Edits appended to it carry checksums chained from *chain.
-    static QByteArray encode(int slot, const NoteRecord &record, const QString &text, quint32 *chain = nullptr);
+    // With a `base`, it names the version of the note's file the typing began from.
+    static QByteArray encode(int slot, const NoteRecord &record, const QString &text, quint32 *chain = nullptr,
+                             const QByteArray &base = {});
+    // The name of a version of a note's file: a hash of its bytes, "-" for no file.
+    static QByteArray versionOf(const std::optional<QByteArray> &fileBytes);
     // Edits to append to a journal whose last checksum is *chain, which then holds theirs. A
     // torn or damaged edit ends what is read back, with what came before it.
     static QByteArray encodeEdits(const QList<Edit> &edits, quint32 *chain);

@@ -118,6 +118,12 @@ void NoteJournal::edit(int slot, const NoteRecord &record, const QList<core::Jou
         m_timer.start();
 }
 
+void NoteJournal::setFileVersion(int slot, const QByteArray &version)
+{
+    if (core::isSlot(slot))
+        m_fileVersion[slot] = version;
+}
+
 void NoteJournal::settle(int slot)
 {
     if (core::isSlot(slot) && m_latest[slot].source) {
@@ -165,6 +171,7 @@ void NoteJournal::handOff()
             Job &job = m_queue[slot];
             if (p.whole) {
                 job.whole = std::pair(p.record, std::move(p.text));
+                job.fileVersion = m_fileVersion[slot];
                 job.edits.clear();
                 m_needsWhole[slot] = false;
             } else {
@@ -355,7 +362,7 @@ void NoteJournal::run()
             if (job.whole) {
                 quint32 chain = 0;
                 core::JournalFile file(m_folder, slot);
-                core::FileResult result = file.write(core::JournalFile::encode(slot, job.whole->first, job.whole->second, &chain));
+                core::FileResult result = file.write(core::JournalFile::encode(slot, job.whole->first, job.whole->second, &chain, job.fileVersion));
                 bool placed = false;
                 if (result) {
                     std::lock_guard guard(m_mutex);

@@ -55,6 +55,9 @@ public:
     // where the journal must be written anew.
     void edit(int slot, const NoteRecord &record, const QList<core::JournalFile::Edit> &edits,
               std::function<QString()> text);
+    // The version of the note's file the slot's typing began from (JournalFile::versionOf),
+    // named in every journal of the slot written anew from now on.
+    void setFileVersion(int slot, const QByteArray &version);
     // A text still to be asked for is asked for now (its source is going away).
     void settle(int slot);
     // The note's journal goes now (saved, deleted, closed from the bar), also one left by an
@@ -89,6 +92,7 @@ private:
     };
     struct Job {
         std::optional<std::pair<NoteRecord, QString>> whole; // written anew first
+        QByteArray fileVersion;                              // named in `whole`
         QList<core::JournalFile::Edit> edits;             // then appended
     };
     // What the slot's journal was last written anew with, as far as this thread knows.
@@ -131,6 +135,7 @@ private:
     unsigned m_generation[NoteCount] = {};
     bool m_touched[NoteCount] = {};
     bool m_refused[NoteCount] = {}; // caller's thread only
+    QByteArray m_fileVersion[NoteCount]; // caller's thread only
     bool m_syncDue = false;       // renames or removals not yet flushed
     std::chrono::steady_clock::time_point m_syncAt;
     quint64 m_flushWanted = 0;

@@ -2,6 +2,7 @@
 
 #include "core/ArchiveFile.h"
 #include "core/FolderWatcher.h"
+#include "core/JournalFile.h"
 #include "core/Logging.h"
 #include "core/NoteFile.h"
 
@@ -78,6 +79,26 @@ QList<int> NoteSlots::load()
 QString NoteSlots::unreadable(const QString &path, const QString &reason)
 {
     return tr("\"%1\" cannot be read: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QByteArray NoteSlots::versionOf(int slot) const
+{
+    const Slot &s = m_slots.at(slot);
+    if (s.outside && !s.restoredBase.isEmpty())
+        return s.restoredBase;
+    return core::JournalFile::versionOf(s.ownBytes);
+}
+
+void NoteSlots::typingBeganFrom(int slot, const QByteArray &base)
+{
+    Slot &s = m_slots.at(slot);
+    if (base.isEmpty() || isUnreadable(slot) || base == versionOf(slot))
+        return;
+    qCDebug(core::logSync) << "note" << core::numberOf(slot) << "changed since the typing brought back began";
+    s.outside = s.ownBytes;
+    s.restoredBase = base;
+    if (!s.ownBytes)
+        emit removedOutside(slot);
 }
 
 core::DisplacedOutcome NoteSlots::takeInDisplaced(int slot, const QByteArray &old)
@@ -216,6 +237,7 @@ void NoteSlots::takeFile(int slot, const std::optional<QByteArray> &bytes)
     Slot &s = m_slots[slot];
     s.ownBytes = bytes;
     s.outside.reset();
+    s.restoredBase.clear();
     // The watcher could read it, so a file unreadable at start is now the slot's like any other.
     s.readError.clear();
     if (!bytes) {
@@ -241,10 +263,17 @@ void NoteSlots::onChangedOutside(int slot, const std::optional<QByteArray> &byte
     }
     // The window keeps what is on screen; the slot tells what is on disk.
     const bool toldRemoved = s.outside && !*s.outside;
-    if (bytes == s.ownBytes)
+    // Back to the version the window's text began from: nothing waits.
+    const bool backToBase = s.restoredBase.isEmpty() ? bytes == s.ownBytes
+                                                     : core::JournalFile::versionOf(bytes) == s.restoredBase;
+    if (backToBase) {
+        if (!s.restoredBase.isEmpty())
+            s.ownBytes = bytes;
         s.outside.reset();
-    else
+        s.restoredBase.clear();
+    } else {
         s.outside = bytes;
+    }
     qCDebug(core::logSync) << "note" << core::numberOf(slot)
                            << (s.outside ? "is open: the version from outside waits" : "is back to the program's own");
     if (!bytes && s.ownBytes && !toldRemoved)
@@ -298,6 +327,7 @@ core::FileResult NoteSlots::archiveOutsideVersion(int slot)
     // Seen now: the save's swap must not take it for a version that came in meanwhile.
     s.ownBytes = *s.outside;
     s.outside.reset();
+    s.restoredBase.clear();
     if (archived) {
         qCDebug(core::logSync) << "note" << core::numberOf(slot) << "from outside put into the archive";
         emit outsideVersionArchived(slot);

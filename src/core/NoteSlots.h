@@ -72,6 +72,11 @@ public:
     // The note's file as it is now on disk, changed outside since the open window read it; nullopt
     // while nothing waits. The inner nullopt: the file was removed.
     std::optional<std::optional<QByteArray>> outsideVersion(int slot) const { return m_slots.at(slot).outside; }
+    // The version of the note's file the slot last read or wrote (JournalFile::versionOf).
+    QByteArray versionOf(int slot) const;
+    // Typing brought back after a crash began from version `base` of the file: when the file is
+    // another now, that is a version changed outside, kept and told as for an open note.
+    void typingBeganFrom(int slot, const QByteArray &base);
 
 signals:
     // hasNote() or importance() changed.
@@ -95,6 +100,7 @@ private:
         QString readError;
         std::optional<QByteArray> ownBytes; // the file as the program last read or wrote it
         std::optional<std::optional<QByteArray>> outside;
+        QByteArray restoredBase; // the version typing brought back after a crash began from, while it waits
         bool windowOpen = false;
     };
     // What the file under the note's name now holds: a note with that importance, or none.

@@ -75,6 +75,8 @@ void restoreUnsavedTyping(BarWindow &bar, NoteSlots &noteSlots, NoteJournal &jou
         NoteWindow *note = bar.noteWindow(entry.slot);
         if (!note)
             return false;
+        // First, so that the typing's journal goes on naming the version it began from.
+        noteSlots.typingBeganFrom(entry.slot, entry.base);
         note->restore(entry.record, entry.text);
         note->showOnTop();
         return true;

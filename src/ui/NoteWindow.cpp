@@ -437,6 +437,9 @@ void NoteWindow::setJournal(NoteJournal *journal)
         disconnect(m_journal, nullptr, this, nullptr);
     m_journal = journal;
     m_editsFollow = false;
+    // The typing in this window begins from the file as the slot holds it now.
+    if (journal)
+        journal->setFileVersion(m_slot, m_slots.versionOf(m_slot));
     m_unsafeMark->setVisible(journal && journal->isAtRisk(m_slot));
     if (journal)
         connect(journal, &NoteJournal::atRiskChanged, this, [this](int slot, bool atRisk) {
@@ -451,6 +454,9 @@ void NoteWindow::restore(const NoteRecord &record, const QString &text)
     fillText();
     m_slots.setRecord(m_slot, record);
     applyRecord();
+    // Brought back, the typing began from the version its journal named (NoteSlots::typingBeganFrom).
+    if (m_journal)
+        m_journal->setFileVersion(m_slot, m_slots.versionOf(m_slot));
     m_text->setText(text);
     // The cursor at the end, where the typing stopped.
     m_text->moveCursor(QTextCursor::End);

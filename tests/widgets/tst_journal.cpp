@@ -68,6 +68,8 @@ private slots:
     void damagedJournalIsReportedAndKept();
     void noticeInTheUsersLanguage();
     void journalsInTheDataFolderMoveOut();
+    void fileChangedSinceTheTypingBegan_data();
+    void fileChangedSinceTheTypingBegan();
 
 private:
     testsupport::DataDir &dir() { return f->dir; }
@@ -505,6 +507,48 @@ void TestJournal::journalsInTheDataFolderMoveOut()
              qPrintable(text));
     QVERIFY2(text.contains(QDir::toNativeSeparators(here.filePath(core::JournalFile::fileName(4) + QLatin1String(".found")))),
              qPrintable(text));
+}
+
+// The journal names the version of the file its typing began from. Brought back over a file that
+// has changed since (saved on another machine meanwhile), that file is a version from outside: the
+// next save keeps it in the archive and says so. Over the same version, or from a journal that
+// names none, the save is a save.
+void TestJournal::fileChangedSinceTheTypingBegan_data()
+{
+    QTest::addColumn<QByteArray>("base");
+    QTest::addColumn<bool>("kept");
+    const QByteArray before = noteHeader({0, 0, 0, 1200, 1200}) + "before";
+    const QByteArray now = noteHeader({0, 0, 0, 1200, 1200}) + "saved elsewhere";
+    QTest::newRow("changed since") << core::JournalFile::versionOf(before) << true;
+    QTest::newRow("not there then") << core::JournalFile::versionOf(std::nullopt) << true;
+    QTest::newRow("the same version") << core::JournalFile::versionOf(now) << false;
+    QTest::newRow("no version named") << QByteArray() << false;
+}
+
+void TestJournal::fileChangedSinceTheTypingBegan()
+{
+    QFETCH(QByteArray, base);
+    QFETCH(bool, kept);
+    dir().write(noteFile(3), noteHeader({0, 0, 0, 1200, 1200}) + "saved elsewhere");
+    QVERIFY(core::JournalFile::replace(f->noteSlots.folder(), 2,
+                                       core::JournalFile::encode(2, {0, 0, 0, 1200, 1200}, QStringLiteral("typed here"), nullptr, base)));
+    startAndRestore();
+    NoteWindow *w = f->bar->noteWindow(2);
+    QVERIFY(w);
+    QCOMPARE(textOf(w)->text(), QStringLiteral("typed here"));
+    f->messages.messages.clear();
+    click(w, QStringLiteral("saveButton"));
+    click(w, QStringLiteral("saveButton"));
+    QCOMPARE(dir().read(noteFile(3)), noteHeader({0, 0, 0, 1200, 1200}) + "typed here");
+    QCOMPARE(dir().exists(QStringLiteral("Memovane Archive.txt")), kept);
+    if (kept) {
+        QVERIFY(dir().read(QStringLiteral("Memovane Archive.txt")).contains("saved elsewhere\r\n\x01\r\n"));
+        QCOMPARE(f->messages.messages.size(), 1);
+        QVERIFY2(f->messages.messages.first().text.contains(QLatin1String("changed on another machine")),
+                 qPrintable(f->messages.messages.first().text));
+    } else {
+        QVERIFY(f->messages.messages.isEmpty());
+    }
 }
 
 QTEST_MAIN(TestJournal)
