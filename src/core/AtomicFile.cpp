@@ -175,7 +175,12 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
     // Handed over what it holds before its name is taken again.
     if (displaced && rewrites == 0) {
         struct stat left = {};
-        if (::lstat(temporaryName.constData(), &left) == 0 && S_ISREG(left.st_mode)) {
+#ifdef Q_OS_WIN
+        const int looked = ::stat(temporaryName.constData(), &left);
+#else
+        const int looked = ::lstat(temporaryName.constData(), &left);
+#endif
+        if (looked == 0 && S_ISREG(left.st_mode)) {
             QByteArray leftBytes, now;
             QString why;
             if (!readWholeFile(temporary, &leftBytes, &why))

@@ -83,6 +83,9 @@ private slots:
 
     void saveKeepsAVersionThatArrivesMeanwhile()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows cannot swap two names in one step: a save moves its file over the name");
+#endif
         QFETCH(bool, firstSave);
         QTemporaryDir dir;
         const core::DataFolder folder(dir.path());
@@ -121,6 +124,9 @@ private slots:
     // records are merged in front, and the one written here stays.
     void archiveArrivingMeanwhileIsMerged()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows cannot swap two names in one step: a save moves its file over the name");
+#endif
         QTemporaryDir dir;
         const core::DataFolder folder(dir.path());
         const QString archive = core::archiveFilePath(folder);
