@@ -2,43 +2,16 @@
 // and one that finds a file there replaces it in one move (Swap::Replaced), never leaving the name
 // without a file as a swap made of three moves would.
 #include "core/FileSwap.h"
+#include "core/win/Win32Error.h"
 
-#include <QDir>
 #include <QFile>
-
-#include <cerrno>
-#include <windows.h>
 
 namespace core {
 
-namespace {
-std::wstring native(const QByteArray &encoded)
-{
-    return QDir::toNativeSeparators(QFile::decodeName(encoded)).toStdWString();
-}
-
-// The nearest errno, for callers that tell the reason through strerror.
-int errnoFor(DWORD error)
-{
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return EACCES;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS: return EEXIST;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
-    default: return EIO;
-    }
-}
-} // namespace
-
 Swap swapIntoPlace(const QByteArray &temporary, const QByteArray &target)
 {
-    const std::wstring from = native(temporary);
-    const std::wstring to = native(target);
+    const std::wstring from = win::nativePath(QFile::decodeName(temporary));
+    const std::wstring to = win::nativePath(QFile::decodeName(target));
     if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
         return Swap::Placed;
     DWORD error = ::GetLastError();
@@ -47,7 +20,7 @@ Swap swapIntoPlace(const QByteArray &temporary, const QByteArray &target)
             return Swap::Replaced;
         error = ::GetLastError();
     }
-    errno = errnoFor(error);
+    errno = win::errnoFor(error);
     return Swap::Failed;
 }
 

@@ -3,8 +3,8 @@
 // takes the target's name in one move written through to the disk. Failures are told as the
 // nearest errno value, as the writer's callers expect.
 #include "core/AtomicFile.h"
+#include "core/win/Win32Error.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -17,27 +17,8 @@
 namespace core {
 
 namespace {
-std::wstring native(const QString &path)
-{
-    return QDir::toNativeSeparators(path).toStdWString();
-}
-
-int errnoFor(DWORD error)
-{
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return EACCES;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS: return EEXIST;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
-    case ERROR_WRITE_PROTECT: return EROFS;
-    default: return EIO;
-    }
-}
+using win::errnoFor;
+using win::nativePath;
 
 bool failed(DWORD error = ::GetLastError())
 {
@@ -67,7 +48,7 @@ void Replacement::discard()
     if (m_fd >= 0)
         ::_close(std::exchange(m_fd, -1));
     if (m_named && !m_placed)
-        ::DeleteFileW(native(m_temporary).c_str());
+        ::DeleteFileW(nativePath(m_temporary).c_str());
     m_named = false;
 }
 
@@ -81,7 +62,7 @@ bool Replacement::fail(bool temporaryInTheWay)
 // The profile's folders keep a file to its user: the mode is not needed here.
 bool Replacement::open(Start, mode_t)
 {
-    const HANDLE h = ::CreateFileW(native(m_temporary).c_str(), GENERIC_WRITE,
+    const HANDLE h = ::CreateFileW(nativePath(m_temporary).c_str(), GENERIC_WRITE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
@@ -91,7 +72,7 @@ bool Replacement::open(Start, mode_t)
     m_fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
     if (m_fd < 0) {
         ::CloseHandle(h);
-        ::DeleteFileW(native(m_temporary).c_str());
+        ::DeleteFileW(nativePath(m_temporary).c_str());
         failed(ERROR_TOO_MANY_OPEN_FILES);
         return fail();
     }
@@ -121,7 +102,7 @@ bool Replacement::close()
 bool Replacement::place()
 {
     // Not ReplaceFileW: when its last step fails, the target can be left without a file.
-    if (!::MoveFileExW(native(m_temporary).c_str(), native(m_target).c_str(),
+    if (!::MoveFileExW(nativePath(m_temporary).c_str(), nativePath(m_target).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         failed();
         return fail();
@@ -179,10 +160,10 @@ void removeOwnFile(const QString &path)
     // again meanwhile: it is moved to a name of its own first, which frees the name at once.
     const QString aside =
         path + QStringLiteral(".removed-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-    if (::MoveFileExW(native(path).c_str(), native(aside).c_str(), 0))
-        ::DeleteFileW(native(aside).c_str()); // gone when its last holder closes it
+    if (::MoveFileExW(nativePath(path).c_str(), nativePath(aside).c_str(), 0))
+        ::DeleteFileW(nativePath(aside).c_str()); // gone when its last holder closes it
     else
-        ::DeleteFileW(native(path).c_str());
+        ::DeleteFileW(nativePath(path).c_str());
 }
 
 } // namespace core
