@@ -1,7 +1,6 @@
 #include "core/FileSwap.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -34,7 +33,7 @@ Swap swapIntoPlace(const QByteArray &temporary, const QByteArray &target)
         errno = error;
         return Swap::Failed;
     }
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+    if (!unsupported(errno))
         return Swap::Failed;
     return ::rename(temporary.constData(), target.constData()) == 0 ? Swap::Replaced : Swap::Failed;
 }

@@ -14,33 +14,6 @@
 
 namespace core {
 
-Replacement::Replacement(const QString &target, const QString &temporary)
-    : m_target(target), m_temporary(temporary), m_targetName(QFile::encodeName(target)),
-      m_temporaryName(QFile::encodeName(temporary))
-{
-}
-
-Replacement::~Replacement()
-{
-    discard();
-}
-
-void Replacement::discard()
-{
-    if (m_fd >= 0)
-        ::close(std::exchange(m_fd, -1));
-    if (m_named && !m_placed)
-        ::unlink(m_temporaryName.constData());
-    m_named = false;
-}
-
-bool Replacement::fail(bool temporaryInTheWay)
-{
-    m_error = errno;
-    m_temporaryInTheWay = temporaryInTheWay;
-    return false;
-}
-
 // The only place a new version is opened under a name: a link planted there is never followed.
 bool Replacement::open(Start start, mode_t newFileMode)
 {
@@ -66,16 +39,6 @@ bool Replacement::open(Start start, mode_t newFileMode)
     }
     m_named = true;
     return true;
-}
-
-bool Replacement::write(QByteArrayView bytes)
-{
-    return writeAll(m_fd, bytes.data(), bytes.size()) || fail();
-}
-
-bool Replacement::flush()
-{
-    return ::fdatasync(m_fd) == 0 || fail();
 }
 
 bool Replacement::close()
@@ -118,11 +81,6 @@ bool Replacement::swapIn(bool *displaced)
     // The temporary's name is the displaced version's now, no longer this one's to remove.
     m_named = false;
     return true;
-}
-
-int Replacement::takeDescriptor()
-{
-    return std::exchange(m_fd, -1);
 }
 
 bool writeAll(int fd, const char *data, qsizetype size)

@@ -32,33 +32,6 @@ HANDLE handleOf(int fd)
 }
 } // namespace
 
-Replacement::Replacement(const QString &target, const QString &temporary)
-    : m_target(target), m_temporary(temporary), m_targetName(QFile::encodeName(target)),
-      m_temporaryName(QFile::encodeName(temporary))
-{
-}
-
-Replacement::~Replacement()
-{
-    discard();
-}
-
-void Replacement::discard()
-{
-    if (m_fd >= 0)
-        ::_close(std::exchange(m_fd, -1));
-    if (m_named && !m_placed)
-        ::DeleteFileW(nativePath(m_temporary).c_str());
-    m_named = false;
-}
-
-bool Replacement::fail(bool temporaryInTheWay)
-{
-    m_error = errno;
-    m_temporaryInTheWay = temporaryInTheWay;
-    return false;
-}
-
 // The profile's folders keep a file to its user: the mode is not needed here.
 bool Replacement::open(Start, mode_t)
 {
@@ -78,16 +51,6 @@ bool Replacement::open(Start, mode_t)
     }
     m_named = true;
     return true;
-}
-
-bool Replacement::write(QByteArrayView bytes)
-{
-    return writeAll(m_fd, bytes.data(), bytes.size()) || fail();
-}
-
-bool Replacement::flush()
-{
-    return flushDescriptor(m_fd) || fail();
 }
 
 bool Replacement::close()
@@ -116,11 +79,6 @@ bool Replacement::swapIn(bool *displaced)
 {
     *displaced = false;
     return place();
-}
-
-int Replacement::takeDescriptor()
-{
-    return std::exchange(m_fd, -1);
 }
 
 bool writeAll(int fd, const char *data, qsizetype size)
