@@ -349,11 +349,6 @@ FileResult removeFileIfExists(const QString &path)
     return {};
 }
 
-bool fileExists(const QString &path)
-{
-    return QFileInfo(path).isFile();
-}
-
 int openForReading(const QString &path, ReadResult *result, qint64 limit)
 {
     const auto refuse = [&](ReadResult::Status status, const QString &reason) {

@@ -98,7 +98,6 @@ FileResult prependToFile(const QString &path, const QByteArray &front, const Dis
 FileResult removeFileIfExists(const QString &path);
 // The hidden temporary of a file's writes: ".Memovane 3.txt.saving" beside "Memovane 3.txt".
 QString temporaryFor(const QString &path);
-bool fileExists(const QString &path);
 // Writes every byte to `fd`, through interrupted and partial writes; false with errno set.
 bool writeAll(int fd, const char *data, qsizetype size);
 // Flushes the folder's entries (renames, removals) to the disk; false with errno set on failure.

@@ -16,6 +16,21 @@ QString tr(const char *text)
 {
     return QCoreApplication::translate("ConflictCopies", text);
 }
+
+// The archive as it is now, empty when there is none; false with the reason when what is under
+// its name cannot be read.
+bool readArchive(const QString &path, QByteArray *bytes, QString *reason)
+{
+    ReadResult read = readDataFile(path);
+    if (read.status == ReadResult::Status::Missing)
+        return true;
+    if (read.status != ReadResult::Status::Read) {
+        *reason = read.error;
+        return false;
+    }
+    *bytes = std::move(read.bytes);
+    return true;
+}
 } // namespace
 
 ConflictCopies::ConflictCopies(const DataFolder &folder) : m_folder(folder) {}
@@ -76,7 +91,7 @@ void ConflictCopies::takeInArchiveCopy(const QString &name, Outcome *outcome)
              outcome);
         return;
     }
-    if (fileExists(archivePath) && !readWholeFile(archivePath, &ours, &reason)) {
+    if (!readArchive(archivePath, &ours, &reason)) {
         fail(tr("\"%1\" cannot be read (%2), so the notes deleted on another machine were left in \"%3\".")
                        .arg(QDir::toNativeSeparators(archivePath), reason, QDir::toNativeSeparators(copyPath)),
              outcome);
@@ -121,7 +136,7 @@ void ConflictCopies::takeInNoteCopy(const QString &name, int slot, const std::op
         removeCopy(name, outcome); // no text: nothing to keep
         return;
     }
-    if (fileExists(archivePath) && !readWholeFile(archivePath, &archive, &reason)) {
+    if (!readArchive(archivePath, &archive, &reason)) {
         fail(tr("Note %1 was also saved on another machine, but the archive \"%2\" cannot be read (%3), so that "
                       "version stays in \"%4\".")
                        .arg(numberOf(slot))

@@ -68,7 +68,7 @@ QList<int> NoteSlots::load()
     for (int slot = 0; slot < NoteCount; ++slot) {
         const QString left = core::temporaryFor(core::noteFilePath(m_folder, slot));
         QByteArray bytes;
-        if (isUnreadable(slot) || !core::fileExists(left) || !core::readWholeFile(left, &bytes))
+        if (isUnreadable(slot) || !core::readWholeFile(left, &bytes))
             continue;
         if (takeInDisplaced(slot, bytes).result)
             QFile::remove(left);

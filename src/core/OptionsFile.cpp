@@ -43,7 +43,7 @@ core::FileResult writeOptions(const DataFolder &folder, double left, double top)
     const QString path = optionsFilePath(folder);
     const QByteArray bytes = formatOptions(left, top);
     QByteArray old;
-    if (core::fileExists(path) && core::readWholeFile(path, &old) && old == bytes)
+    if (core::readWholeFile(path, &old) && old == bytes)
         return {};
     return core::replaceFile(path, bytes);
 }
