@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <optional>
 #include <cstring>
 #include <utility>
 #include <fcntl.h>
@@ -68,29 +69,30 @@ QString errnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// A link is followed only when this user (or root) made it: one that another user planted under a
-// data file's name would lead a save over, or a read into, a file of theirs choosing.
-bool linkIsForeign(const QString &path)
+// Where the links under `path` lead: the file a save replaces, `path` itself when it is no link
+// (or the links go round). A link is followed only when this user (or root) made it: nothing when
+// another user planted one under a data file's name, which would lead a save over, or a read
+// into, a file of their choosing. Windows lets only administrators make links.
+std::optional<QString> linkEnd(const QString &path)
 {
-#ifdef Q_OS_WIN
-    // Windows lets only administrators make links.
-    Q_UNUSED(path);
-    return false;
-#else
     QString at = path;
     for (int depth = 0; depth < 32; ++depth) {
+#ifdef Q_OS_WIN
+        if (!QFileInfo(at).isSymLink())
+            return at;
+#else
         struct stat st = {};
         if (::lstat(QFile::encodeName(at).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return false;
+            return at;
         if (st.st_uid != ::geteuid() && st.st_uid != 0)
-            return true;
-        const QFileInfo link(at);
-        at = link.symLinkTarget();
-        if (at.isEmpty())
-            return false;
-    }
-    return false;
+            return std::nullopt;
 #endif
+        const QString next = QFileInfo(at).symLinkTarget();
+        if (next.isEmpty())
+            return at;
+        at = next;
+    }
+    return path;
 }
 
 // A file this user may not change (its mode, or on Windows its read-only attribute) is kept from
@@ -149,14 +151,11 @@ constexpr int MostRewrites = 4;
 FileResult writeParts(const QString &path, const QByteArray &first, const QString &copyFrom,
                       const DisplacedVersion &displaced = {}, int rewrites = 0)
 {
-    if (linkIsForeign(path))
-        return saveFailure(path, QCoreApplication::translate("AtomicFile", ForeignLink));
-
     // A symbolic link stays one: the file it points to is replaced.
-    QFileInfo info(path);
-    for (int depth = 0; depth < 32 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    const QString file = info.isSymLink() ? path : info.filePath();
+    const std::optional<QString> end = linkEnd(path);
+    if (!end)
+        return saveFailure(path, QCoreApplication::translate("AtomicFile", ForeignLink));
+    const QString &file = *end;
 
     if (first.size() > DataFileLimit)
         return saveFailure(path, QCoreApplication::translate("AtomicFile", "the text is larger than %1 MB, more than a note can hold")
@@ -371,7 +370,7 @@ int openForReading(const QString &path, ReadResult *result, qint64 limit)
     constexpr int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     int fd = ::open(native.constData(), flags | O_NOFOLLOW);
     if (fd < 0 && errno == ELOOP) {
-        if (linkIsForeign(path))
+        if (!linkEnd(path))
             return refuse(ReadResult::Status::NotADataFile, QCoreApplication::translate("AtomicFile", ForeignLink));
         // The user's own link: what it leads to is looked at before it is opened, so that no
         // device is opened at all, and checked again once it is open.
