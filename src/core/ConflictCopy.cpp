@@ -31,9 +31,7 @@ std::optional<ConflictCopyName> fileOf(QStringView base)
         return ConflictCopyName{ConflictCopyName::Of::Archive, -1, std::nullopt};
     if (rest == QLatin1String("Options"))
         return ConflictCopyName{ConflictCopyName::Of::Options, -1, std::nullopt};
-    if (rest.size() > 2 || !allDigits(rest) || rest[0] == u'0')
-        return std::nullopt;
-    const std::optional<int> slot = slotOf(rest.toInt());
+    const std::optional<int> slot = slotOfNoteName(base);
     if (!slot)
         return std::nullopt;
     return ConflictCopyName{ConflictCopyName::Of::Note, *slot, std::nullopt};

@@ -97,16 +97,10 @@ FolderWatcher::~FolderWatcher()
 
 std::optional<int> FolderWatcher::slotOfFileName(const QString &fileName)
 {
-    // "Memovane N.txt", N from 1 without a leading zero; matched by hand, as no regular
-    // expression is compiled at start.
-    const QLatin1String prefix("Memovane "), suffix(".txt");
-    if (!fileName.startsWith(prefix) || !fileName.endsWith(suffix))
+    const QLatin1String suffix(".txt");
+    if (!fileName.endsWith(suffix))
         return std::nullopt;
-    const QStringView digits = QStringView(fileName).mid(prefix.size(), fileName.size() - prefix.size() - suffix.size());
-    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    if (digits.isEmpty() || digits.size() > 2 || digits[0] == u'0' || !std::all_of(digits.begin(), digits.end(), isDigit))
-        return std::nullopt;
-    return slotOf(digits.toInt());
+    return slotOfNoteName(QStringView(fileName).chopped(suffix.size()));
 }
 
 bool FolderWatcher::isOwnHiddenFile(QByteArrayView fileName)

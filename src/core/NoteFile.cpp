@@ -4,6 +4,8 @@
 #include "core/NumberText.h"
 #include "core/TextCodec.h"
 
+#include <algorithm>
+
 namespace core {
 
 QString noteFileName(int slot)
@@ -14,6 +16,19 @@ QString noteFileName(int slot)
 QString noteFilePath(const DataFolder &folder, int slot)
 {
     return folder.filePath(noteFileName(slot));
+}
+
+std::optional<int> slotOfNoteName(QStringView name)
+{
+    // Matched by hand, as no regular expression is compiled at start.
+    const QLatin1String prefix("Memovane ");
+    if (!name.startsWith(prefix))
+        return std::nullopt;
+    const QStringView digits = name.sliced(prefix.size());
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (digits.isEmpty() || digits.size() > 2 || digits[0] == u'0' || !std::all_of(digits.begin(), digits.end(), isDigit))
+        return std::nullopt;
+    return slotOf(digits.toInt());
 }
 
 QByteArray formatRecordLines(const NoteRecord &r)

@@ -6,12 +6,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 namespace core {
 
 QString noteFileName(int slot); // "Memovane 3.txt" for slot 2
 QString noteFilePath(const DataFolder &folder, int slot);
+// The slot whose file's name, without ".txt", this is: "Memovane 3" gives 2, matched exactly as
+// noteFileName writes it (no leading zero, no other case); nothing for any other name.
+std::optional<int> slotOfNoteName(QStringView name);
 
 // The five header lines, each CR LF; the archive writes the same lines.
 QByteArray formatRecordLines(const NoteRecord &record);
