@@ -79,10 +79,21 @@ FolderWatcher::FolderWatcher(const DataFolder &folder, QObject *parent)
     }
 #endif
     watchFolder();
+    // Looked at as a check does, so that a note the program then reads with the same bytes is not
+    // read again at the first check.
     for (int slot = 0; slot < NoteCount; ++slot) {
+        std::optional<Stamp> stamp;
+        if (look(slot, &stamp) && !stamp)
+            continue;
         const SlotRead read = readSlotFile(filePath(slot));
-        if (read.ok)
-            m_known[slot] = read.unusable.isEmpty() ? knownFrom(read.bytes) : Known{true, -1, 0, std::nullopt, read.unusable};
+        if (!read.ok)
+            continue;
+        if (!read.unusable.isEmpty()) {
+            m_known[slot] = Known{true, -1, 0, std::nullopt, read.unusable};
+            continue;
+        }
+        m_known[slot] = knownFrom(read.bytes);
+        trustStamp(&m_known[slot], stamp);
     }
 }
 
@@ -112,8 +123,15 @@ void FolderWatcher::noteRead(int slot, const std::optional<QByteArray> &bytes)
 {
     if (!isSlot(slot))
         return;
-    // No stamp: the file on disk is read once more, since it may already be a later one.
-    m_known[slot] = knownFrom(bytes);
+    Known now = knownFrom(bytes);
+    Known &known = m_known[slot];
+    // The bytes the file had at its last look: what its stamp stands for is still known, and the
+    // file is read again only once the stamp changes. Otherwise no stamp: the file on disk is read
+    // once more, since it may already be a later one.
+    if (known.stamp && known.unusable.isEmpty() && now.exists == known.exists && now.size == known.size &&
+        now.checksum == known.checksum)
+        now.stamp = known.stamp;
+    known = now;
     onEvent();
 }
 
@@ -203,34 +221,55 @@ void FolderWatcher::checkNow()
     emit folderChecked();
 }
 
+bool FolderWatcher::look(int slot, std::optional<Stamp> *stamp) const
+{
+#ifdef Q_OS_WIN
+    // No inode here: the file's size and times, to the millisecond, stand for its version.
+    const QFileInfo info(filePath(slot));
+    if (info.exists())
+        *stamp = Stamp{0, 0, info.size(), info.lastModified().toMSecsSinceEpoch() * 1'000'000,
+                       info.metadataChangeTime().toMSecsSinceEpoch() * 1'000'000};
+    else
+        stamp->reset();
+    return true;
+#else
+    struct stat st;
+    if (::stat(QFile::encodeName(filePath(slot)).constData(), &st) == 0) {
+        *stamp = Stamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), nanoseconds(st.st_mtim),
+                       nanoseconds(st.st_ctim)};
+        return true;
+    }
+    stamp->reset();
+    return errno == ENOENT || errno == ENOTDIR;
+#endif
+}
+
+// Trusted only when the read surely saw the bytes these times stand for.
+void FolderWatcher::trustStamp(Known *read, const std::optional<Stamp> &stamp)
+{
+    if (!read->exists || !stamp || stamp->size != read->size)
+        return;
+#ifdef Q_OS_WIN
+    const qint64 clockNs = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+#else
+    timespec clock;
+    ::clock_gettime(CLOCK_REALTIME, &clock);
+    const qint64 clockNs = nanoseconds(clock);
+#endif
+    if (clockNs - std::max(stamp->modified, stamp->changed) > RacyNs)
+        read->stamp = stamp;
+}
+
 void FolderWatcher::checkSlot(int slot)
 {
     if (!isSlot(slot))
         return;
     Known &known = m_known[slot];
     std::optional<Stamp> stamp;
-#ifdef Q_OS_WIN
-    // No inode here: the file's size and times, to the millisecond, stand for its version.
-    const QFileInfo info(filePath(slot));
-    if (info.exists()) {
-        stamp = Stamp{0, 0, info.size(), info.lastModified().toMSecsSinceEpoch() * 1'000'000,
-                      info.metadataChangeTime().toMSecsSinceEpoch() * 1'000'000};
-    } else if (!known.exists) {
-        return;
-    }
-#else
-    const QByteArray path = QFile::encodeName(filePath(slot));
-    struct stat st;
-    if (::stat(path.constData(), &st) == 0) {
-        stamp = Stamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), nanoseconds(st.st_mtim),
-                      nanoseconds(st.st_ctim)};
-    } else if (errno == ENOENT || errno == ENOTDIR) {
-        if (!known.exists)
-            return;
-    } else {
+    if (!look(slot, &stamp))
         return; // cannot be looked at now: the slot keeps what it knew
-    }
-#endif
+    if (!stamp && !known.exists)
+        return;
     if (stamp && known.exists && known.stamp == stamp)
         return;
     const SlotRead read = readSlotFile(filePath(slot));
@@ -246,18 +285,7 @@ void FolderWatcher::checkSlot(int slot)
         return;
     }
     Known now = knownFrom(read.bytes);
-    if (read.bytes && stamp) {
-#ifdef Q_OS_WIN
-        const qint64 clockNs = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
-#else
-        timespec clock;
-        ::clock_gettime(CLOCK_REALTIME, &clock);
-        const qint64 clockNs = nanoseconds(clock);
-#endif
-        // Trusted only when the read surely saw the bytes these times stand for.
-        if (stamp->size == now.size && clockNs - std::max(stamp->modified, stamp->changed) > RacyNs)
-            now.stamp = stamp;
-    }
+    trustStamp(&now, stamp);
     const bool same = now.exists == known.exists && now.size == known.size && now.checksum == known.checksum &&
                       known.unusable.isEmpty();
     known = now;

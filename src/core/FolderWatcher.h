@@ -76,6 +76,9 @@ private:
         QString unusable;           // why what is under the name is no note; never read
     };
     static Known knownFrom(const std::optional<QByteArray> &bytes);
+    // The file's stamp now, none when there is no file; false when it cannot be looked at.
+    bool look(int slot, std::optional<Stamp> *stamp) const;
+    static void trustStamp(Known *read, const std::optional<Stamp> &stamp);
     QString filePath(int slot) const;
     void onEvent();
     void onNotified();
