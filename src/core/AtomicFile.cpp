@@ -126,17 +126,23 @@ QString tooLarge(qint64 limit)
     return QCoreApplication::translate("AtomicFile", "it is larger than %1 MB, more than any note").arg(limit / (1024 * 1024));
 }
 
+// What is under the name itself, a link not followed (Windows has no lstat; only administrators
+// make links there).
+bool lookAtName(const QByteArray &name, struct stat *st)
+{
+#ifdef Q_OS_WIN
+    return ::stat(name.constData(), st) == 0;
+#else
+    return ::lstat(name.constData(), st) == 0;
+#endif
+}
+
 // Its name is hidden: say so, or the user looks for the fault in the visible file.
 QString temporaryInTheWay(const QString &temporary, int error)
 {
     const QString name = shown(temporary);
     struct stat st = {};
-#ifdef Q_OS_WIN
-    const int looked = ::stat(QFile::encodeName(temporary).constData(), &st);
-#else
-    const int looked = ::lstat(QFile::encodeName(temporary).constData(), &st);
-#endif
-    if (looked == 0 && !S_ISREG(st.st_mode))
+    if (lookAtName(QFile::encodeName(temporary), &st) && !S_ISREG(st.st_mode))
         return QCoreApplication::translate("AtomicFile", "the hidden temporary \"%1\" is in the way (%2): %3")
             .arg(name, S_ISDIR(st.st_mode) ? QCoreApplication::translate("AtomicFile", "a folder of that name") : QCoreApplication::translate("AtomicFile", "not a file"),
                  errnoText(error));
@@ -174,12 +180,7 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
     // Handed over what it holds before its name is taken again.
     if (displaced && rewrites == 0) {
         struct stat left = {};
-#ifdef Q_OS_WIN
-        const int looked = ::stat(temporaryName.constData(), &left);
-#else
-        const int looked = ::lstat(temporaryName.constData(), &left);
-#endif
-        if (looked == 0 && S_ISREG(left.st_mode)) {
+        if (lookAtName(temporaryName, &left) && S_ISREG(left.st_mode)) {
             QByteArray leftBytes, now;
             QString why;
             if (!readWholeFile(temporary, &leftBytes, &why))
