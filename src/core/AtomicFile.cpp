@@ -297,16 +297,6 @@ FileResult logged(const char *what, const QString &path, qsizetype bytes, FileRe
 }
 } // namespace
 
-FileResult replaceFile(const QString &path, const QByteArray &content)
-{
-    return logged("replaced", path, content.size(), writeParts(path, content, QString()));
-}
-
-FileResult prependToFile(const QString &path, const QByteArray &front)
-{
-    return logged("prepended to", path, front.size(), writeParts(path, front, path));
-}
-
 FileResult replaceFile(const QString &path, const QByteArray &content, const DisplacedVersion &displaced)
 {
     return logged("replaced", path, content.size(), writeParts(path, content, QString(), displaced));

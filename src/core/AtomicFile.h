@@ -77,10 +77,6 @@ private:
 // file's name is not one of ours: it is never read, and nothing larger is written.
 inline constexpr qint64 DataFileLimit = 64 * 1024 * 1024;
 
-FileResult replaceFile(const QString &path, const QByteArray &content);
-// Writes `front` followed by the current bytes of `path` (copied unchanged) as its new content.
-FileResult prependToFile(const QString &path, const QByteArray &front);
-
 // What a write does with the version it swapped out of the file's name (a sync tool may rename
 // one into place at any moment): `displaced` its bytes, `written` what has the name now. A
 // failure keeps the displaced version under the hidden temporary's name and fails the write;
@@ -90,11 +86,12 @@ struct DisplacedOutcome {
     std::optional<QByteArray> rewrite;
 };
 using DisplacedVersion = std::function<DisplacedOutcome(const QByteArray &displaced, const QByteArray &written)>;
-// replaceFile and prependToFile that never replace a file unseen. A temporary left by an earlier
-// write (a crash, or a displaced version that could not be taken care of) is handed over the
-// same way first, with the file as it is now.
-FileResult replaceFile(const QString &path, const QByteArray &content, const DisplacedVersion &displaced);
-FileResult prependToFile(const QString &path, const QByteArray &front, const DisplacedVersion &displaced);
+// With `displaced`, a write never replaces a file unseen. A temporary left by an earlier write (a
+// crash, or a displaced version that could not be taken care of) is handed over the same way
+// first, with the file as it is now.
+FileResult replaceFile(const QString &path, const QByteArray &content, const DisplacedVersion &displaced = {});
+// Writes `front` followed by the current bytes of `path` (copied unchanged) as its new content.
+FileResult prependToFile(const QString &path, const QByteArray &front, const DisplacedVersion &displaced = {});
 FileResult removeFileIfExists(const QString &path);
 // The hidden temporary of a file's writes: ".Memovane 3.txt.saving" beside "Memovane 3.txt".
 QString temporaryFor(const QString &path);

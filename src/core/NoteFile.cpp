@@ -78,7 +78,7 @@ core::FileResult writeNoteFile(const DataFolder &folder, int slot, const std::op
     const QString path = noteFilePath(folder, slot);
     if (!content)
         return core::removeFileIfExists(path);
-    return displaced ? core::replaceFile(path, *content, displaced) : core::replaceFile(path, *content);
+    return core::replaceFile(path, *content, displaced);
 }
 
 } // namespace core
