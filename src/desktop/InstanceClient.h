@@ -1,9 +1,11 @@
 #pragma once
 // A later copy's side: asks the copy that listens at an address to bring its bar forward, and
 // learns whether it did. It never waits on its thread: the answer comes through the event loop.
+#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace desktop {
 
@@ -31,6 +33,10 @@ signals:
     void answered(desktop::InstanceClient::Answer answer);
 
 private:
+    // The answer in what came so far; none while its line is still coming.
+    static std::optional<Answer> answerIn(QByteArrayView received);
+    static const char *nameOf(Answer answer);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

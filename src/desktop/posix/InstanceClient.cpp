@@ -18,17 +18,6 @@ namespace {
 constexpr int FullQueueRetryMs = 10;
 // Turned away because the copy serves as many callers as it takes.
 constexpr int TurnedAwayRetryMs = 20;
-
-const char *nameOf(InstanceClient::Answer answer)
-{
-    switch (answer) {
-    case InstanceClient::Answer::Nobody: return "nobody listens";
-    case InstanceClient::Answer::Shown: return "bar shown";
-    case InstanceClient::Answer::Hidden: return "bar hidden";
-    case InstanceClient::Answer::NoAnswer: return "no answer";
-    }
-    return "?";
-}
 } // namespace
 
 struct InstanceClient::Private {
@@ -155,17 +144,8 @@ void InstanceClient::Private::readAnswer()
         return finish(Answer::NoAnswer); // closed, or failed, before a whole answer
     if (n > 0)
         answer.append(chunk, n);
-    const qsizetype end = answer.indexOf('\n');
-    if (end >= 0) {
-        const QByteArray line = answer.left(end + 1);
-        if (line == ShownAnswer)
-            return finish(Answer::Shown);
-        if (line == HiddenAnswer)
-            return finish(Answer::Hidden);
-        return finish(Answer::NoAnswer);
-    }
-    if (answer.size() >= MaxLineBytes)
-        finish(Answer::NoAnswer);
+    if (const std::optional<Answer> said = answerIn(answer))
+        finish(*said);
 }
 
 void InstanceClient::Private::turnedAway()

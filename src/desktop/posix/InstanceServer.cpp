@@ -236,13 +236,10 @@ void InstanceServer::Private::serve(int fd)
             return;
         }
         caller->received.append(chunk, n);
-        const qsizetype end = caller->received.indexOf('\n');
-        if (end < 0) {
-            if (caller->received.size() >= MaxLineBytes)
-                caller->drop();
+        const Line line = firstLine(caller->received);
+        if (line == Line::Incomplete)
             return;
-        }
-        if (caller->received.left(end + 1) != Request) {
+        if (line != Line::Request) {
             caller->drop();
             return;
         }

@@ -110,16 +110,9 @@ void InstanceClient::Private::readAnswer()
     if (!socket)
         return;
     answer += socket->read(MaxLineBytes - answer.size());
-    const qsizetype end = answer.indexOf('\n');
-    if (end >= 0) {
-        const QByteArray line = answer.left(end + 1);
-        if (line == ShownAnswer)
-            return finish(Answer::Shown);
-        if (line == HiddenAnswer)
-            return finish(Answer::Hidden);
-        return finish(Answer::NoAnswer);
-    }
-    if (answer.size() >= MaxLineBytes || socket->state() == QLocalSocket::UnconnectedState)
+    if (const std::optional<Answer> said = answerIn(answer))
+        return finish(*said);
+    if (socket->state() == QLocalSocket::UnconnectedState)
         finish(Answer::NoAnswer);
 }
 
@@ -149,7 +142,7 @@ void InstanceClient::Private::finish(Answer result)
     deadline.stop();
     pause.stop();
     asking = false;
-    qCDebug(logInstance, "answer %d", int(result));
+    qCDebug(logInstance, "asked: %s", nameOf(result));
     emit q->answered(result); // last: the handler may ask again
 }
 

@@ -113,13 +113,10 @@ void InstanceServer::Private::serve(QLocalSocket *socket)
     const auto readRequest = [this, socket, done, drop] {
         if (*done)
             return;
-        const qsizetype end = socket->peek(MaxLineBytes).indexOf('\n');
-        if (end < 0) {
-            if (socket->bytesAvailable() >= MaxLineBytes)
-                drop();
+        const Line line = firstLine(socket->peek(MaxLineBytes));
+        if (line == Line::Incomplete)
             return;
-        }
-        if (socket->read(end + 1) != Request)
+        if (line != Line::Request)
             return drop();
         const bool shown = handler && handler();
         socket->write(shown ? ShownAnswer : HiddenAnswer);
