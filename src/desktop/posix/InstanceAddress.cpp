@@ -1,9 +1,7 @@
 #include "desktop/InstanceAddress.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -29,15 +27,9 @@ bool fitsSocketPath(const QString &dir)
 
 } // namespace
 
-QString instanceKey(const QString &dataDirectory)
+QByteArray userIdentity()
 {
-    const QFileInfo info(dataDirectory);
-    QString canonical = info.canonicalFilePath();
-    if (canonical.isEmpty())
-        canonical = QDir::cleanPath(info.absoluteFilePath());
-    const QByteArray input = canonical.toUtf8() + '\n' + QByteArray::number(::geteuid());
-    const QByteArray hex = QCryptographicHash::hash(input, QCryptographicHash::Sha256).toHex().left(32);
-    return QStringLiteral("memovane-") + QString::fromLatin1(hex);
+    return QByteArray::number(::geteuid());
 }
 
 QString instanceDirectory()
@@ -50,12 +42,6 @@ QString instanceDirectory()
     if (isPrivateDirectory(own) && fitsSocketPath(own))
         return own;
     return QString();
-}
-
-QString instanceAddress(const QString &dataDirectory)
-{
-    const QString dir = instanceDirectory();
-    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + instanceKey(dataDirectory);
 }
 
 } // namespace desktop

@@ -2,17 +2,14 @@
 // data, which the profile keeps to that user.
 #include "desktop/InstanceAddress.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
 
 #include <windows.h>
 #include <sddl.h>
 
 namespace desktop {
 
-namespace {
-// The user's security identifier: names alone can repeat across domains.
+// Names alone can repeat across domains.
 QByteArray userIdentity()
 {
     QByteArray identity;
@@ -31,19 +28,6 @@ QByteArray userIdentity()
     ::CloseHandle(token);
     return identity;
 }
-} // namespace
-
-QString instanceKey(const QString &dataDirectory)
-{
-    const QFileInfo info(dataDirectory);
-    QString canonical = info.canonicalFilePath();
-    if (canonical.isEmpty())
-        canonical = QDir::cleanPath(info.absoluteFilePath());
-    // One folder, however its name is cased.
-    const QByteArray input = canonical.toLower().toUtf8() + '\n' + userIdentity();
-    const QByteArray hex = QCryptographicHash::hash(input, QCryptographicHash::Sha256).toHex().left(32);
-    return QStringLiteral("memovane-") + QString::fromLatin1(hex);
-}
 
 QString instanceDirectory()
 {
@@ -52,12 +36,6 @@ QString instanceDirectory()
         return QString();
     const QString dir = QDir::cleanPath(local + QStringLiteral("/Memovane"));
     return QDir().mkpath(dir) ? dir : QString();
-}
-
-QString instanceAddress(const QString &dataDirectory)
-{
-    const QString dir = instanceDirectory();
-    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + instanceKey(dataDirectory);
 }
 
 } // namespace desktop
