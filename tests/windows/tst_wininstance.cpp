@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 using Answer = desktop::InstanceClient::Answer;
 using Outcome = desktop::SingleInstance::Outcome;
@@ -20,6 +22,7 @@ private slots:
     void keyIsTheFolderHoweverSpelt();
     void laterCopyLearnsWhatHappened_data();
     void laterCopyLearnsWhatHappened();
+    void requestsTogetherRaiseTheBarOnce();
     void secondClaimMeetsTheFirst();
 };
 
@@ -84,6 +87,34 @@ void TestWinInstance::laterCopyLearnsWhatHappened()
     QCOMPARE(answered.first().first().value<Answer>(), answer);
     QCOMPARE(asked, running == 1 || running == 2 ? 1 : 0);
     QTRY_COMPARE(server.callers(), 0);
+}
+
+// Raising the bar costs the window manager far more than asking costs: requests that come together
+// are all answered, by one raise after the first.
+void TestWinInstance::requestsTogetherRaiseTheBarOnce()
+{
+    QTemporaryDir dir;
+    const QString address = desktop::instanceAddress(dir.path());
+    desktop::InstanceServer server(address);
+    QVERIFY(server.listen());
+    int raised = 0;
+    server.answerRequests([&] {
+        ++raised;
+        return true;
+    });
+    std::vector<std::unique_ptr<desktop::InstanceClient>> clients;
+    std::vector<std::unique_ptr<QSignalSpy>> answers;
+    for (int i = 0; i < desktop::InstanceServer::MaxCallers; ++i) {
+        clients.push_back(std::make_unique<desktop::InstanceClient>(address));
+        answers.push_back(std::make_unique<QSignalSpy>(clients.back().get(), &desktop::InstanceClient::answered));
+    }
+    for (const auto &client : clients)
+        client->ask(3000);
+    for (const auto &answered : answers) {
+        QTRY_COMPARE_WITH_TIMEOUT(answered->size(), 1, 5000);
+        QCOMPARE(answered->first().first().value<Answer>(), Answer::Shown);
+    }
+    QVERIFY2(raised >= 1 && raised <= 2, qPrintable(QString::number(raised)));
 }
 
 void TestWinInstance::secondClaimMeetsTheFirst()

@@ -1,15 +1,13 @@
 #include "desktop/InstanceServer.h"
 #include "desktop/InstanceProtocol.h"
 #include "desktop/Logging.h"
+#include "desktop/RequestBatch.h"
 #include "desktop/posix/SocketAddress.h"
 
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
-#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,23 +67,16 @@ struct InstanceServer::Private {
     int spareFd = -1;
     int callers = 0;
     QSocketNotifier *notifier = nullptr;
-    Handler handler;
-    QElapsedTimer lastRaise;
-    QTimer nextRaise;
-    QList<QPointer<Caller>> waiting;
+    RequestBatch requests;
 
     void takeConnections();
     bool acceptAndCloseOne();
     void serve(int fd);
-    void requested(Caller *caller);
-    void raise();
 };
 
 InstanceServer::InstanceServer(const QString &address, QObject *parent)
     : QObject(parent), d(std::make_unique<Private>(this, address))
 {
-    d->nextRaise.setSingleShot(true);
-    connect(&d->nextRaise, &QTimer::timeout, this, [this] { d->raise(); });
 }
 
 InstanceServer::~InstanceServer()
@@ -144,7 +135,7 @@ bool InstanceServer::listen()
 
 void InstanceServer::answerRequests(Handler handler)
 {
-    d->handler = std::move(handler);
+    d->requests.setHandler(std::move(handler));
     if (d->listenFd < 0)
         return;
     if (!d->notifier) {
@@ -194,32 +185,6 @@ bool InstanceServer::Private::acceptAndCloseOne()
     return fd >= 0;
 }
 
-void InstanceServer::Private::requested(Caller *caller)
-{
-    caller->waiting = true;
-    waiting << caller;
-    if (!lastRaise.isValid() || lastRaise.elapsed() >= RaiseIntervalMs)
-        raise();
-    else if (!nextRaise.isActive())
-        nextRaise.start(int(RaiseIntervalMs - lastRaise.elapsed()));
-}
-
-void InstanceServer::Private::raise()
-{
-    lastRaise.start();
-    const bool shown = handler && handler();
-    const char *answer = shown ? ShownAnswer : HiddenAnswer;
-    for (const QPointer<Caller> &caller : std::exchange(waiting, {})) {
-        if (!caller || caller->dropped)
-            continue;
-        // A few bytes into an empty socket: they are all taken at once, and stay readable after
-        // the close.
-        if (::send(caller->fd, answer, std::strlen(answer), MSG_NOSIGNAL | MSG_DONTWAIT) < 0)
-            qCDebug(logInstance, "cannot answer another copy: %s", std::strerror(errno));
-        caller->drop();
-    }
-}
-
 void InstanceServer::Private::serve(int fd)
 {
     auto *caller = new Caller(fd, &callers, q);
@@ -244,7 +209,16 @@ void InstanceServer::Private::serve(int fd)
             return;
         }
         caller->notifier->setEnabled(false);
-        requested(caller);
+        caller->waiting = true;
+        requests.add(caller, [caller](const char *answer) {
+            if (caller->dropped)
+                return;
+            // A few bytes into an empty socket: they are all taken at once, and stay readable
+            // after the close.
+            if (::send(caller->fd, answer, std::strlen(answer), MSG_NOSIGNAL | MSG_DONTWAIT) < 0)
+                qCDebug(logInstance, "cannot answer another copy: %s", std::strerror(errno));
+            caller->drop();
+        });
     };
     QObject::connect(caller->notifier, &QSocketNotifier::activated, caller, readRequest);
     // What arrived just before the deadline still counts, and waits for its answer.

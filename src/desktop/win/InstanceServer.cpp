@@ -3,11 +3,14 @@
 #include "desktop/InstanceServer.h"
 #include "desktop/InstanceProtocol.h"
 #include "desktop/Logging.h"
+#include "desktop/RequestBatch.h"
 
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
+#include <memory>
+#include <utility>
 
 namespace desktop {
 
@@ -18,7 +21,7 @@ struct InstanceServer::Private {
     QString address;
     QLocalServer *server = nullptr;
     int callers = 0;
-    Handler handler{};
+    RequestBatch requests;
     bool answering = false;
 
     void takeConnections();
@@ -79,7 +82,7 @@ bool InstanceServer::listen()
 
 void InstanceServer::answerRequests(Handler handler)
 {
-    d->handler = std::move(handler);
+    d->requests.setHandler(std::move(handler));
     d->answering = true;
     if (d->server)
         d->takeConnections();
@@ -101,34 +104,44 @@ void InstanceServer::Private::takeConnections()
 void InstanceServer::Private::serve(QLocalSocket *socket)
 {
     ++callers;
-    auto done = std::make_shared<bool>(false);
-    const auto drop = [this, socket, done] {
-        if (*done)
+    // Dropped: let go, and counted out; waiting: its request is in, its answer waits for the next
+    // raise.
+    struct State {
+        bool dropped = false;
+        bool waiting = false;
+    };
+    auto state = std::make_shared<State>();
+    const auto drop = [this, socket, state] {
+        if (std::exchange(state->dropped, true))
             return;
-        *done = true;
         --callers;
         socket->disconnectFromServer();
         socket->deleteLater();
     };
-    const auto readRequest = [this, socket, done, drop] {
-        if (*done)
+    const auto readRequest = [this, socket, state, drop] {
+        if (state->dropped || state->waiting)
             return;
         const Line line = firstLine(socket->peek(MaxLineBytes));
         if (line == Line::Incomplete)
             return;
         if (line != Line::Request)
             return drop();
-        const bool shown = handler && handler();
-        socket->write(shown ? ShownAnswer : HiddenAnswer);
-        socket->flush();
-        drop();
+        state->waiting = true;
+        requests.add(socket, [socket, state, drop](const char *answer) {
+            if (state->dropped)
+                return;
+            socket->write(answer);
+            socket->flush();
+            drop();
+        });
     };
     QObject::connect(socket, &QLocalSocket::readyRead, socket, readRequest);
     QObject::connect(socket, &QLocalSocket::disconnected, socket, drop);
-    // What arrived just before the deadline still counts.
-    QTimer::singleShot(IdleCallerMs, socket, [readRequest, drop] {
+    // What arrived just before the deadline still counts, and waits for its answer.
+    QTimer::singleShot(IdleCallerMs, socket, [readRequest, drop, state] {
         readRequest();
-        drop();
+        if (!state->waiting)
+            drop();
     });
     readRequest(); // it may have written before being taken
 }
