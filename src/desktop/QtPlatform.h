@@ -13,7 +13,8 @@ namespace desktop {
 QString chooseQtPlatform(const std::function<QString(const char *)> &variable);
 
 // True when there is no display to show the bar on: neither DISPLAY nor WAYLAND_DISPLAY is set,
-// and the platform is Qt's own choice or one that needs them. Qt would abort there.
+// and the platform is Qt's own choice or one that needs them. Qt would abort there. Never on
+// Windows, where Qt's platform needs neither.
 bool lacksDisplay(const std::function<QString(const char *)> &variable);
 bool lacksDisplay();
 
