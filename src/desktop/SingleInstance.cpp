@@ -2,6 +2,9 @@
 #include "desktop/InstanceAddress.h"
 #include "desktop/Logging.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 
 namespace desktop {
@@ -17,6 +20,19 @@ SingleInstance::Outcome outcomeOf(InstanceClient::Answer answer)
     case InstanceClient::Answer::Hidden: return SingleInstance::Outcome::Hidden;
     default: return SingleInstance::Outcome::NoAnswer;
     }
+}
+
+// Only a copy's lock file belongs under the lock's name, in a folder that is this user's alone.
+// Anything else there would keep QLockFile from ever taking the lock, or hold it waiting on a pipe.
+void clearLockName(const QString &path)
+{
+    const QFileInfo there(path);
+    if (there.isFile() && !there.isSymLink())
+        return;
+    if (there.isDir() && !there.isSymLink())
+        QDir().rmdir(path);
+    else if (there.exists() || there.isSymLink())
+        QFile::remove(path);
 }
 
 const char *nameOf(SingleInstance::Outcome outcome)
@@ -125,6 +141,7 @@ void SingleInstance::onAnswered(Answer answer)
     case Stage::BeforeDeciding: {
         // Whoever holds this lock is deciding whether it is the first copy; a holder that was
         // killed leaves a lock that QLockFile takes over. Age alone never makes it stale.
+        clearLockName(m_lockPath);
         auto lock = std::make_unique<QLockFile>(m_lockPath);
         lock->setStaleLockTime(0);
         if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError) {

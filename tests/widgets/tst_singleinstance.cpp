@@ -349,25 +349,39 @@ void TestSingleInstance::waitingLeavesTheThreadFree()
 void TestSingleInstance::leftoversOfAKilledCopy_data()
 {
     QTest::addColumn<bool>("socket");
-    QTest::addColumn<bool>("lock");
-    QTest::newRow("socket") << true << false;
-    QTest::newRow("lock") << false << true;
-    QTest::newRow("both") << true << true;
+    QTest::addColumn<QString>("lock"); // what is under the lock's name
+    QTest::newRow("socket") << true << QString();
+    QTest::newRow("lock") << false << QStringLiteral("stale");
+    QTest::newRow("both") << true << QStringLiteral("stale");
+    // Never a copy's lock: nothing under that name keeps the next copy out, or holds it waiting.
+    QTest::newRow("a socket under the lock's name") << false << QStringLiteral("socket");
+    QTest::newRow("a pipe under the lock's name") << false << QStringLiteral("pipe");
+    QTest::newRow("a folder under the lock's name") << false << QStringLiteral("folder");
+    QTest::newRow("a dangling link under the lock's name") << false << QStringLiteral("dangling link");
 }
 
 void TestSingleInstance::leftoversOfAKilledCopy()
 {
     QFETCH(bool, socket);
-    QFETCH(bool, lock);
+    QFETCH(QString, lock);
     SingleInstance next(data->path());
     if (socket)
         leaveDeadSocket(next.serverPath());
-    if (lock) {
+    const QByteArray lockName = QFile::encodeName(next.lockPath());
+    if (lock == QLatin1String("stale")) {
         // The lock's first line is its holder's process id; no process has this one.
         QFile f(next.lockPath());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("999999999\nmemovane\n" + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() +
                 '\n' + QSysInfo::bootUniqueId() + '\n');
+    } else if (lock == QLatin1String("socket")) {
+        leaveDeadSocket(next.lockPath());
+    } else if (lock == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(lockName.constData(), 0600), 0);
+    } else if (lock == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(next.lockPath()));
+    } else if (lock == QLatin1String("dangling link")) {
+        QVERIFY(QFile::link(runtime->path() + QStringLiteral("/nowhere"), next.lockPath()));
     }
     QCOMPARE(claimAndWait(next), Outcome::First);
     QVERIFY(next.isListening());
