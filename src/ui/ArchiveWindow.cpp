@@ -216,8 +216,7 @@ void ArchiveWindow::setKeyboardOrder()
         if (choice)
             order << choice;
     order << m_emptyButton << m_confirmEmptyButton << m_exitButton << m_text;
-    for (qsizetype i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    chainTabOrder(order);
 }
 
 void ArchiveWindow::mouseReleaseEvent(QMouseEvent *event)

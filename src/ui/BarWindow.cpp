@@ -217,9 +217,8 @@ bool BarWindow::prepareStep()
     for (int slot = 1; slot < NoteCount; ++slot)
         createButton(slot);
     // The numbers in their order, then the archive (made second, it would come after number 1).
-    for (int slot = 0; slot + 1 < NoteCount; ++slot)
-        setTabOrder(m_noteButtons[slot], m_noteButtons[slot + 1]);
-    setTabOrder(m_noteButtons[NoteCount - 1], m_archiveButton);
+    QList<QWidget *> order(m_noteButtons.begin(), m_noteButtons.end());
+    chainTabOrder(order << m_archiveButton);
     ensurePolished();
 
     for (int slot : m_slots.load())

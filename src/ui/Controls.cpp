@@ -11,3 +11,9 @@ void describeControl(QWidget *control, const QString &objectName, const QString 
     }
     control->setAccessibleName(accessibleName.isEmpty() ? tip : accessibleName);
 }
+
+void chainTabOrder(const QList<QWidget *> &controls)
+{
+    for (qsizetype i = 0; i + 1 < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i], controls[i + 1]);
+}

@@ -132,9 +132,7 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     connect(m_saveButton, &QPushButton::clicked, this, &NoteWindow::onSaveClicked);
 
     // The text box first, so it has the keyboard focus when the window opens.
-    QWidget *order[] = {m_text, m_colorButton, m_sizeButton, m_deleteButton, m_saveButton};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    chainTabOrder({m_text, m_colorButton, m_sizeButton, m_deleteButton, m_saveButton});
     m_text->setFocus();
     addShortcuts();
 
@@ -277,8 +275,7 @@ void NoteWindow::ensurePopups()
     order.append({m_importanceChoices.begin(), m_importanceChoices.end()});
     order.append({m_sizeChoices.begin(), m_sizeChoices.end()});
     order << m_confirmDeleteButton << m_emailButton;
-    for (qsizetype i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    chainTabOrder(order);
 }
 
 bool NoteWindow::isPopup(const QWidget *control) const
