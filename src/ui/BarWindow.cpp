@@ -90,8 +90,7 @@ void BarWindow::createButton(int slot)
     const int number = core::numberOf(slot);
     auto *button = new HoverButton(QString::number(number), this);
     button->setGeometry(first.translated(slot * first.width(), 0));
-    describeControl(button, QStringLiteral("noteButton%1").arg(number), tr("Open or close notes"),
-                    tr("Note %1").arg(number));
+    describeControl(button, QStringLiteral("noteButton%1").arg(number), tr("Open or close notes"));
     button->setMouseTracking(true);
     button->setFocusPolicy(Qt::TabFocus);
     connect(button, &QPushButton::clicked, this, [this, slot, button] {
@@ -104,11 +103,12 @@ void BarWindow::createButton(int slot)
     const QRect firstLed = toPixels(BarLayout::Led);
     led->setGeometry(firstLed.translated(slot * firstLed.width(), 0));
     describeControl(led, QStringLiteral("led%1").arg(number),
-                    tr("Shows if there is a note, and what the importance is."), tr("Note %1 light").arg(number));
+                    tr("Shows if there is a note, and what the importance is."));
     connect(led, &LedIndicator::clicked, this, [this, slot] { toggleNote(slot); });
     connect(led, &LedIndicator::mouseMoved, m_autoHide, &AutoHide::restartCountdown);
     m_leds[slot] = led;
-    onNoteChanged(slot);
+    led->showImportance(m_slots.importance(slot));
+    describeSlot(slot);
     if (slot > 0) {
         button->show();
         button->raise();
@@ -153,7 +153,7 @@ void BarWindow::describeSlot(int slot)
     } else if (const std::optional<int> importance = m_slots.importance(slot)) {
         const QString names[] = {tr("saved, green importance"), tr("saved, yellow importance"),
                                  tr("saved, red importance"), tr("saved, blue importance")};
-        holds = *importance >= 0 && *importance < 4 ? names[*importance] : tr("saved");
+        holds = isImportance(*importance) ? names[*importance] : tr("saved");
     } else {
         holds = tr("empty");
     }
