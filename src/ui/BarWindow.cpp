@@ -481,9 +481,8 @@ void BarWindow::changeEvent(QEvent *event)
 
 void BarWindow::mousePressEvent(QMouseEvent *event)
 {
-    m_pressedAt = event->globalPosition().toPoint();
     if (event->button() == Qt::LeftButton)
-        desktop::dragWindow(this, m_pressedAt);
+        desktop::dragWindow(this, event->globalPosition().toPoint());
 }
 
 void BarWindow::mouseMoveEvent(QMouseEvent *event)

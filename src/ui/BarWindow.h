@@ -107,7 +107,6 @@ private:
     std::bitset<20> m_undescribed; // slots whose names wait for describeChangedSlots
     QPointer<ArchiveWindow> m_archive;
     QPointer<desktop::TrayIcon> m_trayIcon; // a child of the bar, there while the icon is shown
-    QPoint m_pressedAt;
     bool m_started = false;
     bool m_shown = false;
     QList<int> m_toBuild; // the notes prepare() has yet to build
