@@ -136,16 +136,14 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     m_text->setFocus();
     addShortcuts();
 
+    // A long text is put into its box once the window is on screen: the box stays hidden until
+    // then, so no frame shows a text that is not the note's.
+    m_fillPending = true;
     if (m_slots.savedText(slot).size() > DeferredFillCharacters) {
-        // A long text is put into its box once the window is on screen: the box stays hidden
-        // until then, so no frame shows a text that is not the note's.
-        m_fillPending = true;
         m_text->hide();
         m_saveButton->setEnabled(true);
     } else {
-        m_text->setText(m_slots.savedText(slot));
-        markSaved();
-        m_saveButton->setEnabled(!m_text->document()->isEmpty());
+        fillText();
     }
     applyRecord();
 }
@@ -158,9 +156,11 @@ void NoteWindow::fillText()
     m_text->setText(m_slots.savedText(m_slot));
     markSaved();
     m_saveButton->setEnabled(!m_text->document()->isEmpty());
-    m_text->show();
-    m_text->setFocus();
-    update();
+    if (m_text->isHidden()) {
+        m_text->show();
+        m_text->setFocus();
+        update();
+    }
 }
 
 void NoteWindow::showEvent(QShowEvent *event)
@@ -418,8 +418,7 @@ void NoteWindow::hidePopups(bool keepingSave)
 
 core::FileResult NoteWindow::save()
 {
-    fillText();
-    const core::FileResult result = m_slots.save(m_slot, m_text->text());
+    const core::FileResult result = m_slots.save(m_slot, text());
     // A failed save keeps the journal: it still holds the only copy of the typing.
     if (result) {
         markSaved();
@@ -658,8 +657,7 @@ void NoteWindow::onDeleteClicked()
 
 void NoteWindow::onDeleteConfirmed()
 {
-    fillText();
-    const core::FileResult result = m_slots.deleteNote(m_slot, m_text->text());
+    const core::FileResult result = m_slots.deleteNote(m_slot, text());
     if (!result) {
         desktop::showFailure(this, tr("Note %1 could not be deleted.\n\n%2\n\nThe note stays as it was.")
                                        .arg(core::numberOf(m_slot))
@@ -675,13 +673,12 @@ void NoteWindow::onDeleteConfirmed()
 void NoteWindow::onEmailClicked()
 {
     hidePopups();
-    fillText();
-    const QString text = m_text->text();
-    if (desktop::openUrl(desktop::mailLink(text)))
+    const QString body = text();
+    if (desktop::openUrl(desktop::mailLink(body)))
         return;
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(text);
+    clipboard->setText(body);
 #ifdef Q_OS_WIN
     const QString copied = tr("Memovane has copied the text of this note onto the Windows Clipboard.  Now, go "
                               "to your email program and paste it into a new message.");

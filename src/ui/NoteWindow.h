@@ -30,6 +30,8 @@ public:
     ~NoteWindow() override;
 
     int slot() const { return m_slot; }
+    // The note's text; a long one left out while the window was made is put into its box first,
+    // so whatever reads the text here acts on the note's.
     QString text() const;
     void setText(const QString &text);
 
@@ -116,7 +118,7 @@ private:
     bool differsFromDisk() const;
     // The text on screen is the saved one from now on.
     void markSaved();
-    // Puts a long saved text, left out while the window was made, into its box.
+    // Puts the saved text into its box, once; a long one waits for the window to be on screen.
     void fillText();
     // Once a save or delete put the version changed elsewhere into the archive: says where it is.
     void tellOutsideVersionArchived(bool deleted);
