@@ -46,7 +46,9 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("note%1").arg(core::numberOf(slot)));
     setWindowTitle(QString());
-    setAccessibleName(tr("Note %1").arg(core::numberOf(slot)));
+    // The window and its text box go by the note's number.
+    const QString name = tr("Note %1").arg(core::numberOf(slot));
+    setAccessibleName(name);
     // A note is rarely the active window, and its controls are known by their tips.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 8.25)); // the controls' designed font
@@ -110,7 +112,7 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     place(m_text, NoteLayout::Text);
     m_text->setFont(desktop::designFont(QStringLiteral("MS Sans Serif"), 9.75));
     m_text->setBaseColor(palette::noteColor(0));
-    describeControl(m_text, QStringLiteral("text"), QString(), tr("Note %1").arg(core::numberOf(slot)));
+    describeControl(m_text, QStringLiteral("text"), QString(), name);
 
     connect(m_text->document(), &QTextDocument::contentsChange, this, &NoteWindow::onContentsChange);
     connect(m_text, &QPlainTextEdit::textChanged, this, &NoteWindow::onTextChanged);
