@@ -13,20 +13,21 @@ LedIndicator::LedIndicator(QWidget *parent) : QWidget(parent)
 
 void LedIndicator::showImportance(std::optional<int> importance)
 {
-    if (!importance)
-        m_color.reset();
-    else if (isImportance(*importance))
-        m_color = palette::importanceColor(*importance);
-    else
+    if (importance && !isImportance(*importance))
         return;
-    // Yellow and red, the notes that open by themselves, are told apart without their colour.
-    m_dots = importance == 1 ? 1 : importance == 2 ? 2 : 0;
+    m_importance = importance;
     update();
 }
 
 QColor LedIndicator::shownColor() const
 {
-    return m_color ? *m_color : palette().color(QPalette::Button);
+    return m_importance ? palette::importanceColor(*m_importance) : palette().color(QPalette::Button);
+}
+
+int LedIndicator::dots() const
+{
+    // Yellow and red, the notes that open by themselves, are told apart without their colour.
+    return m_importance == 1 ? 1 : m_importance == 2 ? 2 : 0;
 }
 
 void LedIndicator::paintEvent(QPaintEvent *)
@@ -35,14 +36,15 @@ void LedIndicator::paintEvent(QPaintEvent *)
     p.fillRect(rect(), shownColor());
     // Square dots a quarter of the light high, centred, a dot's width apart; dark enough to see
     // on yellow and on red, faint enough that the light still reads as its colour.
-    if (m_dots <= 0)
+    const int dots = this->dots();
+    if (dots <= 0)
         return;
     const qreal side = qMax<qreal>(2, height() / 4.0);
     const qreal gap = side;
-    const qreal total = m_dots * side + (m_dots - 1) * gap;
+    const qreal total = dots * side + (dots - 1) * gap;
     qreal x = (width() - total) / 2;
     const qreal y = (height() - side) / 2;
-    for (int i = 0; i < m_dots; ++i, x += side + gap)
+    for (int i = 0; i < dots; ++i, x += side + gap)
         p.fillRect(QRectF(x, y, side, side), QColor(0, 0, 0, 120));
 }
 

@@ -16,7 +16,7 @@ public:
     // unlit. Any other value is not a colour of the palette and leaves the light as it was.
     void showImportance(std::optional<int> importance);
     QColor shownColor() const;
-    int dots() const { return m_dots; }
+    int dots() const;
 
 signals:
     void clicked();
@@ -29,7 +29,6 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    std::optional<QColor> m_color;
-    int m_dots = 0;
+    std::optional<int> m_importance; // none: unlit
     ClickTracker m_click;
 };
