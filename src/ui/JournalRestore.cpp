@@ -30,13 +30,20 @@ int replacedBy(const QString &fileName)
 }
 } // namespace
 
+namespace {
+// `name`, or with a number after it while that is taken, by a dangling link too.
+QString numbered(const core::DataFolder &folder, const QString &name)
+{
+    QString free = name;
+    for (int n = 2; QFileInfo::exists(folder.filePath(free)) || QFileInfo(folder.filePath(free)).isSymLink(); ++n)
+        free = name + QStringLiteral(" %1").arg(n);
+    return free;
+}
+} // namespace
+
 QString damagedName(const core::DataFolder &folder, const QString &fileName)
 {
-    const QDir dir(folder.path());
-    QString name = fileName + QLatin1String(".damaged");
-    for (int n = 2; dir.exists(name) || QFileInfo(dir.filePath(name)).isSymLink(); ++n)
-        name = fileName + QStringLiteral(".damaged %1").arg(n);
-    return name;
+    return numbered(folder, fileName + QLatin1String(".damaged"));
 }
 
 namespace {
@@ -51,14 +58,6 @@ bool moveInto(const core::DataFolder &to, const QString &name, const QString &fr
         return false;
     core::syncFolder(to.path());
     return QFile::remove(from);
-}
-
-QString numbered(const core::DataFolder &folder, const QString &name)
-{
-    QString free = name;
-    for (int n = 2; QFileInfo::exists(folder.filePath(free)) || QFileInfo(folder.filePath(free)).isSymLink(); ++n)
-        free = name + QStringLiteral(" %1").arg(n);
-    return free;
 }
 } // namespace
 
