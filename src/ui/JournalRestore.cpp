@@ -64,10 +64,14 @@ bool moveInto(const core::DataFolder &to, const QString &name, const QString &fr
 void restoreUnsavedTyping(BarWindow &bar, NoteSlots &noteSlots, NoteJournal &journal, const core::DataFolder &dataFolder)
 {
     const core::DataFolder &folder = journal.folder();
-    // Opens the note with the journal's typing; false when the file holds it all already (killed
-    // between a save and the journal's removal).
+    // The note's file holds all of the journal's typing already (killed between a save and the
+    // journal's removal).
+    const auto isSaved = [&](const core::JournalFile::Entry &entry) {
+        return entry.text == noteSlots.savedText(entry.slot) && entry.record == noteSlots.savedRecord(entry.slot);
+    };
+    // Opens the note with the journal's typing; false when there is nothing to bring back.
     const auto bringBack = [&](const core::JournalFile::Entry &entry) {
-        if (entry.text == noteSlots.savedText(entry.slot) && entry.record == noteSlots.savedRecord(entry.slot))
+        if (isSaved(entry))
             return false;
         if (!bar.isNoteOpen(entry.slot))
             bar.toggleNote(entry.slot);
@@ -129,7 +133,7 @@ void restoreUnsavedTyping(BarWindow &bar, NoteSlots &noteSlots, NoteJournal &jou
                 taken << entry.slot;
                 found << QString::number(core::numberOf(entry.slot));
                 shownThere << name;
-            } else if (noteSlots.savedText(entry.slot) == entry.text && noteSlots.savedRecord(entry.slot) == entry.record) {
+            } else if (isSaved(entry)) {
                 shownThere << name; // nothing in it that the note does not hold
             } else {
                 const QString kept = numbered(folder, name + QLatin1String(".found"));
