@@ -150,7 +150,8 @@ ArchiveWindow::FileStamp ArchiveWindow::stampOf(const QString &path)
 void ArchiveWindow::onArchiveChanged()
 {
     const QString path = core::archiveFilePath(m_slots.folder());
-    // The folder sees every note saved and every keystroke's journal: most events are not ours.
+    // The folder sees every note saved and every file a sync tool brings: most events are not the
+    // archive's.
     const FileStamp now = stampOf(path);
     if (now == m_seen)
         return;
