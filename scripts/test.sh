@@ -24,7 +24,7 @@ echo "test.sh: Xvfb on $DISPLAY with openbox and trayer"
 rc=0
 setsid ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" &
 ctest_pid=$!
-pgroups+=("$ctest_pid")
+own_group "$ctest_pid"
 wait "$ctest_pid" || rc=$?
 
 # After the end-to-end tests, which share the display with it.

@@ -32,7 +32,7 @@ mkdir -p "$data"
 printf '0\r\n0\r\n0\r\n3000\r\n3000\r\nthe note that is clicked' >"$data/Memovane 1.txt"
 MEMOVANE_DATA_DIR=$data QT_QPA_PLATFORM=xcb setsid "$memovane" >"$work/memovane.log" 2>&1 </dev/null &
 pid=$!
-pgroups+=("$pid")
+own_group "$pid"
 
 bar=
 for _ in {1..200}; do
