@@ -3,13 +3,15 @@
 # in a build with AddressSanitizer and UndefinedBehaviorSanitizer, then everything (unit, widget,
 # fault and end-to-end) with an Xvfb server, openbox and a trayer tray of its own; then the Windows
 # build's tests under Wine on the same display (scripts/test-windows.sh). Ends with one line that
-# says how both went, and fails when either did.
+# says how it all went, and fails when anything did.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-bash scripts/install-deps.sh
-bash scripts/test-sanitize.sh
-bash scripts/build.sh
+# Without these nothing else can run.
+bash scripts/install-deps.sh || { echo "test.sh: FAILED: the dependencies could not be installed"; exit 1; }
+failed=()
+bash scripts/test-sanitize.sh || failed+=("the tests in the sanitizer build")
+bash scripts/build.sh || { echo "test.sh: FAILED: the build${failed:+, ${failed[*]}}"; exit 1; }
 
 jobs=$(nproc)
 ((jobs > 8)) && jobs=8
@@ -31,11 +33,10 @@ wait "$ctest_pid" || rc=$?
 windows_rc=0
 bash scripts/test-windows.sh || windows_rc=$?
 
-failed=()
 ((rc == 0)) || failed+=("the Linux tests (ctest status $rc)")
 ((windows_rc == 0)) || failed+=("the Windows tests under Wine")
 if ((${#failed[@]} == 0)); then
-    echo "test.sh: every test passed, on Linux and for Windows under Wine"
+    echo "test.sh: every test passed: in the sanitizer build, on Linux and for Windows under Wine"
     exit 0
 fi
 echo "test.sh: FAILED: ${failed[*]}"
