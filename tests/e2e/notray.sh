@@ -7,52 +7,21 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_setup
 
-own_pids=()
+# shellcheck source=../../scripts/xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
+# The program goes first, then the server it runs on.
 notray_cleanup() {
-    local status=$? pid
+    local status=$?
     set +e
     (exit "$status")
     e2e_cleanup
-    for pid in "${own_pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
-    for pid in "${own_pids[@]}"; do
-        for _ in {1..40}; do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep "$E2E_POLL"
-        done
-        kill -KILL "$pid" 2>/dev/null || true
-    done
+    stop_helpers
     exit "$status"
 }
 trap notray_cleanup EXIT
-
-# A display of its own: the first free number from 301 that this server gets to own (another
-# server may take a number first; then the next is tried).
-own_display() { [[ $(tr -d ' \n' 2>/dev/null <"/tmp/.X$1-lock") == "$2" ]]; }
-display=
-for n in $(seq 301 400); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
-    xvfb=$!
-    disown "$xvfb"
-    own_pids+=("$xvfb")
-    for _ in {1..200}; do
-        own_display "$n" "$xvfb" && break
-        kill -0 "$xvfb" 2>/dev/null || break
-        sleep "$E2E_POLL"
-    done
-    if own_display "$n" "$xvfb"; then
-        display=$n
-        break
-    fi
-done
-[[ -n $display ]] || fail "no display of its own for Xvfb"
-export DISPLAY=:$display
-wait_until 10 "Xvfb on $DISPLAY does not answer" xdpyinfo >/dev/null
-openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-own_pids+=($!)
-disown $!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until 10 "openbox did not start" wm_running
+start_xvfb 301 400 "$E2E_TMP/xvfb.log"
+export DISPLAY=$xvfb_display
+start_openbox "$E2E_TMP/openbox.log"
 
 bar_window() {
     local id

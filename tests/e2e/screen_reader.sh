@@ -12,33 +12,26 @@ python=/usr/bin/python3 # Debian's pyatspi is for the system's interpreter
 launcher=/usr/libexec/at-spi-bus-launcher
 [[ -x $launcher ]] || fail "$launcher is missing: scripts/install-deps.sh installs at-spi2-core"
 
-bus_pid=
-launcher_pid=
+# shellcheck source=../../scripts/xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
 stop_buses() {
     set +e
     # The launcher puts the accessibility bus's address on the root window; later programs on this
     # display must not find a bus that is gone.
-    xprop -root -remove AT_SPI_BUS 2>/dev/null || true
-    [[ -n $launcher_pid ]] && kill -TERM -- "-$launcher_pid" 2>/dev/null
-    [[ -n $bus_pid ]] && kill -TERM "$bus_pid" 2>/dev/null
-    sleep 0.2
-    [[ -n $launcher_pid ]] && kill -KILL -- "-$launcher_pid" 2>/dev/null
-    [[ -n $bus_pid ]] && kill -KILL "$bus_pid" 2>/dev/null
-    return 0
+    xprop -root -remove AT_SPI_BUS 2>/dev/null
+    stop_helpers
 }
 # The buses go after the program (e2e_cleanup), so that it never loses them while it runs.
 trap 'e2e_cleanup; stop_buses' EXIT
 
 # A session bus of our own; the launcher starts the accessibility bus (and its registry) beside it.
-{ read -r address && read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
-[[ -n $address && -n $bus_pid ]] || fail "dbus-daemon did not start"
-export DBUS_SESSION_BUS_ADDRESS=$address
-# Not a child of this shell, which waits for all of its children before stopping the buses; in a
-# process group of its own, with the bus and the registry it starts.
-(setsid sh -c 'echo $$ >"$1"; exec "$2" --launch-immediately' sh "$E2E_TMP/launcher.pid" "$launcher" \
-    >"$E2E_TMP/at-spi.log" 2>&1 </dev/null &)
-wait_until 5 "the accessibility bus launcher did not start" test -s "$E2E_TMP/launcher.pid"
-launcher_pid=$(<"$E2E_TMP/launcher.pid")
+# Both in process groups of their own, not waited for with the program.
+start_helper "$E2E_TMP/dbus.log" dbus-daemon --session --nofork --print-address=1
+dbus_log=$E2E_TMP/dbus.log
+wait_until 5 "dbus-daemon did not start" grep -q '^unix:' "$dbus_log"
+DBUS_SESSION_BUS_ADDRESS=$(grep -m1 '^unix:' "$dbus_log")
+export DBUS_SESSION_BUS_ADDRESS
+start_helper "$E2E_TMP/at-spi.log" "$launcher" --launch-immediately
 a11y_bus_up() {
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null | grep -q unix
 }

@@ -1,6 +1,8 @@
 # shellcheck shell=bash
 # What the sync tests do in a copy's windows, after lib.sh: the bar's LEDs read off the screen, a
 # note's text read through the clipboard, a note typed into and saved as a user does.
+# shellcheck source=../../scripts/xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
 
 # "R G B" of the LED of note NUMBER on the bar whose client area starts at BX BY.
 # shellcheck disable=SC2046  # x and y as two arguments
@@ -52,30 +54,9 @@ memovane_window_but() {
 
 # sync_display_b: sets SYNC_DISPLAY_B.
 sync_display_b() {
-    local n pid log=$SYNC_ROOT/xvfb-b.log
-    for n in $(seq 400 600); do
-        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$log" 2>&1 </dev/null &
-        pid=$!
-        # Another server may take the number first; then this one ends and the next is tried.
-        for _ in {1..100}; do
-            [[ $(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock") == "$pid" ]] && break
-            _sync_alive "$pid" || break
-            sleep 0.05
-        done
-        if [[ $(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock") == "$pid" ]]; then
-            SYNC_HELPER_PIDS+=("$pid")
-            SYNC_DISPLAY_B=:$n
-            break
-        fi
-        kill -KILL "$pid" 2>/dev/null || true
-    done
-    [[ -n ${SYNC_DISPLAY_B:-} ]] || _sync_fail "no second X server could be started: $(cat "$log")"
-    _sync_wait 10 "the second X server does not answer" env DISPLAY="$SYNC_DISPLAY_B" xdpyinfo >/dev/null
-    DISPLAY=$SYNC_DISPLAY_B openbox --sm-disable >"$SYNC_ROOT/openbox-b.log" 2>&1 </dev/null &
-    SYNC_HELPER_PIDS+=($!)
-    _sync_wait 10 "openbox did not start on the second X server" \
-        eval 'DISPLAY=$SYNC_DISPLAY_B xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+    start_xvfb 400 600 "$SYNC_ROOT/xvfb-b.log"
+    SYNC_DISPLAY_B=$xvfb_display
+    DISPLAY=$SYNC_DISPLAY_B start_openbox "$SYNC_ROOT/openbox-b.log"
 }
 
 # on SIDE COMMAND...: runs COMMAND against that machine's screen (a or b).

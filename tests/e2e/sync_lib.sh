@@ -10,7 +10,6 @@ SYNC_FOLDER_ID=memovane
 SYNC_CONNECT_TIMEOUT=${SYNC_CONNECT_TIMEOUT:-60}
 SYNC_PIDS=()
 SYNC_PORTS=()
-SYNC_HELPER_PIDS=() # what the scripts start beside the instances (a second X server), ended with them
 
 _sync_fail() {
     if declare -F fail >/dev/null; then
@@ -203,11 +202,12 @@ sync_start() {
     SYNC_CONNECT_MS=$(($(_sync_now_ms) - start))
 }
 
-# Ends the instances this file started and the helpers beside them: TERM, then KILL after 5 s.
+# Ends the instances this file started, TERM, then KILL after 5 s; then the helpers of
+# scripts/xsession.sh beside them (a second X server).
 sync_stop() {
     local pid
-    for pid in "${SYNC_PIDS[@]}" "${SYNC_HELPER_PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
-    for pid in "${SYNC_PIDS[@]}" "${SYNC_HELPER_PIDS[@]}"; do
+    for pid in "${SYNC_PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+    for pid in "${SYNC_PIDS[@]}"; do
         for _ in {1..50}; do
             _sync_alive "$pid" || break
             sleep 0.1
@@ -216,7 +216,7 @@ sync_stop() {
         wait "$pid" 2>/dev/null || true
     done
     SYNC_PIDS=()
-    SYNC_HELPER_PIDS=()
+    if declare -F stop_helpers >/dev/null; then stop_helpers; fi
 }
 
 # sync_trap_exit [COMMAND]: on exit, stops the instances, then runs COMMAND with the exit status
