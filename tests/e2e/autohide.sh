@@ -7,16 +7,6 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_setup
 
-# The program's icon window, docked inside trayer.
-tray_icon() {
-    local t id
-    for t in $(xdotool search --class '^[Tt]rayer$' 2>/dev/null); do
-        id=$(xwininfo -tree -id "$t" 2>/dev/null | awk '/"memovane": \("memovane" "memovane"\)/ {print $1; exit}')
-        [[ -n $id ]] && { printf '%d\n' "$id"; return 0; }
-    done
-    return 1
-}
-tray_docked() { tray_icon >/dev/null; }
 bar_shown() { xdotool search --onlyvisible --name '^Memovane$' >/dev/null 2>&1; }
 bar_hidden() { ! bar_shown; }
 now_ms() { local t=${EPOCHREALTIME/[.,]/}; echo $((t / 1000)); }

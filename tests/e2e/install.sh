@@ -145,11 +145,7 @@ bar=$(wait_window_name Memovane 15)
 [[ -d $data ]] || fail "the installed program run by $(id -un) made no $data"
 assert_eq 700 "$(stat -c %a "$data")" "permissions of $data"
 read -r bx by _ <<<"$(window_geometry "$bar")"
-click_control "$bx" "$by" "note button" 3
-note=$(wait_until 5 "note 3 did not open at 80,80" window_at 80 80)
-click_control 80 80 "note text"
-wait_eq 3 "$note" "active window after clicking into note 3" active_window
-xdotool type --delay 20 "kept at home"
+type_into_note_3 "$bx" "$by" "kept at home" >/dev/null
 wm_close "$bar"
 wait_exit "$pid" 5
 assert_eq 0 "$E2E_EXIT_STATUS" "exit status of the installed program"

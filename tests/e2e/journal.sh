@@ -14,18 +14,8 @@ note1=$dir/"Memovane 1.txt"
 journal_exists() { compgen -G "$XDG_STATE_HOME/memovane/*/.Memovane 1.journal" >/dev/null; }
 text="typed, never saved"
 
-# The bar of PID: titled Memovane, and no message box.
-bar_of() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '^Memovane$' 2>/dev/null); do
-        ! is_dialog "$id" && [[ $(pid_of "$id") == "$1" ]] && { echo "$id"; return 0; }
-    done
-    return 1
-}
-
 # The visible note window of PID: as wide as a note, and neither the bar nor the notice (both
 # titled Memovane; the icon is far narrower).
-not_titled_memovane() { [[ $(xdotool getwindowname "$1" 2>/dev/null) != Memovane ]]; }
 note_of() { wide_window_of "$1" not_titled_memovane; }
 
 # The text of the note window's text box, which has the keyboard: copied to the clipboard.

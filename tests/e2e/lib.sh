@@ -348,6 +348,41 @@ bars() {
 }
 bar_count() { bars | wc -l; }
 
+# The bar of PID: titled Memovane, and no message box.
+bar_of() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Memovane$' 2>/dev/null); do
+        ! is_dialog "$id" && [[ $(pid_of "$id") == "$1" ]] && { echo "$id"; return 0; }
+    done
+    return 1
+}
+
+# A window of the program that is not titled Memovane (neither the bar nor a message box).
+not_titled_memovane() { [[ $(xdotool getwindowname "$1" 2>/dev/null) != Memovane ]]; }
+
+# The program's icon window, docked inside trayer.
+tray_icon() {
+    local t id
+    for t in $(xdotool search --class '^[Tt]rayer$' 2>/dev/null); do
+        id=$(xwininfo -tree -id "$t" 2>/dev/null | awk '/"memovane": \("memovane" "memovane"\)/ {print $1; exit}')
+        [[ -n $id ]] && { printf '%d\n' "$id"; return 0; }
+    done
+    return 1
+}
+tray_docked() { tray_icon >/dev/null; }
+
+# type_into_note_3 BX BY TEXT: note 3 opened from the bar whose client area starts at BX BY, at
+# its first place, clicked into, and TEXT typed once it has the keyboard. Prints its window id.
+type_into_note_3() {
+    local note
+    click_control "$1" "$2" "note button" 3
+    note=$(wait_until 5 "note 3 did not open at 80,80" window_at 80 80)
+    click_control 80 80 "note text"
+    wait_eq 3 "$note" "active window after clicking into note 3" active_window
+    xdotool type --delay 20 "$3"
+    echo "$note"
+}
+
 # Everything in folder DIR, names and bytes.
 data_state() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r md5sum); }
 

@@ -66,15 +66,6 @@ on() {
     if [[ $side == b ]]; then DISPLAY=$SYNC_DISPLAY_B "$@"; else "$@"; fi
 }
 
-# The bar of PID: titled Memovane, not a message box.
-bar_of() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '^Memovane$' 2>/dev/null); do
-        ! is_dialog "$id" && [[ $(pid_of "$id") == "$1" ]] && { echo "$id"; return 0; }
-    done
-    return 1
-}
-
 # machine_start SIDE: copy SIDE on its screen, its folder and its own state folder (where this
 # machine's journals live). Sets PID_<SIDE> and BAR_<SIDE> as "x y" of the bar's client area.
 machine_start() {
@@ -99,7 +90,6 @@ _note_window() {
     read -r x y _ <<<"$(window_geometry "$id")"
     echo "$id $x $y"
 }
-not_titled_memovane() { [[ $(xdotool getwindowname "$1" 2>/dev/null) != Memovane ]]; }
 
 # machine_open SIDE NUMBER: opens the note from the bar; sets NOTE_<SIDE> to "id x y".
 machine_open() {

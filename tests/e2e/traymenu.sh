@@ -10,16 +10,6 @@ e2e_setup
 
 dir=$MEMOVANE_DATA_DIR
 
-# The program's icon window, docked inside trayer.
-tray_icon() {
-    local t id
-    for t in $(xdotool search --class '^[Tt]rayer$' 2>/dev/null); do
-        id=$(xwininfo -tree -id "$t" 2>/dev/null | awk '/"memovane": \("memovane" "memovane"\)/ {print $1; exit}')
-        [[ -n $id ]] && { printf '%d\n' "$id"; return 0; }
-    done
-    return 1
-}
-tray_docked() { tray_icon >/dev/null; }
 # The menu: the program's one window besides the icon's that the window manager leaves alone
 # (override-redirect).
 menu_of() {
@@ -60,11 +50,7 @@ wait_until 15 "the icon did not dock in trayer" tray_docked
 read -r bx by _ <<<"$(window_geometry "$bar")"
 
 # --- The bar brought forward: it takes the keyboard from the note being typed in.
-click_control "$bx" "$by" "note button" 3
-note3=$(wait_until 5 "note 3 did not open at 80,80" window_at 80 80)
-click_control 80 80 "note text"
-wait_eq 3 "$note3" "active window after clicking into note 3" active_window
-xdotool type --delay 20 "saved by quit"
+type_into_note_3 "$bx" "$by" "saved by quit" >/dev/null
 shot=$E2E_TMP/traymenu.png
 choose "$pid" 1 "$shot"
 keep_screenshot "$shot"
