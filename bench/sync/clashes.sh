@@ -9,16 +9,10 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 : "${MEMOVANE_BIN:?set MEMOVANE_BIN to the built program}"
-# shellcheck source=../../tests/e2e/lib.sh
-source "$here/../../tests/e2e/lib.sh"
-# shellcheck source=../../tests/e2e/sync_lib.sh
-source "$here/../../tests/e2e/sync_lib.sh"
 # shellcheck source=../../tests/e2e/sync_gui.sh
 source "$here/../../tests/e2e/sync_gui.sh"
 runs=${RUNS:-20}
-e2e_setup
-sync_trap_exit e2e_cleanup
-sync_start "$E2E_TMP/sync"
+sync_e2e_start
 sync_display_b
 machine_start a
 machine_start b

@@ -7,17 +7,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 : "${MEMOVANE_BIN:?set MEMOVANE_BIN to the built program}"
-# shellcheck source=../../tests/e2e/lib.sh
-source "$here/../../tests/e2e/lib.sh"
-# shellcheck source=../../tests/e2e/sync_lib.sh
-source "$here/../../tests/e2e/sync_lib.sh"
 # shellcheck source=../../tests/e2e/sync_gui.sh
 source "$here/../../tests/e2e/sync_gui.sh"
 runs=${RUNS:-10}
 ((runs <= 20)) || runs=20
-e2e_setup
-sync_trap_exit e2e_cleanup
-sync_start "$E2E_TMP/sync"
+sync_e2e_start
 
 MEMOVANE_DATA_DIR=$SYNC_DIR_B start_memovane
 bar_b=$(wait_window_name Memovane 15)

@@ -4,15 +4,9 @@
 # opens there with A's text; a note open in A, changed and saved in B, then saved in A leaves B's
 # text in A's archive, and the archive reaches B. The hidden temporaries never travel.
 set -euo pipefail
-# shellcheck source=lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-# shellcheck source=sync_lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/sync_lib.sh"
 # shellcheck source=sync_gui.sh
 source "$(dirname "${BASH_SOURCE[0]}")/sync_gui.sh"
-e2e_setup
-sync_trap_exit e2e_cleanup
-sync_start "$E2E_TMP/sync"
+sync_e2e_start
 echo "syncthing connected after $SYNC_CONNECT_MS ms on 127.0.0.1 ports ${SYNC_PORTS[*]}"
 
 # Copy B first, its bar moved out of the way of A's.

@@ -9,15 +9,9 @@
 # - a few such clashes in a row;
 # - unsaved typing on one machine never reaches the other.
 set -euo pipefail
-# shellcheck source=lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-# shellcheck source=sync_lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/sync_lib.sh"
 # shellcheck source=sync_gui.sh
 source "$(dirname "${BASH_SOURCE[0]}")/sync_gui.sh"
-e2e_setup
-sync_trap_exit e2e_cleanup
-sync_start "$E2E_TMP/sync"
+sync_e2e_start
 echo "syncthing connected after $SYNC_CONNECT_MS ms"
 sync_display_b
 machine_start a
@@ -46,16 +40,9 @@ machine_open a 6
 machine_open b 9
 machine_arm_delete a
 machine_arm_delete b
-sleep 0.2
-t0=$(_sync_now_ms)
-machine_delete a
-machine_delete b
-t1=$(_sync_now_ms)
-((t1 - t0 < 300)) || fail "the two deletions were $((t1 - t0)) ms apart"
-machine_wait_closed a
-machine_wait_closed b
+ms=$(machines_at_once delete deletions)
 machines_settle 60 >/dev/null
-echo "notes 6 and 9 deleted $((t1 - t0)) ms apart: settled"
+echo "notes 6 and 9 deleted $ms ms apart: settled"
 for dir in "$SYNC_DIR_A" "$SYNC_DIR_B"; do
     [[ ! -e "$dir/Memovane 6.txt" && ! -e "$dir/Memovane 9.txt" ]] || fail "$dir: a deleted note is back"
     holds_bytes "$dir/Memovane Archive.txt" "\r\n$(note_header 6)six, to be deleted on A\r\n\001\r\n" ||

@@ -1,8 +1,20 @@
 # shellcheck shell=bash
-# What the sync tests do in a copy's windows, after lib.sh: the bar's LEDs read off the screen, a
-# note's text read through the clipboard, a note typed into and saved as a user does.
+# What the sync tests do in a copy's windows: the bar's LEDs read off the screen, a note's text read
+# through the clipboard, a note typed into and saved as a user does. Sources lib.sh and sync_lib.sh;
+# a script starts with sync_e2e_start.
+# shellcheck source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# shellcheck source=sync_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/sync_lib.sh"
 # shellcheck source=../../scripts/xsession.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
+
+# The test's folders and both Syncthing instances, connected; everything ends when the script does.
+sync_e2e_start() {
+    e2e_setup
+    sync_trap_exit e2e_cleanup
+    sync_start "$E2E_TMP/sync"
+}
 
 # "R G B" of the LED of note NUMBER on the bar whose client area starts at BX BY.
 # shellcheck disable=SC2046  # x and y as two arguments
@@ -216,19 +228,27 @@ note_header() {
 # clash_same_note NUMBER TEXT_A TEXT_B: both machines open the note, type, and save it less than
 # 0.3 s apart. Prints the milliseconds between the two saves.
 clash_same_note() {
-    local n=$1 t0 t1
+    local n=$1
     machine_open a "$n"
     machine_open b "$n"
     machine_type a "$2"
     machine_type b "$3"
     machine_arm_save a
     machine_arm_save b
+    machines_at_once save "saves of note $n"
+}
+
+# machines_at_once save|delete WHAT: with both notes armed, the click that saves or deletes on
+# both machines less than 0.3 s apart; waits until both notes have closed. Prints the milliseconds
+# between the two clicks.
+machines_at_once() {
+    local t0 t1
     sleep 0.2
     t0=$(_sync_now_ms)
-    machine_save a
-    machine_save b
+    "machine_$1" a
+    "machine_$1" b
     t1=$(_sync_now_ms)
-    ((t1 - t0 < 300)) || fail "the two saves of note $n were $((t1 - t0)) ms apart"
+    ((t1 - t0 < 300)) || fail "the two $2 were $((t1 - t0)) ms apart"
     machine_wait_closed a
     machine_wait_closed b
     echo $((t1 - t0))
