@@ -135,7 +135,7 @@ start_as() {
         HOME="$home" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb "$@" "$bin" >"$log" 2>&1 &
     MEMOVANE_PID=$!
     MEMOVANE_LOG=$log
-    E2E_PIDS+=("$MEMOVANE_PID")
+    e2e_track "$MEMOVANE_PID"
 }
 
 # Note 3 opened and typed into, then the bar closed: the note is saved as the bar ends.

@@ -8,6 +8,7 @@ E2E_POLL=0.05
 E2E_MAIN_PID=$BASHPID
 E2E_PIDS=()
 declare -gA E2E_ENDED=()
+declare -gA E2E_START_TIMES=() # pid -> when it started (/proc/PID/stat), to tell it from a later process of that number
 E2E_STARTS=0
 
 # Ends the test. Called inside $(...) it also stops the test itself, so a failed
@@ -38,14 +39,14 @@ e2e_cleanup() {
     local status=$? pid
     _e2e_reap
     for pid in "${E2E_PIDS[@]}"; do
-        kill -TERM "$pid" 2>/dev/null || true
+        ! _e2e_alive "$pid" || kill -TERM "$pid" 2>/dev/null || true
     done
     for pid in "${E2E_PIDS[@]}"; do
         for _ in {1..40}; do
             _e2e_alive "$pid" || break
             sleep "$E2E_POLL"
         done
-        kill -KILL "$pid" 2>/dev/null || true
+        ! _e2e_alive "$pid" || kill -KILL "$pid" 2>/dev/null || true
     done
     wait 2>/dev/null || true
     if ((status != 0)); then
@@ -64,12 +65,16 @@ e2e_cleanup() {
     fi
 }
 
-# True while the process runs (a zombie of ours counts as ended).
+# True while the process runs (a zombie of ours counts as ended). The shell collects a copy that
+# ended at once, and its number may go to another process: that one does not count.
 _e2e_alive() {
-    local stat
+    local stat fields
     stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
     stat=${stat##*) }
-    [[ -n $stat && ${stat:0:1} != Z && ${stat:0:1} != X ]]
+    [[ -n $stat && ${stat:0:1} != Z && ${stat:0:1} != X ]] || return 1
+    [[ -n ${E2E_START_TIMES[$1]:-} ]] || return 0
+    read -r -a fields <<<"$stat"
+    [[ ${fields[19]} == "${E2E_START_TIMES[$1]}" ]]
 }
 
 # Collects the status of every started copy that has ended (kept in E2E_ENDED)
@@ -94,7 +99,17 @@ start_memovane() {
     local log=$E2E_TMP/memovane.$E2E_STARTS.log
     QT_QPA_PLATFORM=xcb "$MEMOVANE_BIN" "$@" >"$log" 2>&1 &
     MEMOVANE_PID=$!
-    E2E_PIDS+=("$MEMOVANE_PID")
+    e2e_track "$MEMOVANE_PID"
+}
+
+# e2e_track PID: a process the test started, ended with it.
+e2e_track() {
+    local stat fields
+    E2E_PIDS+=("$1")
+    if stat=$(cat "/proc/$1/stat" 2>/dev/null); then
+        read -r -a fields <<<"${stat##*) }"
+        E2E_START_TIMES[$1]=${fields[19]}
+    fi
 }
 
 # wait_until TIMEOUT_S MESSAGE COMMAND...: polls COMMAND every 50 ms until it

@@ -110,7 +110,7 @@ assert_file_bytes "$dir/Memovane 5.txt" '2\r\n0\r\n2\r\n4500\r\n3000\r\nred note
 
 # --- With the bar hidden (auto-hide), the red note opens and another program keeps the focus.
 xmessage -geometry 300x200+700+600 "stand-in" &
-E2E_PIDS+=("$!")
+e2e_track "$!"
 standin=$(wait_until 5 "the stand-in window did not appear" \
     bash -c "xdotool search --onlyvisible --name '^xmessage\$' | head -n1 | grep .")
 xdotool windowactivate "$standin"

@@ -61,7 +61,7 @@ rm -f "$note1" "$options"
 sm_out=$E2E_TMP/sm.out
 "$MEMOVANE_TEST_SM" >"$sm_out" 2>"$E2E_TMP/sm.err" &
 sm_pid=$!
-E2E_PIDS+=("$sm_pid")
+e2e_track "$sm_pid"
 sm_has() { grep -qx "$1" "$sm_out"; }
 wait_until 5 "the session manager did not start" grep -q '^SESSION_MANAGER=' "$sm_out"
 SESSION_MANAGER=$(sed -n 's/^SESSION_MANAGER=//p' "$sm_out")

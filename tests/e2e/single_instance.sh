@@ -80,7 +80,7 @@ assert_eq "$first" "$(pid_of "$bar")" "owner of the bar"
 
 # --- A window over the bar: a second start raises the bar and activates it, and ends.
 xmessage -geometry 700x200+0+300 "covering the bar" >/dev/null 2>&1 &
-E2E_PIDS+=("$!")
+e2e_track "$!"
 cover=$(wait_window_name xmessage 5)
 wait_until 3 "the covering window is not above the bar" above "$cover" "$bar"
 second_copy_ends

@@ -31,7 +31,7 @@ second_copy_refused() {
     E2E_STARTS=$((E2E_STARTS + 1))
     env "$@" MEMOVANE_DATA_DIR="$data" QT_QPA_PLATFORM=xcb "$MEMOVANE_BIN" >"$E2E_TMP/memovane.$E2E_STARTS.log" 2>&1 &
     local pid=$!
-    E2E_PIDS+=("$pid")
+    e2e_track "$pid"
     notice=$(wait_until 12 "$what: the second copy shows no notice" notice_of "$pid")
     local text
     text=$(xprop -id "$notice" WM_NAME 2>/dev/null || true)
@@ -96,7 +96,7 @@ while time.time() < end:
         held = []
 EOF
 flood=$!
-E2E_PIDS+=("$flood")
+e2e_track "$flood"
 sleep 1
 most=0
 t1=$(ticks "$first")

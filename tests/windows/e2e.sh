@@ -41,7 +41,7 @@ start_wine() {
     local log=$E2E_TMP/memovane.$E2E_STARTS.log
     (cd "$E2E_TMP" && exec env -u QT_QPA_PLATFORM -u MEMOVANE_DATA_DIR -u XDG_DATA_HOME wine "$app/memovane.exe" "$@") >"$log" 2>&1 &
     MEMOVANE_PID=$!
-    E2E_PIDS+=("$MEMOVANE_PID")
+    e2e_track "$MEMOVANE_PID"
 }
 
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
