@@ -13,13 +13,8 @@ root=$(cd "$here/../.." && pwd)
 build=$root/build-bench
 flood_s=${SECONDS_OF_FLOOD:-10}
 clicks=${CLICKS:-5}
-jobs=$(nproc)
-((jobs > 6)) && jobs=6
 
-if [[ ! -f $build/CMakeCache.txt ]]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMEMOVANE_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-fi
-cmake --build "$build" -j "$jobs" --target memovane bench_clickwatch >/dev/null
+bash "$here/../build.sh" memovane bench_clickwatch
 memovane=${MEMOVANE_BIN:-$build/memovane}
 clickwatch=$build/bench/bench_clickwatch
 

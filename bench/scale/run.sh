@@ -31,10 +31,7 @@ trap 'rm -rf "$work"' EXIT
 # --- Builds: this tree, and the earlier one with this benchmark's source dropped in.
 after_build=$root/build-bench
 before_build=$root/build-bench-before
-if [[ ! -f $after_build/CMakeCache.txt ]]; then
-    cmake -S "$root" -B "$after_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMEMOVANE_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-fi
-cmake --build "$after_build" -j "$jobs" --target memovane bench_scale watcher_idle bench_mapwatch >/dev/null
+bash "$here/../build.sh" memovane bench_scale watcher_idle bench_mapwatch
 before_src=$root/build-bench-before-src
 if [[ ! -f $before_src/.commit || $(cat "$before_src/.commit") != "$before_commit" ]]; then
     rm -rf "$before_src"

@@ -10,10 +10,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$root/build-bench
-if [[ ! -f $build/CMakeCache.txt ]]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMEMOVANE_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-fi
-cmake --build "$build" -j 4 --target memovane bench_bare_qt >/dev/null
+bash "$here/../build.sh" memovane bench_bare_qt
 memovane=${MEMOVANE:-$build/memovane}
 
 # shellcheck source=common.sh

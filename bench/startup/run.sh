@@ -16,14 +16,8 @@ runs=${RUNS:-15}
 settle_ms=${SETTLE_MS:-2000}
 ((runs >= 10)) || { echo "run.sh: RUNS must be at least 10" >&2; exit 1; }
 
-jobs=$(nproc)
-((jobs > 8)) && jobs=8
-
 # --- Build.
-if [[ ! -f $build/CMakeCache.txt ]]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMEMOVANE_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-fi
-cmake --build "$build" -j "$jobs" --target memovane bench_bare_qt bench_bare_xcb bench_mapwatch bench_save >/dev/null
+bash "$here/../build.sh" memovane bench_bare_qt bench_bare_xcb bench_mapwatch bench_save
 memovane=$build/memovane
 bare=$build/bench/startup/bench_bare_qt
 bare_xcb=$build/bench/startup/bench_bare_xcb
