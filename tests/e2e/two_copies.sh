@@ -33,8 +33,6 @@ second_copy_refused() {
     local pid=$!
     e2e_track "$pid"
     notice=$(wait_until 12 "$what: the second copy shows no notice" notice_of "$pid")
-    local text
-    text=$(xprop -id "$notice" WM_NAME 2>/dev/null || true)
     assert_eq 1 "$(bar_count)" "$what: bars"
     xdotool windowactivate --sync "$notice" key Return
     wait_exit "$pid" 5
@@ -106,8 +104,13 @@ for _ in 1 2 3 4 5 6 7 8 9 10; do
     sleep 0.1
 done
 flood_ticks=$(($(ticks "$first") - t1))
-# The bar still answers during the flood: a note opens.
-xdotool windowactivate --sync "$bar" >/dev/null 2>&1 || true
+# The bar still answers during the flood: a note opens, and closes again.
+_e2e_alive "$flood" || fail "the flood ended before the bar was tried"
+read -r bx by _ <<<"$(window_geometry "$bar")"
+click_control "$bx" "$by" "note button" 6
+wait_until 3 "note 6 did not open during the flood" window_at 160 160 >/dev/null
+click_control "$bx" "$by" "note button" 6
+wait_until 3 "note 6 did not close during the flood" no_window_at 160 160
 wait "$flood" 2>/dev/null || true
 sleep 1
 fd2=$(fds "$first")
