@@ -120,13 +120,17 @@ target("1 MB line without spaces: its text put into the box (in process) ≤ 1.2
 target("journal bytes per second typing into 10 MB ≤ 1/20 of before",
        ratio(get("after", big, "journal_bytes_per_s"), get("before", big, "journal_bytes_per_s") and get("before", big, "journal_bytes_per_s") / 20), 1.0)
 oldest = get("after", "100000", "step_oldest")
-verdicts.append(f"| archive at 100k: any step ≤ 1 ms | {fmt(oldest, 'us')} (newest {fmt(get('after', '100000', 'step_newest'), 'us')}) | "
-                f"{'MET' if oldest is not None and oldest <= 1000 and get('after', '100000', 'step_newest') <= 1000 else 'MISSED'} |")
+newest = get("after", "100000", "step_newest")
+if oldest is None or newest is None:
+    verdicts.append("| archive at 100k: any step ≤ 1 ms | – | not measured |")
+else:
+    verdicts.append(f"| archive at 100k: any step ≤ 1 ms | {fmt(oldest, 'us')} (newest {fmt(newest, 'us')}) | "
+                    f"{'MET' if oldest <= 1000 and newest <= 1000 else 'MISSED'} |")
 target("archive at 100k: step at the oldest ≤ 1.5 × a step at 10 records",
        ratio(oldest, get("after", "10", "step_newest")), 1.5)
 walk = get("after", "100000", "walk_ms")
 target("archive at 100k: walk newest → oldest ≤ 2 × N × one step (the step at the newest)",
-       ratio(walk * 1000 if walk else None, 2 * 100000 * (get("after", "100000", "step_newest") or 0)), 1.0)
+       ratio(walk * 1000 if walk else None, 2 * 100000 * (newest or 0)), 1.0)
 target("archive at 100k: RSS with the window open ≤ 1.05 × with 10 records",
        ratio(get("after", "100000", "rss_kb"), get("after", "10", "rss_kb")), 1.05)
 target("archive at 100k: delete ≤ 1.2 × the synced-prepend floor",
