@@ -81,11 +81,12 @@ out.append("\n## Start-up on Xvfb + openbox, one note that opens by itself (medi
 out.append("| note | version | bar mapped | bar and note mapped | peak RSS |")
 out.append("|---|---|---|---|---|")
 for item, label in [("1024", "1 KB"), ("10485760", "10 MB"), ("1048576", "1 MB"), ("1048576-line", "1 MB, one line"), ("1048576-nospace", "1 MB, one line without a space")]:
-    for version in ("before", "after", "xpad"):
+    for version in ("before", "base", "after", "xpad", "bare"):
         bar = get(version, "start-" + item, "bar")
         if bar is None:
             continue
-        out.append(f"| {label} | {version} | {bar:.1f} ms | {get(version, 'start-' + item, 'all'):.1f} ms | {get(version, 'start-' + item, 'peak'):.1f} MB |")
+        name = "floor: bare QPlainTextEdit" if version == "bare" else version
+        out.append(f"| {label} | {name} | {bar:.1f} ms | {get(version, 'start-' + item, 'all'):.1f} ms | {get(version, 'start-' + item, 'peak'):.1f} MB |")
 
 # Targets.
 verdicts = []
@@ -113,6 +114,9 @@ target("start-up with one 10 MB note: bar mapped ≤ 1.1 × with a 1 KB note",
        ratio(get("after", "start-10485760", "bar"), get("after", "start-1024", "bar")), 1.1)
 target("start-up with one 10 MB note: peak RSS ≤ 1.0 × xpad's with the same pad",
        ratio(get("after", "start-10485760", "peak"), get("xpad", "start-10485760", "peak")), 1.0)
+floor = ratio(get("after", "start-10485760", "peak"), get("bare", "start-10485760", "peak"))
+if floor is not None:
+    verdicts.append(f"| for information: that peak RSS against a bare QPlainTextEdit given the same text | {floor:.3f} | |")
 target("1 MB line without spaces: start-up (all mapped) ≤ 1.2 × a 1 MB line with spaces",
        ratio(get("after", "start-1048576-nospace", "all"), get("after", "start-1048576-line", "all")), 1.2)
 target("1 MB line without spaces: its text put into the box (in process) ≤ 1.2 × a 1 MB line with spaces",

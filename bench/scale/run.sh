@@ -2,14 +2,17 @@
 # The costs that grow with the work, this tree beside an earlier version and beside the floors,
 # in one interleaved run: a note of 1 KB, 100 KB, 1 MB and 10 MB (and 1 MB on one line without a
 # space), an archive of 10, 1,000, 10,000 and 100,000 records, the folder watch under a flood of
-# outside changes, and the start-up with one large note beside xpad with the same pad. Prints the
-# tables with MET/MISSED for the targets and writes them to bench/scale/results.md.
+# outside changes, and the start-up with one large note beside xpad with the same pad and a bare
+# QPlainTextEdit given its text. Prints the tables with MET/MISSED for the targets and writes them
+# to bench/scale/results.md.
 #
 #   bash bench/scale/run.sh
 #   BEFORE_COMMIT=2accc77 BEFORE_BIN=/work/wt/base/build-rel/memovane bash bench/scale/run.sh
 #   RUNS=5 (start-ups per program and note), WATCH_SECONDS=10
 #   REUSE_BEFORE=bench/scale/results.raw   the earlier version's in-process and watch figures of a
 #                                          previous run, not measured again (its start-ups are)
+#   PARTS=startup   only the start-ups; every other figure of both versions is kept from results.raw
+#   BASE_BIN=/path/to/memovane   one more version in the start-ups, "base" (the tree a change began from)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -23,7 +26,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/memovane-scale.XXXXXX")
 results=$here/results.raw.new
 : >"$results"
 reuse=${REUSE_BEFORE:-}
-if [[ -n $reuse ]]; then
+parts=${PARTS:-all}
+base_bin=${BASE_BIN:-}
+if [[ $parts == startup ]]; then
+    grep -v ' start-' "$here/results.raw" >>"$results"
+elif [[ -n $reuse ]]; then
     grep '^before ' "$reuse" | grep -v ' start-' >>"$results"
 fi
 trap 'rm -rf "$work"' EXIT
@@ -31,7 +38,7 @@ trap 'rm -rf "$work"' EXIT
 # --- Builds: this tree, and the earlier one with this benchmark's source dropped in.
 after_build=$root/build-bench
 before_build=$root/build-bench-before
-bash "$here/../build.sh" memovane bench_scale watcher_idle bench_mapwatch
+bash "$here/../build.sh" memovane bench_scale watcher_idle bench_mapwatch bench_bare_qt
 before_src=$root/build-bench-before-src
 if [[ ! -f $before_src/.commit || $(cat "$before_src/.commit") != "$before_commit" ]]; then
     rm -rf "$before_src"
@@ -52,8 +59,9 @@ cmake --build "$before_build" -j "$jobs" --target memovane bench_scale watcher_i
 before_bin=${BEFORE_BIN:-$before_build/memovane}
 declare -A bench=([after]=$after_build/bench/bench_scale [before]=$before_build/bench/bench_scale)
 declare -A watcher=([after]=$after_build/bench/watcher_idle [before]=$before_build/bench/watcher_idle)
-declare -A program=([after]=$after_build/memovane [before]=$before_bin)
+declare -A program=([after]=$after_build/memovane [before]=$before_bin [base]=$base_bin)
 mapwatch=$after_build/bench/startup/bench_mapwatch
+bare=$after_build/bench/startup/bench_bare_qt
 
 # Each measurement appends "version item name value unit" lines.
 record() { # version item command...
@@ -64,6 +72,7 @@ record() { # version item command...
         echo "run.sh: $version $item: $* failed (status $?)" >&2
 }
 
+if [[ $parts != startup ]]; then
 # --- In process (offscreen): the note sizes, then the archive sizes, each version in turn.
 sizes=(1024 102400 1048576 10485760)
 for size in "${sizes[@]}"; do
@@ -130,9 +139,11 @@ PY
 for bytes in 100 524288; do
     for version in before after; do watch_flood "$version" "$bytes"; done
 done
+fi
 
 # --- Start-up on Xvfb: one note that opens by itself, of 1 KB, 10 MB, 1 MB with and without
-# spaces; xpad with the same 10 MB pad. The splash is clicked the moment it is mapped.
+# spaces; xpad with the same 10 MB pad, and a bare QPlainTextEdit given the same text (the floor
+# for any program whose text box is Qt's). The splash is clicked the moment it is mapped.
 # shellcheck source=../startup/common.sh
 source "$root/bench/startup/common.sh"
 start_bench_session scale 60 200
@@ -163,6 +174,9 @@ start_once() { # version note
     if [[ $version == xpad ]]; then
         cp -a "$work/xpad-seed/." "$home/"
         line=$("$mapwatch" xpad '*' '*' 1 1500 -- env HOME="$home" xpad 2>/dev/null) || return 0
+    elif [[ $version == bare ]]; then
+        line=$("$mapwatch" bench_bare_qt '*' '*' 1 1500 -- env QT_QPA_PLATFORM=xcb HOME="$home" "$bare" file \
+            "$xseed/content-B00000" 2>/dev/null) || return 0
     else
         cp -a "${seed[$note]}" "$work/data"
         line=$(MAPWATCH_CLICK=memovane timeout 300 "$mapwatch" memovane Memovane memovane 1 1500 -- env QT_QPA_PLATFORM=xcb \
@@ -170,9 +184,11 @@ start_once() { # version note
     fi
     awk -v v="$version" -v n="$note" '{ printf "%s start-%s bar %s ms\n%s start-%s all %s ms\n%s start-%s peak %.1f MB\n", v, n, $1, v, n, ($2 > $1 ? $2 : $1), v, n, $3 / 1024 }' <<<"$line" >>"$results"
 }
+versions=(before after)
+[[ -n $base_bin ]] && versions=(before base after)
 for _ in $(seq 1 "$runs"); do
     for note in "${notes[@]}"; do
-        for version in before after; do
+        for version in "${versions[@]}"; do
             # The earlier version needs minutes for a long line without a space: one start of it.
             [[ $version == before && $note == *-nospace && -n ${before_nospace_done:-} ]] && continue
             start_once "$version" "$note"
@@ -180,6 +196,7 @@ for _ in $(seq 1 "$runs"); do
         done
     done
     command -v xpad >/dev/null && start_once xpad 10485760
+    start_once bare 10485760
 done
 
 # --- Tables.
