@@ -395,24 +395,25 @@ int openForReading(const QString &path, ReadResult *result, qint64 limit)
     return fd;
 }
 
-ReadResult readDataFile(const QString &path, qint64 limit)
+namespace {
+// Reads an opened data file to its end, or its first `most` bytes when that is less.
+ReadResult readOpened(int fd, qint64 limit, qint64 most)
 {
     ReadResult result;
-    const int fd = openForReading(path, &result, limit);
-    if (fd < 0)
-        return result;
     FileStatus st = {};
     statusOf(fd, &st);
+    result.size = qMax<qint64>(st.st_size, 0);
     // A file still growing is read to the limit and one byte more, never further.
-    const qint64 most = limit >= 0 ? limit + 1 : std::numeric_limits<qsizetype>::max();
-    QByteArray bytes;
-    bytes.resize(qsizetype(qMin<qint64>(qMax<qint64>(st.st_size, 0) + 1, most)));
+    const qint64 cap = qMin<qint64>(most, limit >= 0 ? limit + 1 : std::numeric_limits<qsizetype>::max());
+    // Of the size it has (and one byte more to see its end), not of a growing array's next size,
+    // since the bytes may be kept as long as the note is.
+    QByteArray bytes(qsizetype(qMin<qint64>(result.size + 1, cap)), Qt::Uninitialized);
     qsizetype got = 0;
     for (;;) {
         if (got == bytes.size()) {
-            if (bytes.size() >= most)
+            if (bytes.size() >= cap)
                 break;
-            bytes.resize(qsizetype(qMin<qint64>(qint64(bytes.size()) * 2, most)));
+            bytes.resize(qsizetype(qMin<qint64>(qint64(bytes.size()) * 2, cap)));
         }
         const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
         if (n < 0 && errno == EINTR)
@@ -436,6 +437,31 @@ ReadResult readDataFile(const QString &path, qint64 limit)
     bytes.truncate(got);
     result.status = ReadResult::Status::Read;
     result.bytes = std::move(bytes);
+    return result;
+}
+} // namespace
+
+ReadResult readDataFile(const QString &path, qint64 limit)
+{
+    ReadResult result;
+    const int fd = openForReading(path, &result, limit);
+    if (fd < 0)
+        return result;
+    return readOpened(fd, limit, std::numeric_limits<qint64>::max());
+}
+
+ReadResult readDataFileStart(const QString &path, qint64 whole, qsizetype start)
+{
+    ReadResult result;
+    const int fd = openForReading(path, &result);
+    if (fd < 0)
+        return result;
+    FileStatus st = {};
+    statusOf(fd, &st);
+    if (st.st_size <= whole)
+        return readOpened(fd, DataFileLimit, std::numeric_limits<qint64>::max());
+    result = readOpened(fd, DataFileLimit, start);
+    result.whole = false;
     return result;
 }
 

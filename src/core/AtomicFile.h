@@ -111,9 +111,13 @@ struct ReadResult {
     };
     Status status = Status::Missing;
     QByteArray bytes;
-    QString error; // the reason, for the user
+    QString error;     // the reason, for the user
+    qint64 size = -1;  // the file's size as it was opened
+    bool whole = true; // false: `bytes` are only the file's first bytes
 };
 ReadResult readDataFile(const QString &path, qint64 limit = DataFileLimit);
+// The same for a file of at most `whole` bytes; of a larger one only the first `start` bytes.
+ReadResult readDataFileStart(const QString &path, qint64 whole, qsizetype start);
 // A placed version's descriptor that its owner keeps for a later flush (the journal): flushed to
 // the disk (false with errno set), and let go.
 bool flushDescriptor(int fd);

@@ -80,11 +80,17 @@ FolderWatcher::FolderWatcher(const DataFolder &folder, QObject *parent)
 #endif
     watchFolder();
     // Looked at as a check does, so that a note the program then reads with the same bytes is not
-    // read again at the first check.
+    // read again at the first check. A long note is only looked at: the program reads it later,
+    // and a file whose stamp is older than that read stands for the bytes it reads.
     for (int slot = 0; slot < NoteCount; ++slot) {
         std::optional<Stamp> stamp;
         if (look(slot, &stamp) && !stamp)
             continue;
+        if (stamp && stamp->size > LongNoteBytes) {
+            m_known[slot] = Known{true, stamp->size, 0, std::nullopt, QString(), true};
+            trustStamp(&m_known[slot], stamp);
+            continue;
+        }
         const SlotRead read = readSlotFile(filePath(slot));
         if (!read.ok)
             continue;
@@ -129,7 +135,7 @@ void FolderWatcher::noteRead(int slot, const std::optional<QByteArray> &bytes)
     // file is read again only once the stamp changes. Otherwise no stamp: the file on disk is read
     // once more, since it may already be a later one.
     if (known.stamp && known.unusable.isEmpty() && now.exists == known.exists && now.size == known.size &&
-        now.checksum == known.checksum)
+        (now.checksum == known.checksum || known.unread))
         now.stamp = known.stamp;
     known = now;
     onEvent();
@@ -287,7 +293,7 @@ void FolderWatcher::checkSlot(int slot)
     Known now = knownFrom(read.bytes);
     trustStamp(&now, stamp);
     const bool same = now.exists == known.exists && now.size == known.size && now.checksum == known.checksum &&
-                      known.unusable.isEmpty();
+                      known.unusable.isEmpty() && !known.unread;
     known = now;
     if (same)
         return;

@@ -74,6 +74,7 @@ private:
         quint32 checksum = 0;
         std::optional<Stamp> stamp; // none: read at the next check
         QString unusable;           // why what is under the name is no note; never read
+        bool unread = false;        // only looked at: its bytes are not known, any change is told
     };
     static Known knownFrom(const std::optional<QByteArray> &bytes);
     // The file's stamp now, none when there is no file; false when it cannot be looked at.

@@ -46,11 +46,11 @@ QByteArray formatNoteFile(const NoteRecord &record, const QString &text)
     return formatRecordLines(record) + core::encodeText(text);
 }
 
-NoteFileContent parseNoteFile(const QByteArray &bytes)
+namespace {
+// The record of the file's first five lines; false when they do not all end in `bytes`.
+bool readHeader(QByteArrayView bytes, NoteRecord *record, qsizetype *end)
 {
-    NoteFileContent content;
-    qint16 *fields[5] = {&content.record.color, &content.record.size, &content.record.importance,
-                         &content.record.left, &content.record.top};
+    qint16 *fields[5] = {&record->color, &record->size, &record->importance, &record->left, &record->top};
     LineReader<QByteArrayView> lines(bytes);
     bool wholeHeader = true;
     for (qint16 *field : fields) {
@@ -63,13 +63,32 @@ NoteFileContent parseNoteFile(const QByteArray &bytes)
         *field = core::clampToInt16(core::leadingNumber(line));
         wholeHeader = wholeHeader && lines.lineWasEnded();
     }
+    *end = lines.pos();
+    return wholeHeader;
+}
+} // namespace
+
+NoteFileContent parseNoteFile(const QByteArray &bytes)
+{
+    NoteFileContent content;
+    qsizetype end = 0;
     // A file without five line ends was not written by the program (one with Unix line ends, or
     // no header at all): all of it is shown as the text, so that saving it loses none of its words.
-    if (!wholeHeader)
+    if (!readHeader(bytes, &content.record, &end))
         content.text = core::decodeText(bytes);
-    else if (!lines.atEnd())
-        content.text = core::decodeText(QByteArrayView(bytes).sliced(lines.pos()));
+    else if (end < bytes.size())
+        content.text = core::decodeText(QByteArrayView(bytes).sliced(end));
     return content;
+}
+
+std::optional<NoteRecord> parseNoteHeader(QByteArrayView start)
+{
+    NoteRecord record;
+    qsizetype end = 0;
+    // The fifth line end must lie before the last byte: a CR there may be the first half of a CR LF.
+    if (!readHeader(start, &record, &end) || end >= start.size())
+        return std::nullopt;
+    return record;
 }
 
 core::FileResult writeNoteFile(const DataFolder &folder, int slot, const std::optional<QByteArray> &content,

@@ -28,6 +28,13 @@ struct NoteFileContent {
 // Missing header lines read as 0; values beyond 16 bits are held at the nearest bound. Without
 // five line ends the whole file is the text.
 NoteFileContent parseNoteFile(const QByteArray &bytes);
+// The record of a file that begins with `start`, as parseNoteFile would read it from the whole
+// file; none when the five lines do not all end within `start`.
+std::optional<NoteRecord> parseNoteHeader(QByteArrayView start);
+
+// A note file larger than this is read in full only when its text is first needed, after the bar
+// and its windows are on screen; only its record is read at start.
+inline constexpr qint64 LongNoteBytes = 256 * 1024;
 
 // The writing steps of a save: the file is replaced with `content` (formatNoteFile's bytes), or
 // removed when there is none (an empty text). On failure the old file is untouched.

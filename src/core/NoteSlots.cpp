@@ -11,6 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+// Enough for the five record lines of any note the program writes.
+constexpr qsizetype HeadBytes = 4096;
+} // namespace
+
 NoteSlots::NoteSlots(const core::DataFolder &folder, QObject *parent) : QObject(parent), m_folder(folder)
 {
     for (int slot = 0; slot < NoteCount; ++slot)
@@ -40,7 +45,14 @@ QList<int> NoteSlots::load()
         // Anything by the note's name that cannot be read (a folder, a pipe, a file larger than any
         // note, no read permission, an I/O error) is kept apart from a missing file: the slot is
         // not free, whatever it holds.
-        const core::ReadResult read = core::readDataFile(path);
+        // Of a long note only the start, for the record; the rest once something needs it.
+        core::ReadResult read = core::readDataFileStart(path, core::LongNoteBytes, HeadBytes);
+        std::optional<NoteRecord> header;
+        if (read.status == core::ReadResult::Status::Read && !read.whole) {
+            header = core::parseNoteHeader(read.bytes);
+            if (!header)
+                read = core::readDataFile(path);
+        }
         if (read.status == core::ReadResult::Status::Missing) {
             m_slots[slot].record = NoteRecord::defaultFor(slot);
             tellWritten(slot, std::nullopt);
@@ -52,13 +64,19 @@ QList<int> NoteSlots::load()
             setOnDisk(slot, true, std::nullopt);
             continue;
         }
-        const QByteArray &bytes = read.bytes;
-        tellWritten(slot, bytes);
-        const core::NoteFileContent content = core::parseNoteFile(bytes);
-        m_slots[slot].record = content.record;
-        m_slots[slot].savedRecord = content.record;
-        m_slots[slot].savedText = content.text;
-        const int importance = content.record.importance;
+        NoteRecord record;
+        if (header) {
+            record = *header;
+            m_slots[slot].bodyPending = true;
+            m_slots[slot].fileSize = read.size;
+        } else {
+            tellWritten(slot, read.bytes);
+            record = recordOf(read.bytes);
+            keepFile(slot, read.bytes);
+        }
+        m_slots[slot].record = record;
+        m_slots[slot].savedRecord = record;
+        const int importance = record.importance;
         setOnDisk(slot, true, importance);
         if (importance == 1 || importance == 2)
             opening << slot;
@@ -70,6 +88,7 @@ QList<int> NoteSlots::load()
         QByteArray bytes;
         if (isUnreadable(slot) || !core::readWholeFile(left, &bytes))
             continue;
+        readBody(slot);
         if (takeInDisplaced(slot, bytes).result)
             QFile::remove(left);
     }
@@ -81,8 +100,82 @@ QString NoteSlots::unreadable(const QString &path, const QString &reason)
     return tr("\"%1\" cannot be read: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
-QByteArray NoteSlots::versionOf(int slot) const
+QString NoteSlots::savedText(int slot)
 {
+    readBody(slot);
+    const Slot &s = m_slots.at(slot);
+    if (s.savedFile.isNull())
+        return s.savedText;
+    return core::parseNoteFile(s.savedFile).text;
+}
+
+NoteRecord NoteSlots::recordOf(const QByteArray &bytes)
+{
+    if (const std::optional<NoteRecord> record = core::parseNoteHeader(bytes))
+        return *record;
+    return core::parseNoteFile(bytes).record;
+}
+
+void NoteSlots::keepFile(int slot, const std::optional<QByteArray> &bytes, const std::optional<QString> &text)
+{
+    Slot &s = m_slots.at(slot);
+    s.bodyPending = false;
+    s.fileSize = bytes ? bytes->size() : 0;
+    // A long note's text would be a second copy of it, twice the size of its bytes.
+    const bool isLong = s.fileSize > core::LongNoteBytes;
+    s.savedFile = isLong ? *bytes : QByteArray();
+    if (isLong || !bytes)
+        s.savedText.clear();
+    else
+        s.savedText = text ? *text : core::parseNoteFile(*bytes).text;
+}
+
+void NoteSlots::readBody(int slot)
+{
+    if (!m_slots.at(slot).bodyPending)
+        return;
+    const QString path = core::noteFilePath(m_folder, slot);
+    const core::ReadResult read = core::readDataFile(path);
+    switch (read.status) {
+    case core::ReadResult::Status::Read:
+        tellWritten(slot, read.bytes);
+        takeBody(slot, read.bytes);
+        return;
+    case core::ReadResult::Status::Missing:
+        tellWritten(slot, std::nullopt);
+        takeBody(slot, std::nullopt);
+        return;
+    case core::ReadResult::Status::NotADataFile:
+    case core::ReadResult::Status::Failed: break;
+    }
+    // Read at start, it would have made the slot unreadable: so it is now, and nothing writes it.
+    Slot &s = m_slots[slot];
+    keepFile(slot, std::nullopt);
+    s.readError = unreadable(path, read.error);
+    if (!s.windowOpen)
+        s.record = s.savedRecord = NoteRecord::defaultFor(slot);
+    setOnDisk(slot, true, std::nullopt);
+    emit unusableArrived(slot);
+}
+
+void NoteSlots::takeBody(int slot, const std::optional<QByteArray> &bytes)
+{
+    Slot &s = m_slots[slot];
+    const bool recordKept = !(s.record == s.savedRecord);
+    const NoteRecord kept = s.record;
+    s.ownBytes = bytes;
+    keepFile(slot, bytes);
+    s.savedRecord = bytes ? recordOf(*bytes) : NoteRecord::defaultFor(slot);
+    s.record = recordKept ? kept : s.savedRecord;
+    if (bytes)
+        setOnDisk(slot, true, s.savedRecord.importance);
+    else
+        setOnDisk(slot, false, std::nullopt);
+}
+
+QByteArray NoteSlots::versionOf(int slot)
+{
+    readBody(slot);
     const Slot &s = m_slots.at(slot);
     if (s.outside && !s.restoredBase.isEmpty())
         return s.restoredBase;
@@ -91,6 +184,7 @@ QByteArray NoteSlots::versionOf(int slot) const
 
 void NoteSlots::typingBeganFrom(int slot, const QByteArray &base)
 {
+    readBody(slot);
     Slot &s = m_slots.at(slot);
     if (base.isEmpty() || isUnreadable(slot) || base == versionOf(slot))
         return;
@@ -134,6 +228,7 @@ core::FileResult NoteSlots::refusedIfUnreadable(int slot) const
 
 core::FileResult NoteSlots::save(int slot, const QString &text)
 {
+    readBody(slot);
     if (core::FileResult refused = refusedIfUnreadable(slot); !refused)
         return refused;
     if (const core::FileResult archived = archiveOutsideVersion(slot); !archived)
@@ -147,7 +242,7 @@ core::FileResult NoteSlots::save(int slot, const QString &text)
     if (!result)
         return result;
     tellWritten(slot, bytes);
-    m_slots[slot].savedText = text;
+    keepFile(slot, bytes, text);
     m_slots[slot].savedRecord = record;
     if (bytes)
         setOnDisk(slot, true, record.importance);
@@ -158,6 +253,7 @@ core::FileResult NoteSlots::save(int slot, const QString &text)
 
 core::FileResult NoteSlots::deleteNote(int slot, const QString &shownText)
 {
+    readBody(slot);
     if (core::FileResult refused = refusedIfUnreadable(slot); !refused)
         return refused;
     if (const core::FileResult archived = archiveOutsideVersion(slot); !archived)
@@ -165,7 +261,7 @@ core::FileResult NoteSlots::deleteNote(int slot, const QString &shownText)
     const Slot &s = m_slots.at(slot);
     // An emptied box is no reason to lose what was saved: the file's own note goes to the archive.
     const bool shown = !shownText.isEmpty();
-    const QString &text = shown ? shownText : s.savedText;
+    const QString text = shown ? shownText : savedText(slot);
     if (!text.isEmpty()) {
         const core::FileResult archived =
             core::putInFront(m_folder, shown ? s.record : s.savedRecord, text, QDateTime::currentDateTime());
@@ -178,7 +274,7 @@ core::FileResult NoteSlots::deleteNote(int slot, const QString &shownText)
     if (!removed)
         return removed;
     tellWritten(slot, std::nullopt);
-    m_slots[slot].savedText.clear();
+    keepFile(slot, std::nullopt);
     m_slots[slot].record = NoteRecord::defaultFor(slot);
     m_slots[slot].savedRecord = m_slots[slot].record;
     setOnDisk(slot, false, std::nullopt);
@@ -187,6 +283,7 @@ core::FileResult NoteSlots::deleteNote(int slot, const QString &shownText)
 
 core::FileResult NoteSlots::recover(int slot, const NoteRecord &record, const QString &text)
 {
+    readBody(slot);
     // A note that has just come in from outside is not written over.
     const std::optional<QByteArray> known = m_slots.at(slot).ownBytes;
     if (m_watcher)
@@ -241,15 +338,14 @@ void NoteSlots::takeFile(int slot, const std::optional<QByteArray> &bytes)
     // The watcher could read it, so a file unreadable at start is now the slot's like any other.
     s.readError.clear();
     if (!bytes) {
-        s.savedText.clear();
+        keepFile(slot, std::nullopt);
         s.record = s.savedRecord = NoteRecord::defaultFor(slot);
         setOnDisk(slot, false, std::nullopt);
         return;
     }
-    const core::NoteFileContent content = core::parseNoteFile(*bytes);
-    s.record = s.savedRecord = content.record;
-    s.savedText = content.text;
-    setOnDisk(slot, true, content.record.importance);
+    s.record = s.savedRecord = recordOf(*bytes);
+    keepFile(slot, bytes);
+    setOnDisk(slot, true, s.savedRecord.importance);
 }
 
 void NoteSlots::onChangedOutside(int slot, const std::optional<QByteArray> &bytes)
@@ -257,6 +353,11 @@ void NoteSlots::onChangedOutside(int slot, const std::optional<QByteArray> &byte
     if (!core::isSlot(slot))
         return;
     Slot &s = m_slots[slot];
+    // Nothing of it is on screen yet: the slot takes the file as it is now.
+    if (s.bodyPending) {
+        takeBody(slot, bytes);
+        return;
+    }
     if (!s.windowOpen) {
         takeFile(slot, bytes);
         return;
@@ -279,7 +380,7 @@ void NoteSlots::onChangedOutside(int slot, const std::optional<QByteArray> &byte
     if (!bytes && s.ownBytes && !toldRemoved)
         emit removedOutside(slot);
     if (bytes)
-        setOnDisk(slot, true, core::parseNoteFile(*bytes).record.importance);
+        setOnDisk(slot, true, recordOf(*bytes).importance);
     else
         setOnDisk(slot, false, std::nullopt);
 }
@@ -294,8 +395,8 @@ void NoteSlots::onUnusableOutside(int slot, const QString &reason)
     s.readError = unreadable(core::noteFilePath(m_folder, slot), reason);
     s.outside.reset();
     s.ownBytes.reset();
-    if (!s.windowOpen) {
-        s.savedText.clear();
+    if (!s.windowOpen || s.bodyPending) {
+        keepFile(slot, std::nullopt);
         s.record = s.savedRecord = NoteRecord::defaultFor(slot);
     }
     setOnDisk(slot, true, std::nullopt);

@@ -29,7 +29,11 @@ public:
     void setRecord(int slot, const NoteRecord &record);
     void resetRecord(int slot) { setRecord(slot, NoteRecord::defaultFor(slot)); }
 
-    QString savedText(int slot) const { return m_slots.at(slot).savedText; }
+    // The text the note's file holds; a long note's file is read for it the first time it is asked.
+    QString savedText(int slot);
+    // The size of the note's file as last read or written (0 while there is none), known without
+    // reading a long note's text.
+    qint64 savedSize(int slot) const { return m_slots.at(slot).fileSize; }
     // The record as the slot's file holds it (the defaults while there is none).
     const NoteRecord &savedRecord(int slot) const { return m_slots.at(slot).savedRecord; }
 
@@ -41,6 +45,8 @@ public:
 
     // Reads every note file at start. A file that exists but cannot be read leaves its slot at the
     // defaults and marks it unreadable. Returns the slots whose notes open by themselves (yellow and red).
+    // Of a file longer than core::LongNoteBytes only the record is read; the rest is read when
+    // anything first needs it (its text, a save, a delete, a change seen outside).
     QList<int> load();
 
     // A slot whose file is there but could not be read at start: it holds no note that can be
@@ -73,7 +79,7 @@ public:
     // while nothing waits. The inner nullopt: the file was removed.
     std::optional<std::optional<QByteArray>> outsideVersion(int slot) const { return m_slots.at(slot).outside; }
     // The version of the note's file the slot last read or wrote (JournalFile::versionOf).
-    QByteArray versionOf(int slot) const;
+    QByteArray versionOf(int slot);
     // Typing brought back after a crash began from version `base` of the file: when the file is
     // another now, that is a version changed outside, kept and told as for an open note.
     void typingBeganFrom(int slot, const QByteArray &base);
@@ -93,7 +99,10 @@ signals:
 private:
     struct Slot {
         NoteRecord record;
-        QString savedText; // lines ended by CR LF
+        QString savedText; // lines ended by CR LF; of a long note none: savedFile tells it
+        QByteArray savedFile; // a long note's file its saved text is read from (shares ownBytes')
+        qint64 fileSize = 0;  // of the file the saved text is from
+        bool bodyPending = false; // only the record of the file is read yet
         NoteRecord savedRecord; // the record in the file, beside savedText
         bool hasNote = false;
         std::optional<int> importance;
@@ -116,6 +125,15 @@ private:
     // What a save swapped out of the note's name: into the archive unless it is the version last read.
     core::DisplacedOutcome takeInDisplaced(int slot, const QByteArray &old);
     void tellWritten(int slot, const std::optional<QByteArray> &bytes);
+    // The file as the slot's saved text: the text kept only while it is short (decoded from the
+    // bytes unless given).
+    void keepFile(int slot, const std::optional<QByteArray> &bytes, const std::optional<QString> &text = std::nullopt);
+    static NoteRecord recordOf(const QByteArray &bytes);
+    // A long note's file read now, where only its record was read at start.
+    void readBody(int slot);
+    // The file as it is now for a slot that knew only its record: a change the user made to the
+    // record meanwhile is kept.
+    void takeBody(int slot, const std::optional<QByteArray> &bytes);
     const core::DataFolder m_folder;
     std::array<Slot, NoteCount> m_slots;
     core::FolderWatcher *m_watcher = nullptr;

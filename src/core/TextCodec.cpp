@@ -144,6 +144,28 @@ QString documentText(QStringView text)
     return t;
 }
 
+void makeDocumentText(QString *text)
+{
+    const qsizetype first = text->indexOf(u'\r');
+    if (first < 0)
+        return;
+    // Only ever shorter: written over itself from the first CR on.
+    QChar *begin = text->data();
+    QChar *out = begin + first;
+    const QChar *p = out, *end = begin + text->size();
+    while (p != end) {
+        const QChar c = *p++;
+        if (c != u'\r') {
+            *out++ = c;
+            continue;
+        }
+        *out++ = u'\n';
+        if (p != end && *p == u'\n')
+            ++p;
+    }
+    text->truncate(out - begin);
+}
+
 QString fileText(QStringView text)
 {
     const char16_t *begin = text.utf16(), *end = begin + text.size();

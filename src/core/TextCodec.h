@@ -19,6 +19,8 @@ bool isUtf8WithHighBytes(QByteArrayView bytes);
 // A text box's form of a file's text and back: each CR LF, and each lone CR, is one LF there;
 // each LF, paragraph or line separator a CR LF here. One pass each, into a buffer of the final size.
 QString documentText(QStringView fileText);
+// The same in the string itself, which keeps its buffer.
+void makeDocumentText(QString *text);
 QString fileText(QStringView documentText);
 
 } // namespace core

@@ -1,5 +1,6 @@
 #include "ui/NoteWindow.h"
 
+#include "core/NoteFile.h"
 #include "core/NoteJournal.h"
 #include "core/NoteSlots.h"
 #include "core/NumberText.h"
@@ -141,7 +142,7 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
     // A long text is put into its box once the window is on screen: the box stays hidden until
     // then, so no frame shows a text that is not the note's.
     m_fillPending = true;
-    if (m_slots.savedText(slot).size() > DeferredFillCharacters) {
+    if (m_slots.savedSize(slot) > core::LongNoteBytes) {
         m_text->hide();
         m_saveButton->setEnabled(true);
     } else {
@@ -155,7 +156,18 @@ void NoteWindow::fillText()
     if (!m_fillPending)
         return;
     m_fillPending = false;
-    m_text->setText(m_slots.savedText(m_slot));
+    // A long note's file is read now; changed since its record was read, it brings its own.
+    const NoteRecord shown = m_slots.record(m_slot);
+    QString text = m_slots.savedText(m_slot);
+    if (!(m_slots.record(m_slot) == shown))
+        applyRecord();
+    // The typing from now on begins from the file as read for this text.
+    if (m_journal)
+        m_journal->setFileVersion(m_slot, m_slots.versionOf(m_slot));
+    // The saved text going in is no change to journal.
+    m_filling = true;
+    m_text->setText(std::move(text));
+    m_filling = false;
     markSaved();
     m_saveButton->setEnabled(!m_text->document()->isEmpty());
     if (m_text->isHidden()) {
@@ -435,8 +447,9 @@ void NoteWindow::setJournal(NoteJournal *journal)
         disconnect(m_journal, nullptr, this, nullptr);
     m_journal = journal;
     m_editsFollow = false;
-    // The typing in this window begins from the file as the slot holds it now.
-    if (journal)
+    // The typing in this window begins from the file as the slot holds it now (for a text still
+    // to come, from the file it is read from).
+    if (journal && !m_fillPending)
         journal->setFileVersion(m_slot, m_slots.versionOf(m_slot));
     m_unsafeMark->setVisible(journal && journal->isAtRisk(m_slot));
     if (journal)
@@ -501,7 +514,7 @@ void NoteWindow::discardJournal()
 
 void NoteWindow::journalChange()
 {
-    if (!m_journal)
+    if (!m_journal || m_filling)
         return;
     if (m_fillPending && !(m_slots.record(m_slot) == m_slots.savedRecord(m_slot)))
         fillText(); // the journal takes the text with the record

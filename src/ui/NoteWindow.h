@@ -129,8 +129,8 @@ private:
     bool m_savePending = false;
     QPointer<NoteJournal> m_journal;
     bool m_journaled = false;
-    static constexpr qsizetype DeferredFillCharacters = 256 * 1024;
     bool m_fillPending = false;
+    bool m_filling = false;
     int m_savedCharacters = 0; // the document's length when it held the saved text
     int m_characters = 1;      // the document's length after the last change seen
     // The edits since the journal last took the note; they follow it only while m_editsFollow.

@@ -38,11 +38,12 @@ bool hasVeryLongWord(QStringView text)
 }
 } // namespace
 
-void NoteTextEdit::setText(const QString &text)
+void NoteTextEdit::setText(QString text)
 {
-    const QString shown = core::documentText(text);
-    setWordWrapMode(hasVeryLongWord(shown) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    setPlainText(shown);
+    // Converted where it is: a long text handed over alone is never held twice.
+    core::makeDocumentText(&text);
+    setWordWrapMode(hasVeryLongWord(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setPlainText(text);
 }
 
 void NoteTextEdit::setBaseColor(const QColor &color)

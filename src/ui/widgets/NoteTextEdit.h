@@ -8,7 +8,7 @@ class NoteTextEdit : public QPlainTextEdit {
 public:
     explicit NoteTextEdit(QWidget *parent = nullptr);
     QString text() const;
-    void setText(const QString &text);
+    void setText(QString text);
     void setBaseColor(const QColor &color);
 
 signals:
