@@ -164,14 +164,18 @@ void NoteWindow::fillText()
     // The typing from now on begins from the file as read for this text.
     if (m_journal)
         m_journal->setFileVersion(m_slot, m_slots.versionOf(m_slot));
+    // Shown while still empty, in the same turn as its text goes in, so no frame shows it empty:
+    // its width is taken now, and a long text is not laid out again line by line once it is in.
+    const bool reveal = m_text->isHidden();
+    if (reveal)
+        m_text->show();
     // The saved text going in is no change to journal.
     m_filling = true;
     m_text->setText(std::move(text));
     m_filling = false;
     markSaved();
     m_saveButton->setEnabled(!m_text->document()->isEmpty());
-    if (m_text->isHidden()) {
-        m_text->show();
+    if (reveal) {
         m_text->setFocus();
         update();
     }
