@@ -69,6 +69,8 @@ private slots:
     void ownWritesNotReported();
     void replacedFileStillWatched();
     void changeBetweenReadAndWatch();
+    void longNoteKnownFromTheProgramsRead_data();
+    void longNoteKnownFromTheProgramsRead();
 };
 
 void TestFolderWatcher::slotOfFileName_data()
@@ -219,6 +221,38 @@ void TestFolderWatcher::changeBetweenReadAndWatch()
     watcher.noteRead(0, QByteArray("older"));
     watcher.noteRead(5, std::nullopt);
     QTRY_COMPARE(recorder.changes, (QList<Change>{{0, QByteArray("newer")}}));
+}
+
+void TestFolderWatcher::longNoteKnownFromTheProgramsRead_data()
+{
+    QTest::addColumn<bool>("readByTheProgram");
+    QTest::newRow("read by the program") << true;
+    QTest::newRow("never read") << false;
+}
+
+// A long note is only looked at when the watch begins, not read: the bytes the program reads later
+// are what it knows of it. Until then any change to it is told.
+void TestFolderWatcher::longNoteKnownFromTheProgramsRead()
+{
+    QFETCH(bool, readByTheProgram);
+    const QString name = QStringLiteral("Memovane 3.txt");
+    const QByteArray text = "0\r\n0\r\n0\r\n1200\r\n1200\r\n" + QByteArray(300 * 1024, 'x');
+    Folder folder;
+    folder.write(name, text);
+    core::FolderWatcher watcher(core::DataFolder(folder.path()));
+    Recorder recorder(watcher);
+    if (readByTheProgram)
+        watcher.noteRead(2, text);
+    folder.deliver(name, text);
+    if (!readByTheProgram) {
+        QTRY_COMPARE(recorder.changes, (QList<Change>{{2, text}}));
+        return;
+    }
+    QTest::qWait(SettleMs);
+    QCOMPARE(recorder.changes, QList<Change>{});
+    const QByteArray changed = text + "y";
+    folder.deliver(name, changed);
+    QTRY_COMPARE(recorder.changes, (QList<Change>{{2, changed}}));
 }
 
 QTEST_GUILESS_MAIN(TestFolderWatcher)

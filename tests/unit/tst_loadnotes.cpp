@@ -1,5 +1,7 @@
 // Loading the note files at start: each slot's record, text, note and importance, and which notes
 // open by themselves.
+#include "core/ArchiveFile.h"
+#include "core/FolderWatcher.h"
 #include "core/NoteFile.h"
 #include "core/NoteSlots.h"
 #include "support/DataDir.h"
@@ -31,6 +33,8 @@ private slots:
     void opensInSlotOrder();
     void unreadableFileIsLeftAlone_data();
     void unreadableFileIsLeftAlone();
+    void longNoteIsReadWhenNeeded_data();
+    void longNoteIsReadWhenNeeded();
 };
 
 void TestLoadNotes::importance_data()
@@ -166,6 +170,70 @@ void TestLoadNotes::unreadableFileIsLeftAlone()
         QVERIFY(QFile::setPermissions(dir.file(name), QFileDevice::ReadOwner));
         QCOMPARE(dir.read(name), red);
     }
+}
+
+void TestLoadNotes::longNoteIsReadWhenNeeded_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::newRow("its text asked for") << "text";
+    QTest::newRow("the watch sees it first, its window open") << "watch";
+    QTest::newRow("saved") << "save";
+    QTest::newRow("deleted from an emptied box") << "delete";
+    QTest::newRow("removed outside first") << "removed";
+}
+
+// Of a long note only the record is read at start. Whatever needs the rest first reads the file as
+// it is then, so a version that came in meanwhile is the note's, and nothing acts on a text never read.
+void TestLoadNotes::longNoteIsReadWhenNeeded()
+{
+    QFETCH(QString, first);
+    testsupport::DataDir dir;
+    const QString name = QStringLiteral("Memovane 3.txt");
+    const QByteArray atStart(300 * 1024, 'a');
+    const QByteArray later = QByteArray(300 * 1024, 'b') + "\r\nend";
+    dir.write(name, noteFile(1, 1, 1, 900, 900, atStart));
+    core::FolderWatcher watcher(dir.folder());
+    NoteSlots noteSlots(dir.folder());
+    noteSlots.setWatcher(&watcher);
+    QCOMPARE(noteSlots.load(), QList<int>{2});
+    QCOMPARE(noteSlots.record(2), (NoteRecord{1, 1, 1, 900, 900}));
+    QCOMPARE(noteSlots.importance(2), std::optional<int>(1));
+
+    if (first == QLatin1String("removed"))
+        QVERIFY(QFile::remove(dir.file(name)));
+    else
+        dir.write(name, noteFile(4, 2, 2, 600, 600, later));
+    const QString laterText = QString::fromLatin1(later);
+    if (first == QLatin1String("text")) {
+        QCOMPARE(noteSlots.savedText(2), laterText);
+    } else if (first == QLatin1String("watch")) {
+        noteSlots.setWindowOpen(2, true);
+        watcher.checkNow();
+        // Nothing of the earlier version was ever shown: none waits to be archived.
+        QCOMPARE(noteSlots.outsideVersion(2), std::nullopt);
+        QCOMPARE(noteSlots.savedText(2), laterText);
+    } else if (first == QLatin1String("save")) {
+        QVERIFY(noteSlots.save(2, laterText + QStringLiteral(" typed")));
+        QCOMPARE(dir.read(name), noteFile(4, 2, 2, 600, 600, later + " typed"));
+        QVERIFY(!dir.exists(QStringLiteral("Memovane Archive.txt")));
+        return;
+    } else if (first == QLatin1String("delete")) {
+        QVERIFY(noteSlots.deleteNote(2, QString()));
+        core::ShownNote shown;
+        QVERIFY(!core::readArchiveFile(dir.folder(), 1, &shown).readError);
+        QCOMPARE(shown.text.value_or(QString()), laterText + QStringLiteral("\r\n"));
+        QCOMPARE(shown.record.importance, 2.0);
+        QVERIFY(!dir.exists(name));
+        return;
+    }
+    if (first == QLatin1String("removed")) {
+        QCOMPARE(noteSlots.savedText(2), QString());
+        QVERIFY(!noteSlots.hasNote(2));
+        QCOMPARE(noteSlots.record(2), NoteRecord::defaultFor(2));
+        return;
+    }
+    QCOMPARE(noteSlots.record(2), (NoteRecord{4, 2, 2, 600, 600}));
+    QCOMPARE(noteSlots.importance(2), std::optional<int>(2));
 }
 
 QTEST_GUILESS_MAIN(TestLoadNotes)

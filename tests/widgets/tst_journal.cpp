@@ -57,6 +57,7 @@ private slots:
     void backToTheSavedTextLetsGo();
     void everyKindOfEditReadsBack();
     void undoOfALargeNoteLetsGo();
+    void longNoteFilledInIsNoTyping();
     void orderlyEndsLeaveNoJournal_data();
     void orderlyEndsLeaveNoJournal();
     void failedSaveKeepsItsJournal();
@@ -260,6 +261,25 @@ void TestJournal::undoOfALargeNoteLetsGo()
     textOf(w)->undo();
     QVERIFY(!w->holdsUnsavedChange());
     QVERIFY(!journalExists(5));
+}
+
+// A long note's text comes into its box once the window is shown: that is no typing, and the typing
+// after it names the version of the file the text was read from.
+void TestJournal::longNoteFilledInIsNoTyping()
+{
+    const QByteArray file = noteHeader({0, 0, 1, 900, 900}) + QByteArray(300 * 1024, 'x');
+    dir().write(noteFile(4), file);
+    startBar();
+    NoteWindow *w = f->bar->noteWindow(3);
+    QVERIFY(w);
+    QTRY_VERIFY(textOf(w)->isVisible());
+    QTest::qWait(3 * NoteJournal::HandOffMs);
+    QVERIFY(!journalExists(3));
+    QVERIFY(!w->holdsUnsavedChange());
+    endOfText(w);
+    type(textOf(w), QStringLiteral("ab"));
+    QTRY_VERIFY_WITH_TIMEOUT(journalExists(3), JournalWaitMs);
+    QCOMPARE(journalOf(3)->base, core::JournalFile::versionOf(file));
 }
 
 void TestJournal::orderlyEndsLeaveNoJournal_data()
