@@ -81,6 +81,15 @@ NoteFileContent parseNoteFile(const QByteArray &bytes)
     return content;
 }
 
+QByteArrayView noteTextBytes(const QByteArray &bytes)
+{
+    NoteRecord record;
+    qsizetype end = 0;
+    if (!readHeader(bytes, &record, &end))
+        return bytes;
+    return QByteArrayView(bytes).sliced(qMin(end, bytes.size()));
+}
+
 std::optional<NoteRecord> parseNoteHeader(QByteArrayView start)
 {
     NoteRecord record;

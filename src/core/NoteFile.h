@@ -28,6 +28,8 @@ struct NoteFileContent {
 // Missing header lines read as 0; values beyond 16 bits are held at the nearest bound. Without
 // five line ends the whole file is the text.
 NoteFileContent parseNoteFile(const QByteArray &bytes);
+// The bytes of the file that parseNoteFile decodes as its text.
+QByteArrayView noteTextBytes(const QByteArray &bytes);
 // The record of a file that begins with `start`, as parseNoteFile would read it from the whole
 // file; none when the five lines do not all end within `start`.
 std::optional<NoteRecord> parseNoteHeader(QByteArrayView start);

@@ -116,6 +116,12 @@ NoteRecord NoteSlots::recordOf(const QByteArray &bytes)
     return core::parseNoteFile(bytes).record;
 }
 
+QByteArray NoteSlots::longSavedFile(int slot)
+{
+    readBody(slot);
+    return m_slots.at(slot).savedFile;
+}
+
 void NoteSlots::keepFile(int slot, const std::optional<QByteArray> &bytes, const std::optional<QString> &text)
 {
     Slot &s = m_slots.at(slot);

@@ -31,6 +31,8 @@ public:
 
     // The text the note's file holds; a long note's file is read for it the first time it is asked.
     QString savedText(int slot);
+    // A long note's file, which its saved text is read from as it is needed; null for a short note.
+    QByteArray longSavedFile(int slot);
     // The size of the note's file as last read or written (0 while there is none), known without
     // reading a long note's text.
     qint64 savedSize(int slot) const { return m_slots.at(slot).fileSize; }

@@ -1,5 +1,7 @@
 #include "core/TextCodec.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 
 namespace core {
@@ -164,6 +166,29 @@ void makeDocumentText(QString *text)
             ++p;
     }
     text->truncate(out - begin);
+}
+
+void decodeDocumentText(QByteArrayView bytes, const std::function<void(QStringView)> &take)
+{
+    constexpr qsizetype PieceBytes = 64 * 1024;
+    // Decided on the whole, as decodeText does; UTF-8 decoded with its state kept from piece to
+    // piece, so a character split between two is read whole.
+    const bool utf8 = isUtf8WithHighBytes(bytes);
+    QStringDecoder decoder(QStringConverter::Utf8);
+    bool afterCr = false;
+    for (qsizetype at = 0; at < bytes.size(); at += PieceBytes) {
+        const QByteArrayView part = bytes.sliced(at, qMin(PieceBytes, bytes.size() - at));
+        QString piece = utf8 ? decoder.decode(part) : fromWindows1252(part);
+        if (piece.isEmpty())
+            continue;
+        // The LF of a CR LF that the piece before ended in.
+        if (afterCr && piece.startsWith(u'\n'))
+            piece.remove(0, 1);
+        afterCr = piece.endsWith(u'\r');
+        makeDocumentText(&piece);
+        if (!piece.isEmpty())
+            take(piece);
+    }
 }
 
 QString fileText(QStringView text)

@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+
 namespace core {
 
 bool fitsWindows1252(QStringView text);
@@ -21,6 +23,9 @@ bool isUtf8WithHighBytes(QByteArrayView bytes);
 QString documentText(QStringView fileText);
 // The same in the string itself, which keeps its buffer.
 void makeDocumentText(QString *text);
+// documentText(decodeText(bytes)), handed to `take` a piece at a time, so that a long text is never
+// held whole beside wherever it goes.
+void decodeDocumentText(QByteArrayView bytes, const std::function<void(QStringView)> &take);
 QString fileText(QStringView documentText);
 
 } // namespace core

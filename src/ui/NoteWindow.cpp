@@ -158,7 +158,8 @@ void NoteWindow::fillText()
     m_fillPending = false;
     // A long note's file is read now; changed since its record was read, it brings its own.
     const NoteRecord shown = m_slots.record(m_slot);
-    QString text = m_slots.savedText(m_slot);
+    const QByteArray longFile = m_slots.longSavedFile(m_slot);
+    QString text = longFile.isNull() ? m_slots.savedText(m_slot) : QString();
     if (!(m_slots.record(m_slot) == shown))
         applyRecord();
     // The typing from now on begins from the file as read for this text.
@@ -171,7 +172,10 @@ void NoteWindow::fillText()
         m_text->show();
     // The saved text going in is no change to journal.
     m_filling = true;
-    m_text->setText(std::move(text));
+    if (longFile.isNull())
+        m_text->setText(std::move(text));
+    else
+        m_text->setFileText(core::noteTextBytes(longFile));
     m_filling = false;
     markSaved();
     m_saveButton->setEnabled(!m_text->document()->isEmpty());

@@ -16,6 +16,8 @@ private slots:
     void encoding_data();
     void encoding();
     void everyLegacyByteSurvives();
+    void decodedInPieces_data();
+    void decodedInPieces();
 };
 
 void TestTextRules::leadingNumber_data()
@@ -126,6 +128,28 @@ void TestTextRules::everyLegacyByteSurvives()
     // Broken UTF-8 among high bytes reads as Windows-1252, byte for byte.
     const QByteArray broken("\xc3\x28 \xe2\x82");
     QCOMPARE(core::encodeText(core::decodeText(broken)), broken);
+}
+
+void TestTextRules::decodedInPieces_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // The pieces are 64 KiB of the bytes: what lies across their border must read as in one.
+    const QByteArray before(64 * 1024 - 1, 'a');
+    QTest::newRow("CR LF across a border") << before + "\r\nb";
+    QTest::newRow("a lone CR at a border") << before + "\rb";
+    QTest::newRow("CR, then CR LF across a border") << before + "\r\r\nb";
+    QTest::newRow("a UTF-8 character across a border") << before + QStringLiteral("€ and é").toUtf8();
+    QTest::newRow("UTF-8 with a byte order mark") << "\xef\xbb\xbf" + before + QStringLiteral("é\r\n").toUtf8();
+    QTest::newRow("Windows-1252") << before + "caf\xe9\r\n\x80";
+    QTest::newRow("a border exactly after CR LF") << QByteArray(64 * 1024 - 2, 'a') + "\r\n\r\n";
+}
+
+void TestTextRules::decodedInPieces()
+{
+    QFETCH(QByteArray, bytes);
+    QString whole;
+    core::decodeDocumentText(bytes, [&](QStringView piece) { whole += piece; });
+    QCOMPARE(whole, core::documentText(core::decodeText(bytes)));
 }
 
 QTEST_GUILESS_MAIN(TestTextRules)

@@ -3,6 +3,7 @@
 #include "core/TextCodec.h"
 
 #include <QMouseEvent>
+#include <QTextCursor>
 #include <QTextDocument>
 
 NoteTextEdit::NoteTextEdit(QWidget *parent) : QPlainTextEdit(parent)
@@ -26,15 +27,21 @@ namespace {
 // linear. Words this long wrap anywhere in any case.
 constexpr qsizetype LongestWordBoundaryRun = 2000;
 
-bool hasVeryLongWord(QStringView text)
+// `run` carries the characters without a space from one piece of a text to the next.
+bool hasVeryLongWord(QStringView text, qsizetype *run)
 {
-    qsizetype run = 0;
     for (QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > LongestWordBoundaryRun)
+        *run = c.isSpace() ? 0 : *run + 1;
+        if (*run > LongestWordBoundaryRun)
             return true;
     }
     return false;
+}
+
+bool hasVeryLongWord(QStringView text)
+{
+    qsizetype run = 0;
+    return hasVeryLongWord(text, &run);
 }
 } // namespace
 
@@ -44,6 +51,28 @@ void NoteTextEdit::setText(QString text)
     core::makeDocumentText(&text);
     setWordWrapMode(hasVeryLongWord(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     setPlainText(text);
+}
+
+void NoteTextEdit::setFileText(QByteArrayView bytes)
+{
+    QTextDocument *document = this->document();
+    // The wrap is chosen before the text goes in: its first lines are laid out as they come. So the
+    // text is read twice, once for its words.
+    qsizetype run = 0;
+    bool longWord = false;
+    core::decodeDocumentText(bytes, [&](QStringView piece) { longWord = longWord || hasVeryLongWord(piece, &run); });
+    setPlainText(QString());
+    setWordWrapMode(longWord ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // As setPlainText puts a text in: nothing to undo, one change told, the cursor at the start.
+    document->setUndoRedoEnabled(false);
+    {
+        QTextCursor cursor(document);
+        cursor.beginEditBlock();
+        core::decodeDocumentText(bytes, [&](QStringView piece) { cursor.insertText(piece.toString()); });
+        cursor.endEditBlock();
+    }
+    document->setUndoRedoEnabled(true);
+    moveCursor(QTextCursor::Start);
 }
 
 void NoteTextEdit::setBaseColor(const QColor &color)

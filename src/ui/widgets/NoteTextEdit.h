@@ -9,6 +9,9 @@ public:
     explicit NoteTextEdit(QWidget *parent = nullptr);
     QString text() const;
     void setText(QString text);
+    // The text of a note file's text bytes (core::noteTextBytes), taken in a piece at a time: a
+    // long text is never held whole beside the box's own.
+    void setFileText(QByteArrayView bytes);
     void setBaseColor(const QColor &color);
 
 signals:
