@@ -11,6 +11,7 @@
 //
 // Prints "name value unit" lines; times are medians in microseconds unless named otherwise.
 #include "core/ArchiveFile.h"
+#include "core/NoteFile.h"
 #include "core/NoteJournal.h"
 #include "core/NoteSlots.h"
 #include "ui/ArchiveWindow.h"
@@ -215,7 +216,7 @@ void open(qsizetype size, Shape shape, int repetitions)
     writeFile(folder.file(QStringLiteral("Memovane 1.txt")), noteFile(text));
     auto notes = folder.makeSlots();
     notes->load();
-    std::vector<double> window, bare, set, get;
+    std::vector<double> window, bare, set, setFile, get;
     for (int i = 0; i < repetitions; ++i) {
         double t = nowUs();
         auto *w = new NoteWindow(*notes, 0);
@@ -226,6 +227,13 @@ void open(qsizetype size, Shape shape, int repetitions)
         t = nowUs();
         edit->setText(text);
         set.push_back(nowUs() - t);
+#ifndef MEMOVANE_BEFORE
+        // What the window does with a long note: its text taken from the file's bytes in pieces.
+        const QByteArray bytes = noteFile(text);
+        t = nowUs();
+        edit->setFileText(core::noteTextBytes(bytes));
+        setFile.push_back(nowUs() - t);
+#endif
         t = nowUs();
         const QString back = edit->text();
         get.push_back(nowUs() - t);
@@ -248,6 +256,8 @@ void open(qsizetype size, Shape shape, int repetitions)
     print("open", median(window), "us");
     print("bare_open", median(bare), "us");
     print("settext", median(set), "us");
+    if (!setFile.empty())
+        print("setfiletext", median(setFile), "us");
     print("text", median(get), "us");
 }
 

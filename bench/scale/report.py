@@ -45,6 +45,7 @@ rows = [
     ("opening the note", "open"),
     ("floor: bare QPlainTextEdit opened", "bare_open"),
     ("`NoteTextEdit::setText`", "settext"),
+    ("`NoteTextEdit::setFileText` (a long note's fill)", "setfiletext"),
     ("`NoteTextEdit::text()`", "text"),
     ("save click", "save_click"),
     ("floor: write + fdatasync + rename", "save_floor"),
@@ -121,6 +122,9 @@ target("1 MB line without spaces: start-up (all mapped) ≤ 1.2 × a 1 MB line w
        ratio(get("after", "start-1048576-nospace", "all"), get("after", "start-1048576-line", "all")), 1.2)
 target("1 MB line without spaces: its text put into the box (in process) ≤ 1.2 × a 1 MB line with spaces",
        ratio(get("after", "1048576-nospace", "settext"), get("after", "1048576-line", "settext")), 1.2)
+if get("after", "1048576-line", "setfiletext") is not None:
+    target("1 MB line without spaces: the same, as a long note's window fills it in from the file (in process)",
+           ratio(get("after", "1048576-nospace", "setfiletext"), get("after", "1048576-line", "setfiletext")), 1.2)
 target("journal bytes per second typing into 10 MB ≤ 1/20 of before",
        ratio(get("after", big, "journal_bytes_per_s"), get("before", big, "journal_bytes_per_s") and get("before", big, "journal_bytes_per_s") / 20), 1.0)
 oldest = get("after", "100000", "step_oldest")
