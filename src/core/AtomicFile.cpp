@@ -315,27 +315,103 @@ QString temporaryFor(const QString &path)
     return target.dir().filePath(QLatin1Char('.') + target.fileName() + QLatin1String(".saving"));
 }
 
-FileResult removeFileIfExists(const QString &path)
+namespace {
+FileResult deleteFailure(const QString &path, const QString &reason)
+{
+    return FileResult::failure(
+        QCoreApplication::translate("AtomicFile", "\"%1\" could not be deleted: %2").arg(shown(path), reason));
+}
+
+QString keptAside(const QString &temporary)
+{
+    return QCoreApplication::translate("AtomicFile", "the version it moved away is kept in the hidden \"%1\"")
+        .arg(shown(temporary));
+}
+
+// What a removal does with what it moved away, or with what an earlier write left: `now` is what
+// the file's name holds. Handed over, then gone; a removal writes nothing, so a rewrite keeps it.
+FileResult handOver(const QString &path, const QString &temporary, const QByteArray &bytes, const QByteArray &now,
+                    const DisplacedVersion &displaced)
+{
+    const DisplacedOutcome outcome = displaced(bytes, now);
+    if (!outcome.result)
+        return outcome.result;
+    if (outcome.rewrite)
+        return deleteFailure(path, keptAside(temporary));
+    ::unlink(QFile::encodeName(temporary).constData());
+    return {};
+}
+
+// The file goes under the temporary's name in one rename, so that a version renamed into place
+// after the last look goes with it and is read before anything is removed.
+FileResult removeSeen(const QString &path, const QString &temporary, const DisplacedVersion &displaced)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    if (!renameToFreeName(name, temporaryName)) {
+        const int error = errno;
+        // Removed meanwhile (on another machine, say): nothing is left to remove.
+        if (error == ENOENT)
+            return {};
+        return deleteFailure(path, error == EEXIST ? temporaryInTheWay(temporary, error) : errnoText(error));
+    }
+    const ReadResult moved = readDataFile(temporary);
+    if (moved.status == ReadResult::Status::Read) {
+        if (FileResult handed = handOver(path, temporary, moved.bytes, QByteArray(), displaced); !handed)
+            return handed;
+    } else if (moved.status != ReadResult::Status::Missing) {
+        // No file of ours took the name in that instant (a pipe, another user's link): it goes back unread.
+        if (renameToFreeName(temporaryName, name))
+            return deleteFailure(path, moved.error);
+        return deleteFailure(path, keptAside(temporary) + QLatin1String(": ") + moved.error);
+    }
+    // Flushed once the moved version is gone, so that a crash leaves it behind only while it is looked at.
+    if (!syncFolder(QFileInfo(path).absolutePath()))
+        return deleteFailure(path, errnoText(errno));
+    return {};
+}
+} // namespace
+
+FileResult removeFileIfExists(const QString &path, const DisplacedVersion &displaced)
 {
     QFile file(path);
-    if (!file.exists())
+    const bool exists = file.exists();
+    if (exists) {
+        struct stat st = {};
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return deleteFailure(path, notAFile(st.st_mode));
+        // What is removed is read first, and another user's link is never followed.
+        if (displaced && !linkEnd(path))
+            return deleteFailure(path, QCoreApplication::translate("AtomicFile", ForeignLink));
+        // A write-protected file is kept from removal as it is from change, also where its folder
+        // would allow it (an empty save removes the file).
+        if (const int error = refusedChange(path))
+            return deleteFailure(path, errnoText(error));
+    }
+
+    const QString temporary = temporaryFor(path);
+    // Handed over what it holds before its name is taken, as a write does.
+    struct stat left = {};
+    if (displaced && lookAtName(QFile::encodeName(temporary), &left) && S_ISREG(left.st_mode)) {
+        QByteArray leftBytes, now;
+        QString why;
+        if (!readWholeFile(temporary, &leftBytes, &why))
+            return deleteFailure(path, temporaryInTheWay(temporary, EIO) + QLatin1String(" (") + why + QLatin1Char(')'));
+        if (exists)
+            readWholeFile(path, &now);
+        if (FileResult handed = handOver(path, temporary, leftBytes, now, displaced); !handed)
+            return handed;
+    }
+    if (!exists)
         return {};
-    QString reason;
-    // A write-protected file is kept from removal as it is from change, also where its folder
-    // would allow it (an empty save removes the file).
-    bool refused = injectedFailure(path, &reason);
-    struct stat st = {};
-    if (!refused && ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        refused = true;
-        reason = notAFile(st.st_mode);
-    }
-    if (const int error = refused ? 0 : refusedChange(path)) {
-        refused = true;
-        reason = errnoText(error);
-    }
-    if (refused || !file.remove())
-        return FileResult::failure(QCoreApplication::translate("AtomicFile", "\"%1\" could not be deleted: %2")
-                                       .arg(shown(path), reason.isEmpty() ? file.errorString() : reason));
+    // Where a full disk would stop it; a test may also change the file here, as a sync tool can at
+    // any moment.
+    if (QString reason; injectedFailure(path, &reason))
+        return deleteFailure(path, reason);
+    if (displaced)
+        return removeSeen(path, temporary, displaced);
+    if (!file.remove())
+        return deleteFailure(path, file.errorString());
     return {};
 }
 

@@ -78,9 +78,10 @@ private:
 inline constexpr qint64 DataFileLimit = 64 * 1024 * 1024;
 
 // What a write does with the version it swapped out of the file's name (a sync tool may rename
-// one into place at any moment): `displaced` its bytes, `written` what has the name now. A
-// failure keeps the displaced version under the hidden temporary's name and fails the write;
-// `rewrite`, when set, is written next in the same way (a merge of the two).
+// one into place at any moment): `displaced` its bytes, `written` what has the name now (empty
+// after a removal). A failure keeps the displaced version under the hidden temporary's name and
+// fails the write; `rewrite`, when set, is written next in the same way (a merge of the two). A
+// removal writes none: it takes a rewrite for a failure.
 struct DisplacedOutcome {
     FileResult result;
     std::optional<QByteArray> rewrite;
@@ -92,7 +93,10 @@ using DisplacedVersion = std::function<DisplacedOutcome(const QByteArray &displa
 FileResult replaceFile(const QString &path, const QByteArray &content, const DisplacedVersion &displaced = {});
 // Writes `front` followed by the current bytes of `path` (copied unchanged) as its new content.
 FileResult prependToFile(const QString &path, const QByteArray &front, const DisplacedVersion &displaced = {});
-FileResult removeFileIfExists(const QString &path);
+// With `displaced`, a removal never removes a version unseen: one rename moves the file under the
+// hidden temporary's name, and what it moved is handed over before it goes. A temporary left by
+// an earlier write is handed over first, as a write does.
+FileResult removeFileIfExists(const QString &path, const DisplacedVersion &displaced = {});
 // The hidden temporary of a file's writes: ".Memovane 3.txt.saving" beside "Memovane 3.txt".
 QString temporaryFor(const QString &path);
 // Writes every byte to `fd`, through interrupted and partial writes; false with errno set.

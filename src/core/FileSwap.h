@@ -17,4 +17,8 @@ enum class Swap {
 // `temporary` and `target` in the same folder.
 Swap swapIntoPlace(const QByteArray &temporary, const QByteArray &target);
 
+// Renames `from` to `to` in one step, only while nothing is under `to` (EEXIST then); false with
+// errno set, both names as they were.
+bool renameToFreeName(const QByteArray &from, const QByteArray &to);
+
 } // namespace core

@@ -105,7 +105,7 @@ core::FileResult writeNoteFile(const DataFolder &folder, int slot, const std::op
 {
     const QString path = noteFilePath(folder, slot);
     if (!content)
-        return core::removeFileIfExists(path);
+        return core::removeFileIfExists(path, displaced);
     return core::replaceFile(path, *content, displaced);
 }
 

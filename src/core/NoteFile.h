@@ -40,7 +40,8 @@ inline constexpr qint64 LongNoteBytes = 256 * 1024;
 
 // The writing steps of a save: the file is replaced with `content` (formatNoteFile's bytes), or
 // removed when there is none (an empty text). On failure the old file is untouched.
-// With `displaced`, a file at the name is swapped out and handed over rather than replaced unseen.
+// With `displaced`, a file at the name is swapped out (or moved away) and handed over rather than
+// replaced or removed unseen; one that cannot be taken care of stays under the hidden temporary's name.
 core::FileResult writeNoteFile(const DataFolder &folder, int slot, const std::optional<QByteArray> &content,
                                const DisplacedVersion &displaced = {});
 

@@ -206,7 +206,8 @@ core::DisplacedOutcome NoteSlots::takeInDisplaced(int slot, const QByteArray &ol
     const Slot &s = m_slots.at(slot);
     if (s.ownBytes && *s.ownBytes == old)
         return {};
-    // Came in from another machine between the last look and the swap: kept as one that came earlier.
+    // Came in from another machine between the last look and the swap (or the removal): kept as one
+    // that came earlier.
     const core::NoteFileContent content = core::parseNoteFile(old);
     if (content.text.isEmpty())
         return {};
@@ -214,8 +215,8 @@ core::DisplacedOutcome NoteSlots::takeInDisplaced(int slot, const QByteArray &ol
         core::putInFront(m_folder, content.record, content.text, QDateTime::currentDateTime());
     if (!archived)
         return {core::FileResult::failure(
-                    tr("Note %1 was changed on another machine as it was saved here, and that version could not be "
-                       "put into the archive; it is kept in the hidden file \"%2\".\n\n%3")
+                    tr("Note %1 was changed on another machine as it was saved or deleted here, and that version "
+                       "could not be put into the archive; it is kept in the hidden file \"%2\".\n\n%3")
                         .arg(core::numberOf(slot))
                         .arg(QDir::toNativeSeparators(core::temporaryFor(core::noteFilePath(m_folder, slot))), archived.error)),
                 std::nullopt};
@@ -276,7 +277,10 @@ core::FileResult NoteSlots::deleteNote(int slot, const QString &shownText)
     }
     // The file goes before anything of the slot changes, so a file that cannot be removed leaves
     // the note whole (its text is in the archive as well by then).
-    const core::FileResult removed = core::removeFileIfExists(core::noteFilePath(m_folder, slot));
+    const core::FileResult removed =
+        core::removeFileIfExists(core::noteFilePath(m_folder, slot), [this, slot](const QByteArray &old, const QByteArray &) {
+            return takeInDisplaced(slot, old);
+        });
     if (!removed)
         return removed;
     tellWritten(slot, std::nullopt);

@@ -124,7 +124,8 @@ private:
     void takeFile(int slot, const std::optional<QByteArray> &bytes);
     // Catches a change still on its way, then archives the version waiting from outside.
     core::FileResult archiveOutsideVersion(int slot);
-    // What a save swapped out of the note's name: into the archive unless it is the version last read.
+    // What a save swapped out of the note's name, or a removal moved away: into the archive unless it
+    // is the version last read.
     core::DisplacedOutcome takeInDisplaced(int slot, const QByteArray &old);
     void tellWritten(int slot, const std::optional<QByteArray> &bytes);
     // The file as the slot's saved text: the text kept only while it is short (decoded from the

@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <QFileInfo>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 void put(const QString &path, const QByteArray &bytes)
 {
@@ -21,6 +25,35 @@ QByteArray get(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+// The archive's records, newest first, each as its importance and text.
+QStringList archivedNotes(const core::DataFolder &folder)
+{
+    QStringList notes;
+    for (int n = 1;; ++n) {
+        core::ShownNote shown;
+        const core::ReadOutcome outcome = core::readArchiveFile(folder, n, &shown);
+        if (outcome.noFile || outcome.readError)
+            break;
+        notes << QString::number(shown.record.importance) + QLatin1Char(' ') + shown.text.value_or(QString());
+        if (outcome.atEnd)
+            break;
+    }
+    return notes;
+}
+
+// As a sync tool puts a version it received in place: written beside, then renamed over the name.
+void arrive(const QString &path, const QByteArray &bytes)
+{
+    const QString received = QFileInfo(path).dir().filePath(QStringLiteral(".syncthing.tmp"));
+    put(received, bytes);
+#ifdef Q_OS_WIN
+    QVERIFY(::MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(received).utf16()),
+                          reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()), MOVEFILE_REPLACE_EXISTING));
+#else
+    QCOMPARE(std::rename(QFile::encodeName(received).constData(), QFile::encodeName(path).constData()), 0);
+#endif
 }
 } // namespace
 
@@ -118,6 +151,74 @@ private slots:
         QVERIFY(notes.save(2, QStringLiteral("saved again")));
         QCOMPARE(archived.count(), 1);
         QVERIFY(!core::readArchiveFile(folder, 2, &shown).atEnd);
+    }
+
+    // A version renamed into place after a delete's (or an empty save's) last look and before its
+    // removal: the removal moves it aside, keeps it in the archive, and the note is gone. The
+    // version last read goes quietly; with the archive full, what came in stays hidden.
+    void removalKeepsAVersionThatArrivesMeanwhile_data()
+    {
+        QTest::addColumn<bool>("emptySave"); // else the note is deleted with its text shown
+        QTest::addColumn<bool>("arrives");
+        QTest::addColumn<bool>("archiveFull");
+        QTest::newRow("delete") << false << true << false;
+        QTest::newRow("empty save") << true << true << false;
+        QTest::newRow("delete, nothing arrives") << false << false << false;
+        QTest::newRow("empty save, nothing arrives") << true << false << false;
+        QTest::newRow("empty save, the archive full") << true << true << true;
+    }
+
+    void removalKeepsAVersionThatArrivesMeanwhile()
+    {
+        QFETCH(bool, emptySave);
+        QFETCH(bool, arrives);
+        QFETCH(bool, archiveFull);
+        QTemporaryDir dir;
+        const core::DataFolder folder(dir.path());
+        const QString note = dir.filePath(QStringLiteral("Memovane 3.txt"));
+        const QString temporary = dir.filePath(QStringLiteral(".Memovane 3.txt.saving"));
+        const QByteArray theirs("0\r\n0\r\n2\r\n1200\r\n1200\r\nfrom elsewhere");
+        put(note, "0\r\n0\r\n0\r\n1200\r\n1200\r\nread here");
+        NoteSlots notes(folder);
+        notes.load();
+        QSignalSpy archived(&notes, &NoteSlots::outsideVersionArchived);
+        int looks = 0;
+        core::setWriteFaultHook([&](const QString &path, QString *reason) {
+            if (path == note && looks++ == 0 && arrives)
+                arrive(note, theirs);
+            if (path == core::archiveFilePath(folder) && archiveFull) {
+                *reason = QStringLiteral("No space left on device");
+                return false;
+            }
+            return true;
+        });
+        const core::FileResult result = emptySave ? notes.save(2, QString()) : notes.deleteNote(2, QStringLiteral("read here"));
+        core::setWriteFaultHook(nullptr);
+        QCOMPARE(looks, 1);
+        QCOMPARE(get(note), QByteArray("<none>"));
+        if (archiveFull) {
+            QVERIFY(!result);
+            QVERIFY2(result.error.contains(QStringLiteral(".Memovane 3.txt.saving")), qPrintable(result.error));
+            QVERIFY2(result.error.contains(QStringLiteral("No space left on device")), qPrintable(result.error));
+            QCOMPARE(get(temporary), theirs);
+            QCOMPARE(archived.count(), 0);
+            QVERIFY(!QFileInfo::exists(core::archiveFilePath(folder)));
+            // With room again, the next removal takes care of it first.
+            QVERIFY(notes.save(2, QString()));
+            QCOMPARE(archived.count(), 1);
+            QVERIFY(!QFileInfo::exists(temporary));
+            return;
+        }
+        QVERIFY2(result, qPrintable(result.error));
+        QVERIFY(!QFileInfo::exists(temporary));
+        QCOMPARE(archived.count(), arrives ? 1 : 0);
+        QStringList expected;
+        if (arrives)
+            expected << QStringLiteral("2 from elsewhere\r\n");
+        if (!emptySave)
+            expected << QStringLiteral("0 read here\r\n");
+        QCOMPARE(archivedNotes(folder), expected);
+        QVERIFY(!notes.hasNote(2));
     }
 
     // An archive another machine's tool renamed into place while a deletion was written: its

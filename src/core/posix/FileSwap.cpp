@@ -38,4 +38,19 @@ Swap swapIntoPlace(const QByteArray &temporary, const QByteArray &target)
     return ::rename(temporary.constData(), target.constData()) == 0 ? Swap::Replaced : Swap::Failed;
 }
 
+bool renameToFreeName(const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (!unsupported(errno))
+        return false;
+    // The name was free a moment ago: only the program's own temporary could take it meanwhile.
+    struct stat st = {};
+    if (::lstat(to.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+
 } // namespace core

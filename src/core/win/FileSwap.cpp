@@ -24,4 +24,14 @@ Swap swapIntoPlace(const QByteArray &temporary, const QByteArray &target)
     return Swap::Failed;
 }
 
+// Without MOVEFILE_REPLACE_EXISTING a move never takes a name that is in use.
+bool renameToFreeName(const QByteArray &from, const QByteArray &to)
+{
+    if (::MoveFileExW(win::nativePath(QFile::decodeName(from)).c_str(), win::nativePath(QFile::decodeName(to)).c_str(),
+                      MOVEFILE_WRITE_THROUGH))
+        return true;
+    errno = win::errnoFor(::GetLastError());
+    return false;
+}
+
 } // namespace core
