@@ -343,16 +343,25 @@ void journalRate(qsizetype size, int seconds)
     journal->discardAll();
 }
 
-QByteArray archiveOf(int records)
+// Written a few hundred records at a time: a buffer of the whole file, freed before the window
+// opens, would still move glibc's mmap threshold up to its size, and the window's memory would
+// then be measured in a heap that keeps what it frees.
+void writeArchive(const QString &path, int records)
 {
-    QByteArray bytes;
-    bytes.reserve(qsizetype(records) * 110);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    QByteArray part;
     for (int i = 0; i < records; ++i) {
         const NoteRecord r{qint16(i % 8), qint16(i % 3), qint16(i % 4), qint16(i % 15000), qint16(i % 9000)};
-        bytes += core::formatRecord(QStringLiteral("3/5/24 at 2:07:37 PM"), r,
-                                    QStringLiteral("Note %1: call the plumber\r\nbuy milk on the way home").arg(i));
+        part += core::formatRecord(QStringLiteral("3/5/24 at 2:07:37 PM"), r,
+                                   QStringLiteral("Note %1: call the plumber\r\nbuy milk on the way home").arg(i));
+        if (part.size() > 32 * 1024 || i == records - 1) {
+            if (f.write(part) != part.size())
+                qFatal("cannot write %s", qPrintable(path));
+            part.clear();
+        }
     }
-    return bytes;
 }
 
 // The archive window walked from the newest record to the oldest, a click at a time; a step is
@@ -363,7 +372,7 @@ void archive(int records, int walkLimit)
 {
     Folder folder;
     const QString path = folder.file(QStringLiteral("Memovane Archive.txt"));
-    writeFile(path, archiveOf(records)); // not held: the window's memory is what is measured
+    writeArchive(path, records);
     const long rssBefore = statusKb("VmRSS:");
     auto notes = folder.makeSlots();
     {
@@ -371,19 +380,23 @@ void archive(int records, int walkLimit)
         window->show();
         QCoreApplication::processEvents();
         auto *older = window->findChild<QPushButton *>(QStringLiteral("olderButton"));
-        std::vector<double> steps;
+        // The first and the last ten steps only: a time kept for each of 100,000 steps would be
+        // the benchmark's own megabyte in the RSS it reports.
+        std::vector<double> first, last(10);
         const int walk = std::min(records - 1, walkLimit);
         const double start = nowUs();
         for (int i = 0; i < walk; ++i) {
             const double t = nowUs();
             older->click();
-            steps.push_back(nowUs() - t);
+            const double step = nowUs() - t;
+            if (first.size() < 10)
+                first.push_back(step);
+            last[size_t(i) % last.size()] = step;
         }
         const double walked = nowUs() - start;
+        last.resize(std::min<size_t>(size_t(walk), last.size()));
         if (walk == records - 1 && window->position() != records)
             qFatal("the walk ended at %d of %d", window->position(), records);
-        const std::vector<double> first(steps.begin(), steps.begin() + std::min<size_t>(steps.size(), 10));
-        const std::vector<double> last(steps.end() - std::min<size_t>(steps.size(), 10), steps.end());
         print("step_newest", median(first), "us");
         if (walk == records - 1) {
             print("step_oldest", median(last), "us");
