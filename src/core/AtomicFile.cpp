@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <limits>
@@ -149,6 +150,80 @@ QString temporaryInTheWay(const QString &temporary, int error)
     return QCoreApplication::translate("AtomicFile", "the hidden temporary \"%1\" cannot be made: %2").arg(name, errnoText(error));
 }
 
+// Closed when it goes out of scope.
+struct Descriptor {
+    int fd = -1;
+    Descriptor() = default;
+    explicit Descriptor(int from) : fd(from) {}
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+#ifdef Q_OS_WIN
+// Windows swaps no names: no write has a swapped-out version to judge.
+bool unchangedSince(int, const FileStatus &)
+{
+    return false;
+}
+bool isVersion(const QByteArray &, const FileStatus &)
+{
+    return false;
+}
+#else
+bool sameTime(const timespec &a, const timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Nothing written to the open file since `before` was taken: any write, or change of mode, moves
+// its change time.
+bool unchangedSince(int fd, const FileStatus &before)
+{
+    FileStatus now = {};
+    return statusOf(fd, &now) == 0 && now.st_size == before.st_size && sameTime(now.st_mtim, before.st_mtim) &&
+           sameTime(now.st_ctim, before.st_ctim);
+}
+
+// The file under `name` is the one `before` was taken of, with the same content: the same inode,
+// size and time of the last write (its change time moved with the swap itself).
+bool isVersion(const QByteArray &name, const FileStatus &before)
+{
+    struct stat st = {};
+    return ::lstat(name.constData(), &st) == 0 && st.st_dev == before.st_dev && st.st_ino == before.st_ino &&
+           st.st_size == before.st_size && sameTime(st.st_mtim, before.st_mtim);
+}
+#endif
+
+// The whole file from its first byte, whatever the descriptor's position.
+bool readFromStart(int fd, QByteArray *content, QString *error)
+{
+    QByteArray bytes;
+    char chunk[16 * 1024];
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        *error = errnoText(errno);
+        return false;
+    }
+    for (;;) {
+        const auto n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *error = errnoText(errno);
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.append(chunk, n);
+    }
+    *content = std::move(bytes);
+    return true;
+}
+
 // A handover of a displaced version in a write, and of its rewrite in turn, is not repeated for ever.
 constexpr int MostRewrites = 4;
 
@@ -218,54 +293,63 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
 
     if (!replacement.write(first))
         return failed();
-    // What the name holds once placed, for the handover of a displaced version.
-    QByteArray written = displaced ? first : QByteArray();
+    // The file copied from stays open until the swap is judged, so that its inode is not reused.
+    Descriptor source;
+    FileStatus copied = {};
+    bool copiedFile = false;
     if (!copyFrom.isEmpty()) {
         ReadResult opened;
-        const int old = openForReading(copyFrom, &opened, -1);
-        if (old < 0 && opened.status != ReadResult::Status::Missing)
+        source.fd = openForReading(copyFrom, &opened, -1);
+        if (source.fd < 0 && opened.status != ReadResult::Status::Missing)
             return saveFailure(path, opened.error);
-        if (old >= 0) {
-            QByteArray chunk(1 << 20, Qt::Uninitialized);
-            for (;;) {
-                const ssize_t n = ::read(old, chunk.data(), size_t(chunk.size()));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n < 0) {
-                    const QString reason = errnoText(errno);
-                    ::close(old);
-                    return saveFailure(path, reason);
-                }
-                if (n == 0)
-                    break;
-                if (!replacement.write(QByteArrayView(chunk.constData(), n))) {
-                    ::close(old);
-                    return failed();
-                }
-                if (displaced)
-                    written += QByteArrayView(chunk.constData(), n);
-            }
-            ::close(old);
-        }
+        if (source.fd >= 0 && statusOf(source.fd, &copied) != 0)
+            return saveFailure(path, errnoText(errno));
+        if (source.fd >= 0 && !replacement.append(source.fd))
+            return failed();
+        copiedFile = source.fd >= 0;
+#ifdef Q_OS_WIN
+        // Windows moves nothing over a file that is open, and swaps no names: nothing is judged
+        // after the move.
+        if (source.fd >= 0)
+            ::close(std::exchange(source.fd, -1));
+#endif
     }
     // Where a full disk would stop it at the latest; a test may also change the file here, as a
     // sync tool can at any moment.
     if (QString reason; injectedFailure(path, &reason))
         return saveFailure(path, reason);
+    // What this write placed is read back only for a version that came in meanwhile (below).
+    const Descriptor placed(displaced && copiedFile ? replacement.openToReadBack() : -1);
     bool swappedOut = false;
-    if (!replacement.flush() || !replacement.close() ||
-        !(displaced ? replacement.swapIn(&swappedOut) : replacement.place()))
+    if (!replacement.flush() || !replacement.close())
+        return failed();
+    const bool sourceStill = source.fd >= 0 && unchangedSince(source.fd, copied);
+    if (!(displaced ? replacement.swapIn(&swappedOut) : replacement.place()))
         return failed();
     // Until the folder is flushed, a power cut can bring back the old name's entry.
     if (!syncFolder(QFileInfo(file).absolutePath()))
         return saveFailure(path, errnoText(errno));
     if (!swappedOut)
         return {};
+    // Most often what was swapped out is the very file copied from, unchanged: nothing of it is
+    // missing from the new version.
+    if (sourceStill && isVersion(temporaryName, copied)) {
+        ::unlink(temporaryName.constData());
+        // Its last descriptor is this one: the file system frees its blocks when it closes, some
+        // milliseconds for a large archive, which a worker spends instead of the caller.
+        QThreadPool::globalInstance()->start([fd = std::exchange(source.fd, -1)] { ::close(fd); });
+        return {};
+    }
 
     QByteArray old;
     QString why;
     if (!readWholeFile(temporary, &old, &why))
         return saveFailure(path, temporaryInTheWay(temporary, EIO) + QLatin1String(" (") + why + QLatin1Char(')'));
+    // What the name holds now, for the handover: read back from the placed version itself where
+    // the system lets it, else from the name.
+    QByteArray written = first;
+    if (copiedFile && !(placed.fd >= 0 ? readFromStart(placed.fd, &written, &why) : readWholeFile(file, &written, &why)))
+        return saveFailure(path, why);
     const DisplacedOutcome outcome = displaced(old, written);
     if (!outcome.result)
         return outcome.result;

@@ -38,7 +38,12 @@ public:
     };
     bool open(Start start, mode_t newFileMode);
     bool write(QByteArrayView bytes);
+    // Writes the rest of the open file `from` (read to its end) after what is written so far.
+    bool append(int from);
     bool flush();
+    // A descriptor that reads this version back whatever name it has later, from now on the
+    // caller's to close; -1 where the system gives none. Only before close().
+    int openToReadBack() const;
     // Names an unnamed file and lets the descriptor go.
     bool close();
     // The temporary takes the target's name.

@@ -17,6 +17,7 @@ class FileReplace : public QObject {
 private slots:
     void replace_data();
     void replace();
+    void prependKeepsTheOldBytes_data();
     void prependKeepsTheOldBytes();
     void replacedAndRemovedWhileOpen();
 };
@@ -91,12 +92,24 @@ void FileReplace::replace()
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+void FileReplace::prependKeepsTheOldBytes_data()
+{
+    QTest::addColumn<QByteArray>("older");
+    // Bytes that no decoding would give back unchanged: a lone CR, a NUL, invalid UTF-8.
+    const QByteArray odd = QByteArray("\x01\r\nold\rline\r\n\xE9\xFF", 14) + QByteArray(1, '\0') + "end";
+    QTest::newRow("a few bytes") << odd;
+    // Copied a megabyte at a time behind a front of another length: every part lands where it belongs.
+    QByteArray large;
+    for (int i = 0; large.size() < 3 * 1024 * 1024 + 17; ++i)
+        large += QByteArray::number(i) + (i % 3 ? "\r\n" : "\r") + odd;
+    QTest::newRow("over three megabytes") << large;
+}
+
 void FileReplace::prependKeepsTheOldBytes()
 {
+    QFETCH(QByteArray, older);
     QTemporaryDir dir;
     const QString archive = dir.filePath(QStringLiteral("Memovane Archive.txt"));
-    // Bytes that no decoding would give back unchanged: a lone CR, a NUL, invalid UTF-8.
-    const QByteArray older = QByteArray("\x01\r\nold\rline\r\n\xE9\xFF", 14) + QByteArray(1, '\0') + "end";
     QVERIFY(writeBytes(archive, older));
     QVERIFY(core::prependToFile(archive, "\x01\r\nnewer\r\n").ok);
     QCOMPARE(readAll(archive), QByteArray("\x01\r\nnewer\r\n") + older);

@@ -221,13 +221,21 @@ private slots:
         QVERIFY(!notes.hasNote(2));
     }
 
-    // An archive another machine's tool renamed into place while a deletion was written: its
-    // records are merged in front, and the one written here stays.
+    // An archive another machine's tool renamed into place while a deletion was written, or one
+    // written over in place: its records are merged in front, and the one written here stays.
+    void archiveArrivingMeanwhileIsMerged_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("renamed into place") << false;
+        QTest::newRow("written in place") << true;
+    }
+
     void archiveArrivingMeanwhileIsMerged()
     {
 #ifdef Q_OS_WIN
         QSKIP("Windows cannot swap two names in one step: a save moves its file over the name");
 #endif
+        QFETCH(bool, inPlace);
         QTemporaryDir dir;
         const core::DataFolder folder(dir.path());
         const QString archive = core::archiveFilePath(folder);
@@ -238,8 +246,12 @@ private slots:
         core::setWriteFaultHook([&](const QString &path, QString *) {
             if (path == archive && !arrived) {
                 arrived = true;
-                put(dir.filePath(QStringLiteral(".syncthing.tmp")), theirs + old);
-                std::rename(QFile::encodeName(dir.filePath(QStringLiteral(".syncthing.tmp"))).constData(), QFile::encodeName(archive).constData());
+                if (inPlace) {
+                    put(archive, theirs + old);
+                } else {
+                    put(dir.filePath(QStringLiteral(".syncthing.tmp")), theirs + old);
+                    std::rename(QFile::encodeName(dir.filePath(QStringLiteral(".syncthing.tmp"))).constData(), QFile::encodeName(archive).constData());
+                }
             }
             return true;
         });

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -81,6 +82,42 @@ bool Replacement::swapIn(bool *displaced)
     // The temporary's name is the displaced version's now, no longer this one's to remove.
     m_named = false;
     return true;
+}
+
+// A megabyte at a time, in a buffer mapped for the copy alone: from malloc, a megabyte freed would
+// raise glibc's mmap threshold and leave later large allocations in a heap that keeps them. Each
+// megabyte's writeback is started once it is written, so that the flush that follows waits for
+// little more than the last of them.
+bool Replacement::append(int from)
+{
+    constexpr size_t Chunk = size_t(1) << 20;
+    void *mapped = ::mmap(nullptr, Chunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return fail();
+    char *buffer = static_cast<char *>(mapped);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(from, buffer, Chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0 || fail();
+            break;
+        }
+        if (!write(QByteArrayView(buffer, n))) {
+            ok = false;
+            break;
+        }
+        ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    ::munmap(mapped, Chunk);
+    return ok;
+}
+
+int Replacement::openToReadBack() const
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+    return m_fd < 0 ? -1 : ::open(self.constData(), O_RDONLY | O_CLOEXEC);
 }
 
 bool writeAll(int fd, const char *data, qsizetype size)

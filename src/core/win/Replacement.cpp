@@ -81,6 +81,26 @@ bool Replacement::swapIn(bool *displaced)
     return place();
 }
 
+bool Replacement::append(int from)
+{
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const int n = ::_read(from, chunk.data(), unsigned(chunk.size()));
+        if (n < 0)
+            return fail();
+        if (n == 0)
+            return true;
+        if (!write(QByteArrayView(chunk.constData(), n)))
+            return false;
+    }
+}
+
+// Windows swaps no names, so a write never needs to read back what it placed.
+int Replacement::openToReadBack() const
+{
+    return -1;
+}
+
 bool writeAll(int fd, const char *data, qsizetype size)
 {
     const HANDLE h = handleOf(fd);
