@@ -6,15 +6,23 @@ namespace desktop {
 RequestBatch::RequestBatch()
 {
     m_next.setSingleShot(true);
-    QObject::connect(&m_next, &QTimer::timeout, &m_next, [this] { run(); });
+    // A coarse timer may fire up to 5 % early, which would raise the bar twice within the interval.
+    m_next.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_next, &QTimer::timeout, &m_next, [this] { runOrWait(); });
 }
 
 void RequestBatch::add(QObject *caller, Reply reply)
 {
     m_waiting.append({caller, std::move(reply)});
+    if (!m_next.isActive())
+        runOrWait();
+}
+
+void RequestBatch::runOrWait()
+{
     if (!m_lastRun.isValid() || m_lastRun.elapsed() >= InstanceServer::RaiseIntervalMs)
         run();
-    else if (!m_next.isActive())
+    else
         m_next.start(int(InstanceServer::RaiseIntervalMs - m_lastRun.elapsed()));
 }
 

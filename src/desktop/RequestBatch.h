@@ -24,6 +24,7 @@ public:
     void add(QObject *caller, Reply reply);
 
 private:
+    void runOrWait();
     void run();
 
     InstanceServer::Handler m_handler;
