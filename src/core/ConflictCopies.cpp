@@ -12,10 +12,10 @@
 namespace core {
 
 namespace {
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ConflictCopies", text);
-}
+// Declared so that lupdate files these texts under the context they are looked up in.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(ConflictCopies)
+};
 
 // The archive as it is now, empty when there is none; false with the reason when what is under
 // its name cannot be read.
@@ -86,20 +86,20 @@ void ConflictCopies::takeInArchiveCopy(const QString &name, Outcome *outcome)
     QByteArray theirs, ours;
     QString reason;
     if (!readWholeFile(copyPath, &theirs, &reason)) {
-        fail(tr("\"%1\" holds notes deleted on another machine, but it cannot be read (%2). It is left as it is.")
+        fail(Texts::tr("\"%1\" holds notes deleted on another machine, but it cannot be read (%2). It is left as it is.")
                        .arg(QDir::toNativeSeparators(copyPath), reason),
              outcome);
         return;
     }
     if (!readArchive(archivePath, &ours, &reason)) {
-        fail(tr("\"%1\" cannot be read (%2), so the notes deleted on another machine were left in \"%3\".")
+        fail(Texts::tr("\"%1\" cannot be read (%2), so the notes deleted on another machine were left in \"%3\".")
                        .arg(QDir::toNativeSeparators(archivePath), reason, QDir::toNativeSeparators(copyPath)),
              outcome);
         return;
     }
     const std::optional<QByteArray> merged = mergeArchiveCopy(ours, theirs);
     if (!merged) {
-        fail(tr("\"%1\" holds notes deleted on another machine, but it is damaged, so it was left as it is. "
+        fail(Texts::tr("\"%1\" holds notes deleted on another machine, but it is damaged, so it was left as it is. "
                       "Its notes can be read in any text editor.")
                        .arg(QDir::toNativeSeparators(copyPath)),
              outcome);
@@ -123,7 +123,7 @@ void ConflictCopies::takeInNoteCopy(const QString &name, int slot, const std::op
     QByteArray bytes, archive;
     QString reason;
     if (!readWholeFile(copyPath, &bytes, &reason)) {
-        fail(tr("Note %1 was also saved on another machine, in \"%2\", which cannot be read (%3). It is left as it is.")
+        fail(Texts::tr("Note %1 was also saved on another machine, in \"%2\", which cannot be read (%3). It is left as it is.")
                        .arg(numberOf(slot))
                        .arg(QDir::toNativeSeparators(copyPath), reason),
              outcome);
@@ -137,7 +137,7 @@ void ConflictCopies::takeInNoteCopy(const QString &name, int slot, const std::op
         return;
     }
     if (!readArchive(archivePath, &archive, &reason)) {
-        fail(tr("Note %1 was also saved on another machine, but the archive \"%2\" cannot be read (%3), so that "
+        fail(Texts::tr("Note %1 was also saved on another machine, but the archive \"%2\" cannot be read (%3), so that "
                       "version stays in \"%4\".")
                        .arg(numberOf(slot))
                        .arg(QDir::toNativeSeparators(archivePath), reason, QDir::toNativeSeparators(copyPath)),
@@ -147,7 +147,7 @@ void ConflictCopies::takeInNoteCopy(const QString &name, int slot, const std::op
     if (!holdsRecord(archive, *record)) {
         const FileResult written = prependToFile(archivePath, *record, takeInDisplacedArchive);
         if (!written) {
-            fail(tr("Note %1 was also saved on another machine, and that version could not be put into the "
+            fail(Texts::tr("Note %1 was also saved on another machine, and that version could not be put into the "
                           "archive, so it stays in \"%2\".\n\n%3")
                            .arg(numberOf(slot))
                            .arg(QDir::toNativeSeparators(copyPath), written.error),

@@ -22,10 +22,10 @@ constexpr QByteArrayView Magic = "Memovane journal\r\n";
 // The same with one more header line after the number: the version of the note's file it began from.
 constexpr QByteArrayView MagicWithBase = "Memovane journal 2\r\n";
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("NoteJournal", text);
-}
+// Declared so that lupdate files these texts under the context they are looked up in.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(NoteJournal)
+};
 
 QString temporaryName(int slot)
 {
@@ -41,7 +41,7 @@ QString JournalFile::fileName(int slot)
 FileResult JournalFile::writeFailure(const QString &path, int error)
 {
     return FileResult::failure(
-        tr("\"%1\" could not be written: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))));
+        Texts::tr("\"%1\" could not be written: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))));
 }
 
 JournalFile::JournalFile(const DataFolder &folder, int slot)
@@ -277,13 +277,13 @@ std::optional<JournalFile::Entry> JournalFile::decode(int slot, const QByteArray
     };
     const bool withBase = bytes.startsWith(MagicWithBase);
     if (!withBase && !bytes.startsWith(Magic))
-        return fail(tr("not a journal of Memovane"));
+        return fail(Texts::tr("not a journal of Memovane"));
     qsizetype pos = withBase ? MagicWithBase.size() : Magic.size();
     QByteArray fields[4]; // the number, [the base,] the length, the checksum
     for (int i = 0; i < (withBase ? 4 : 3); ++i) {
         const qsizetype end = bytes.indexOf("\r\n", pos);
         if (end < 0)
-            return fail(tr("cut short"));
+            return fail(Texts::tr("cut short"));
         fields[i] = bytes.mid(pos, end - pos);
         pos = end + 2;
     }
@@ -292,7 +292,7 @@ std::optional<JournalFile::Entry> JournalFile::decode(int slot, const QByteArray
         base = std::exchange(fields[1], fields[2]);
         fields[2] = fields[3];
         if (base != "-" && base.size() != 64)
-            return fail(tr("its header is damaged"));
+            return fail(Texts::tr("its header is damaged"));
     }
     bool numberOk = false, lengthOk = false;
     const int number = fields[0].toInt(&numberOk);
@@ -300,16 +300,16 @@ std::optional<JournalFile::Entry> JournalFile::decode(int slot, const QByteArray
     const bool sha1 = fields[2].size() == 40;
     quint32 checksum = 0;
     if (!numberOk || !lengthOk || length < 0 || (!sha1 && !toChecksum(fields[2], &checksum)))
-        return fail(tr("its header is damaged"));
+        return fail(Texts::tr("its header is damaged"));
     if (number != numberOf(slot))
-        return fail(tr("it belongs to note %1").arg(number));
+        return fail(Texts::tr("it belongs to note %1").arg(number));
     if (bytes.size() - pos < length)
-        return fail(tr("cut short"));
+        return fail(Texts::tr("cut short"));
     if (sha1 && bytes.size() - pos > length)
-        return fail(tr("it has bytes after its end"));
+        return fail(Texts::tr("it has bytes after its end"));
     const QByteArrayView body = QByteArrayView(bytes).sliced(pos, length);
     if (sha1 ? QCryptographicHash::hash(body, QCryptographicHash::Sha1).toHex() != fields[2] : crc32c(body) != checksum)
-        return fail(tr("its checksum does not match"));
+        return fail(Texts::tr("its checksum does not match"));
     // The checksum vouches for the bytes, not for what they are: the body must be as encode()
     // writes it, five whole numbers of 16 bits and the text in UTF-8.
     Entry entry{slot, {}, {}, {}};
@@ -322,14 +322,14 @@ std::optional<JournalFile::Entry> JournalFile::decode(int slot, const QByteArray
         bool ok = false;
         const int number = line.toInt(&ok);
         if (end < 0 || !ok || number < -32768 || number > 32767 || QByteArray::number(number) != line)
-            return fail(tr("its body is not a note"));
+            return fail(Texts::tr("its body is not a note"));
         *value = qint16(number);
         at = end + 2;
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(body.sliced(at));
     if (utf8.hasError())
-        return fail(tr("its body is not a note"));
+        return fail(Texts::tr("its body is not a note"));
     entry.text = withEdits(text, bytes, pos + length, checksum);
     entry.base = base;
     return entry;
@@ -354,7 +354,7 @@ JournalFile::Scan JournalFile::scan(const DataFolder &folder)
                               std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
         const std::optional<int> slot = numbered ? slotOf(digits.toInt()) : std::nullopt;
         if (!slot || fileName(*slot) != file) {
-            found.damaged.append({file, tr("no note has this number")});
+            found.damaged.append({file, Texts::tr("no note has this number")});
             continue;
         }
         QByteArray bytes;

@@ -19,10 +19,10 @@ namespace desktop {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("FolderLock", text);
-}
+// Declared so that lupdate files these texts under the context they are looked up in.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(FolderLock)
+};
 
 QString errnoText(int error)
 {
@@ -67,7 +67,7 @@ Attempt lockThroughFolder(const QString &folder)
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        return unavailable(tr("the folder \"%1\" cannot be opened: %2").arg(QDir::toNativeSeparators(folder), errnoText(error)));
+        return unavailable(Texts::tr("the folder \"%1\" cannot be opened: %2").arg(QDir::toNativeSeparators(folder), errnoText(error)));
     }
     const int error = lockNow(fd);
     if (error == 0)
@@ -97,27 +97,27 @@ Attempt lockThroughFile(const QString &path)
             fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); // a read-only folder
         if (fd < 0) {
             const int error = errno;
-            return unavailable(error == ELOOP ? tr("\"%1\" is a link, not a file").arg(shown)
-                                              : tr("\"%1\" cannot be opened: %2").arg(shown, errnoText(error)));
+            return unavailable(error == ELOOP ? Texts::tr("\"%1\" is a link, not a file").arg(shown)
+                                              : Texts::tr("\"%1\" cannot be opened: %2").arg(shown, errnoText(error)));
         }
         struct stat opened = {};
         if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
             ::close(fd);
-            return unavailable(tr("\"%1\" is not a file").arg(shown));
+            return unavailable(Texts::tr("\"%1\" is not a file").arg(shown));
         }
         const int error = lockNow(fd);
         if (error != 0) {
             ::close(fd);
             if (error == EWOULDBLOCK)
                 return held();
-            return unavailable(tr("\"%1\" cannot be locked: %2").arg(shown, errnoText(error)));
+            return unavailable(Texts::tr("\"%1\" cannot be locked: %2").arg(shown, errnoText(error)));
         }
         struct stat named = {};
         if (::lstat(name.constData(), &named) == 0 && sameFile(named, opened))
             return taken(fd);
         ::close(fd);
     }
-    return unavailable(tr("\"%1\" is replaced again and again").arg(shown));
+    return unavailable(Texts::tr("\"%1\" is replaced again and again").arg(shown));
 }
 
 } // namespace
@@ -128,7 +128,7 @@ FolderLock::State FolderLock::tryLock()
         return State::Taken;
     m_reason.clear();
     if (m_path.isEmpty()) {
-        m_reason = tr("there is no data folder");
+        m_reason = Texts::tr("there is no data folder");
         return State::Unavailable;
     }
     Attempt attempt = unavailable(QString());
@@ -161,7 +161,7 @@ FolderLock::Check FolderLock::check()
     unlock();
     const Attempt again = lockThroughFile(m_path);
     if (again.state != State::Taken) {
-        m_reason = again.state == State::Held ? tr("another copy locked the file that took its place") : again.reason;
+        m_reason = again.state == State::Held ? Texts::tr("another copy locked the file that took its place") : again.reason;
         return Check::Lost;
     }
     m_handle = again.fd;
