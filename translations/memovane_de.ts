@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>ArchiveMerge</name>
+    <message>
+        <source>Another version of the archive came in while it was written, and it is damaged, so it was kept as it is, in the hidden file &quot;.Memovane Archive.txt.saving&quot;.</source>
+        <translation>Während das Archiv geschrieben wurde, kam eine andere Fassung davon an, und sie ist beschädigt. Deshalb wurde sie unverändert in der versteckten Datei „.Memovane Archive.txt.saving“ aufbewahrt.</translation>
+    </message>
+</context>
+<context>
     <name>ArchiveWindow</name>
     <message>
         <source>Notes from the Past</source>
@@ -106,6 +113,38 @@
         <source>&quot;%1&quot; could not be deleted: %2</source>
         <translation>„%1“ konnte nicht gelöscht werden: %2</translation>
     </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>es ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is a pipe, not a file</source>
+        <translation>es ist eine Pipe, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is a device, not a file</source>
+        <translation>es ist ein Gerät, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>es ist keine Datei</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MB, more than any note</source>
+        <translation>es ist größer als %1 MB, mehr als jede Notiz</translation>
+    </message>
+    <message>
+        <source>the text is larger than %1 MB, more than a note can hold</source>
+        <translation>der Text ist größer als %1 MB, mehr als eine Notiz fassen kann</translation>
+    </message>
+    <message>
+        <source>it kept changing while it was written; the version it replaced is kept in &quot;%1&quot;</source>
+        <translation>die Datei änderte sich immer wieder, während sie geschrieben wurde; die Fassung, die sie ersetzt hat, wird in „%1“ aufbewahrt</translation>
+    </message>
+    <message>
+        <source>the version it moved away is kept in the hidden &quot;%1&quot;</source>
+        <translation>die Fassung, die dabei beiseitegelegt wurde, wird in der versteckten Datei „%1“ aufbewahrt</translation>
+    </message>
 </context>
 <context>
     <name>BarWindow</name>
@@ -122,16 +161,8 @@
         <translation>Notizen öffnen oder schließen</translation>
     </message>
     <message>
-        <source>Note %1</source>
-        <translation>Notiz %1</translation>
-    </message>
-    <message>
         <source>Shows if there is a note, and what the importance is.</source>
         <translation>Zeigt, ob es die Notiz gibt und wie wichtig sie ist.</translation>
-    </message>
-    <message>
-        <source>Note %1 light</source>
-        <translation>Anzeige für Notiz %1</translation>
     </message>
     <message>
         <source>These notes could not be saved:
@@ -251,6 +282,48 @@ Ist MEMOVANE_DATA_DIR gesetzt, nennt es stattdessen den Ordner dafür.
     </message>
 </context>
 <context>
+    <name>ConflictCopies</name>
+    <message>
+        <source>&quot;%1&quot; holds notes deleted on another machine, but it cannot be read (%2). It is left as it is.</source>
+        <translation>„%1“ enthält auf einem anderen Rechner gelöschte Notizen, kann aber nicht gelesen werden (%2). Die Datei bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read (%2), so the notes deleted on another machine were left in &quot;%3&quot;.</source>
+        <translation>„%1“ kann nicht gelesen werden (%2), deshalb blieben die auf einem anderen Rechner gelöschten Notizen in „%3“.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds notes deleted on another machine, but it is damaged, so it was left as it is. Its notes can be read in any text editor.</source>
+        <translation>„%1“ enthält auf einem anderen Rechner gelöschte Notizen, ist aber beschädigt und blieb deshalb, wie es ist. Seine Notizen lassen sich in jedem Texteditor lesen.</translation>
+    </message>
+    <message>
+        <source>Note %1 was also saved on another machine, in &quot;%2&quot;, which cannot be read (%3). It is left as it is.</source>
+        <translation>Notiz %1 wurde auch auf einem anderen Rechner gespeichert, in „%2“, das nicht gelesen werden kann (%3). Die Datei bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>Note %1 was also saved on another machine, but the archive &quot;%2&quot; cannot be read (%3), so that version stays in &quot;%4&quot;.</source>
+        <translation>Notiz %1 wurde auch auf einem anderen Rechner gespeichert, aber das Archiv „%2“ kann nicht gelesen werden (%3), deshalb bleibt diese Fassung in „%4“.</translation>
+    </message>
+    <message>
+        <source>Note %1 was also saved on another machine, and that version could not be put into the archive, so it stays in &quot;%2&quot;.
+
+%3</source>
+        <translation>Notiz %1 wurde auch auf einem anderen Rechner gespeichert, und diese Fassung konnte nicht ins Archiv gelegt werden. Deshalb bleibt sie in „%2“.
+
+%3</translation>
+    </message>
+</context>
+<context>
+    <name>ConflictNotice</name>
+    <message>
+        <source>Note %1 was saved on this machine and on another one at the same moment. One version is the note now; the other is in the archive of deleted notes (the bar&apos;s archive button), dated %2.</source>
+        <translation>Notiz %1 wurde im selben Moment auf diesem und auf einem anderen Rechner gespeichert. Eine Fassung ist jetzt die Notiz, die andere liegt im Archiv der gelöschten Notizen (Archivknopf der Leiste), mit dem Datum %2.</translation>
+    </message>
+    <message>
+        <source>Memovane</source>
+        <translation>Memovane</translation>
+    </message>
+</context>
+<context>
     <name>DataFolder</name>
     <message>
         <source>Memovane is installed, so it now keeps your notes in your data folder, &quot;%1&quot;. The notes it had kept beside the program, in &quot;%2&quot;, were moved there.</source>
@@ -304,6 +377,10 @@ Ist MEMOVANE_DATA_DIR gesetzt, nennt es stattdessen den Ordner dafür.
         <source>The folder &quot;%1&quot; cannot be created: %2.</source>
         <translation>Der Ordner „%1“ lässt sich nicht anlegen: %2.</translation>
     </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be created.</source>
+        <translation>Der Ordner „%1“ lässt sich nicht anlegen.</translation>
+    </message>
 </context>
 <context>
     <name>DesktopEntry</name>
@@ -321,6 +398,41 @@ Ist MEMOVANE_DATA_DIR gesetzt, nennt es stattdessen den Ordner dafür.
         <source>Keep up to 20 notes on the desktop, above other windows</source>
         <comment>Comment</comment>
         <translation>Bis zu 20 Notizen auf dem Bildschirm, über anderen Fenstern</translation>
+    </message>
+</context>
+<context>
+    <name>FolderLock</name>
+    <message>
+        <source>the folder &quot;%1&quot; cannot be opened: %2</source>
+        <translation>der Ordner „%1“ lässt sich nicht öffnen: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a link, not a file</source>
+        <translation>„%1“ ist ein Link, keine Datei</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be opened: %2</source>
+        <translation>„%1“ lässt sich nicht öffnen: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a file</source>
+        <translation>„%1“ ist keine Datei</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be locked: %2</source>
+        <translation>„%1“ lässt sich nicht sperren: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is replaced again and again</source>
+        <translation>„%1“ wird immer wieder ersetzt</translation>
+    </message>
+    <message>
+        <source>there is no data folder</source>
+        <translation>es gibt keinen Datenordner</translation>
+    </message>
+    <message>
+        <source>another copy locked the file that took its place</source>
+        <translation>eine andere Kopie hat die Datei gesperrt, die an ihre Stelle trat</translation>
     </message>
 </context>
 <context>
@@ -344,6 +456,18 @@ Ist MEMOVANE_DATA_DIR gesetzt, nennt es stattdessen den Ordner dafür.
     <message>
         <source>Memovane</source>
         <translation>Memovane</translation>
+    </message>
+    <message>
+        <source>These notes were brought back with unsaved typing found in the data folder, where an older version of Memovane kept it, or where it came from another machine through the shared folder: %1. They are not saved until you save them; that typing is now kept on this machine only.</source>
+        <translation>Diese Notizen wurden mit ungespeicherten Eingaben wiederhergestellt, die im Datenordner lagen, wo eine ältere Version von Memovane sie aufbewahrt hatte oder wohin sie über den gemeinsamen Ordner von einem anderen Rechner kamen: %1. Sie sind erst gespeichert, wenn Sie sie speichern; diese Eingaben werden jetzt nur noch auf diesem Rechner aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Unsaved typing found in the data folder, for notes that were brought back already, was moved out of it, to:
+
+%1</source>
+        <translation>Ungespeicherte Eingaben aus dem Datenordner, für Notizen, die bereits wiederhergestellt waren, wurden aus ihm verschoben, nach:
+
+%1</translation>
     </message>
 </context>
 <context>
@@ -387,6 +511,10 @@ Ist MEMOVANE_DATA_DIR gesetzt, nennt es stattdessen den Ordner dafür.
         <source>no note has this number</source>
         <translation>es gibt keine Notiz mit dieser Nummer</translation>
     </message>
+    <message>
+        <source>its body is not a note</source>
+        <translation>sein Inhalt ist keine Notiz</translation>
+    </message>
 </context>
 <context>
     <name>NoteSlots</name>
@@ -413,6 +541,14 @@ Memovane leaves that file as it is.</source>
         <translation>%1
 
 Memovane lässt diese Datei, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>Note %1 was changed on another machine as it was saved or deleted here, and that version could not be put into the archive; it is kept in the hidden file &quot;%2&quot;.
+
+%3</source>
+        <translation>Notiz %1 wurde auf einem anderen Rechner geändert, während sie hier gespeichert oder gelöscht wurde, und diese Fassung konnte nicht ins Archiv gelegt werden; sie wird in der versteckten Datei „%2“ aufbewahrt.
+
+%3</translation>
     </message>
 </context>
 <context>
@@ -561,6 +697,14 @@ Die Notiz bleibt unverändert.</translation>
         <source>Memovane</source>
         <translation>Memovane</translation>
     </message>
+    <message>
+        <source>What you typed here is not yet safe from a crash: it cannot be written to the disk. Memovane keeps trying; saving the note keeps it safe.</source>
+        <translation>Was Sie hier getippt haben, ist noch nicht vor einem Absturz sicher: Es lässt sich nicht auf den Datenträger schreiben. Memovane versucht es weiter; wenn Sie die Notiz speichern, ist es sicher.</translation>
+    </message>
+    <message>
+        <source>Note %1 was deleted on another machine; the archive of deleted notes there holds it. What you see here stays open: save it to keep it as a note again.</source>
+        <translation>Notiz %1 wurde auf einem anderen Rechner gelöscht; das Archiv der gelöschten Notizen dort enthält sie. Was Sie hier sehen, bleibt geöffnet: Speichern Sie es, um es wieder als Notiz zu behalten.</translation>
+    </message>
 </context>
 <context>
     <name>SplashScreen</name>
@@ -614,6 +758,22 @@ Die Notiz bleibt unverändert.</translation>
     <message>
         <source>Memovane is already running with these notes, but it does not answer. Find its bar or close it, then start Memovane again.</source>
         <translation>Memovane läuft bereits mit diesen Notizen, antwortet aber nicht. Suchen Sie seine Leiste oder beenden Sie es und starten Sie Memovane dann erneut.</translation>
+    </message>
+    <message>
+        <source>The lock file &quot;%1&quot; of the data folder was removed or replaced while Memovane ran; it is locked again.</source>
+        <translation>Die Sperrdatei „%1“ des Datenordners wurde entfernt oder ersetzt, während Memovane lief; sie ist wieder gesperrt.</translation>
+    </message>
+    <message>
+        <source>The lock file &quot;%1&quot; of the data folder was replaced while Memovane ran, and it cannot be locked again (%2): another copy may work on the same notes.</source>
+        <translation>Die Sperrdatei „%1“ des Datenordners wurde ersetzt, während Memovane lief, und sie lässt sich nicht wieder sperren (%2): Eine andere Kopie arbeitet möglicherweise mit denselben Notizen.</translation>
+    </message>
+    <message>
+        <source>Memovane cannot lock its data folder &quot;%1&quot;, so it cannot make sure that no other copy works on the same notes: %2.
+
+Memovane ends without changing anything.</source>
+        <translation>Memovane kann seinen Datenordner „%1“ nicht sperren und daher nicht sicherstellen, dass keine andere Kopie mit denselben Notizen arbeitet: %2.
+
+Memovane wird beendet, ohne etwas zu ändern.</translation>
     </message>
 </context>
 <context>

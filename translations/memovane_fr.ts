@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>ArchiveMerge</name>
+    <message>
+        <source>Another version of the archive came in while it was written, and it is damaged, so it was kept as it is, in the hidden file &quot;.Memovane Archive.txt.saving&quot;.</source>
+        <translation>Une autre version de l’archive est arrivée pendant son écriture, et elle est endommagée&#xa0;; elle a donc été conservée telle quelle, dans le fichier caché «&#xa0;.Memovane Archive.txt.saving&#xa0;».</translation>
+    </message>
+</context>
+<context>
     <name>ArchiveWindow</name>
     <message>
         <source>Notes from the Past</source>
@@ -106,6 +113,38 @@
         <source>&quot;%1&quot; could not be deleted: %2</source>
         <translation>«&#xa0;%1&#xa0;» n’a pas pu être supprimé&#xa0;: %2</translation>
     </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>c’est un dossier, pas un fichier</translation>
+    </message>
+    <message>
+        <source>it is a pipe, not a file</source>
+        <translation>c’est un tube, pas un fichier</translation>
+    </message>
+    <message>
+        <source>it is a device, not a file</source>
+        <translation>c’est un périphérique, pas un fichier</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>ce n’est pas un fichier</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MB, more than any note</source>
+        <translation>il dépasse %1 Mo, plus que n’importe quelle note</translation>
+    </message>
+    <message>
+        <source>the text is larger than %1 MB, more than a note can hold</source>
+        <translation>le texte dépasse %1 Mo, plus qu’une note ne peut contenir</translation>
+    </message>
+    <message>
+        <source>it kept changing while it was written; the version it replaced is kept in &quot;%1&quot;</source>
+        <translation>il n’a cessé de changer pendant son écriture&#xa0;; la version qu’il a remplacée est conservée dans «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>the version it moved away is kept in the hidden &quot;%1&quot;</source>
+        <translation>la version qu’il a écartée est conservée dans le fichier caché «&#xa0;%1&#xa0;»</translation>
+    </message>
 </context>
 <context>
     <name>BarWindow</name>
@@ -122,16 +161,8 @@
         <translation>Ouvrir ou fermer les notes</translation>
     </message>
     <message>
-        <source>Note %1</source>
-        <translation>Note %1</translation>
-    </message>
-    <message>
         <source>Shows if there is a note, and what the importance is.</source>
         <translation>Indique si la note existe et quelle est son importance.</translation>
-    </message>
-    <message>
-        <source>Note %1 light</source>
-        <translation>Voyant de la note %1</translation>
     </message>
     <message>
         <source>These notes could not be saved:
@@ -250,16 +281,58 @@ Si MEMOVANE_DATA_DIR est défini, il désigne le dossier à utiliser à la place
     </message>
 </context>
 <context>
+    <name>ConflictCopies</name>
+    <message>
+        <source>&quot;%1&quot; holds notes deleted on another machine, but it cannot be read (%2). It is left as it is.</source>
+        <translation>«&#xa0;%1&#xa0;» contient des notes supprimées sur un autre ordinateur, mais ne peut pas être lu (%2). Il est laissé tel quel.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read (%2), so the notes deleted on another machine were left in &quot;%3&quot;.</source>
+        <translation>«&#xa0;%1&#xa0;» ne peut pas être lu (%2)&#xa0;; les notes supprimées sur un autre ordinateur ont donc été laissées dans «&#xa0;%3&#xa0;».</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds notes deleted on another machine, but it is damaged, so it was left as it is. Its notes can be read in any text editor.</source>
+        <translation>«&#xa0;%1&#xa0;» contient des notes supprimées sur un autre ordinateur, mais il est endommagé&#xa0;; il a donc été laissé tel quel. Ses notes peuvent être lues dans n’importe quel éditeur de texte.</translation>
+    </message>
+    <message>
+        <source>Note %1 was also saved on another machine, in &quot;%2&quot;, which cannot be read (%3). It is left as it is.</source>
+        <translation>La note %1 a aussi été enregistrée sur un autre ordinateur, dans «&#xa0;%2&#xa0;», qui ne peut pas être lu (%3). Il est laissé tel quel.</translation>
+    </message>
+    <message>
+        <source>Note %1 was also saved on another machine, but the archive &quot;%2&quot; cannot be read (%3), so that version stays in &quot;%4&quot;.</source>
+        <translation>La note %1 a aussi été enregistrée sur un autre ordinateur, mais l’archive «&#xa0;%2&#xa0;» ne peut pas être lue (%3)&#xa0;; cette version reste donc dans «&#xa0;%4&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Note %1 was also saved on another machine, and that version could not be put into the archive, so it stays in &quot;%2&quot;.
+
+%3</source>
+        <translation>La note %1 a aussi été enregistrée sur un autre ordinateur, et cette version n’a pas pu être placée dans les archives&#xa0;; elle reste donc dans «&#xa0;%2&#xa0;».
+
+%3</translation>
+    </message>
+</context>
+<context>
+    <name>ConflictNotice</name>
+    <message>
+        <source>Note %1 was saved on this machine and on another one at the same moment. One version is the note now; the other is in the archive of deleted notes (the bar&apos;s archive button), dated %2.</source>
+        <translation>La note %1 a été enregistrée au même moment sur cet ordinateur et sur un autre. L’une des versions est maintenant la note&#xa0;; l’autre se trouve dans les archives des notes supprimées (bouton d’archives de la barre), datée du %2.</translation>
+    </message>
+    <message>
+        <source>Memovane</source>
+        <translation>Memovane</translation>
+    </message>
+</context>
+<context>
     <name>DataFolder</name>
     <message>
         <source>Memovane is installed, so it now keeps your notes in your data folder, &quot;%1&quot;. The notes it had kept beside the program, in &quot;%2&quot;, were moved there.</source>
-        <translation>Memovane est installé : il range donc désormais vos notes dans votre dossier de données, « %1 ». Les notes qu’il rangeait à côté du programme, dans « %2 », y ont été déplacées.</translation>
+        <translation>Memovane est installé&#xa0;: il range donc désormais vos notes dans votre dossier de données, «&#xa0;%1&#xa0;». Les notes qu’il rangeait à côté du programme, dans «&#xa0;%2&#xa0;», y ont été déplacées.</translation>
     </message>
     <message>
         <source>These could not be moved and are still beside the program:
 
 %1</source>
-        <translation>Ces fichiers n’ont pas pu être déplacés et se trouvent toujours à côté du programme :
+        <translation>Ces fichiers n’ont pas pu être déplacés et se trouvent toujours à côté du programme&#xa0;:
 
 %1</translation>
     </message>
@@ -269,31 +342,31 @@ Si MEMOVANE_DATA_DIR est défini, il désigne le dossier à utiliser à la place
     </message>
     <message>
         <source>Create the folder, open to you alone (mkdir -m 700 &quot;%1&quot;), or set MEMOVANE_DATA_DIR to a folder of your own, and start Memovane again.</source>
-        <translation>Créez le dossier, accessible à vous seul (mkdir -m 700 « %1 »), ou définissez MEMOVANE_DATA_DIR sur un dossier à vous, puis relancez Memovane.</translation>
+        <translation>Créez le dossier, accessible à vous seul (mkdir -m 700 «&#xa0;%1&#xa0;»), ou définissez MEMOVANE_DATA_DIR sur un dossier à vous, puis relancez Memovane.</translation>
     </message>
     <message>
         <source>Memovane cannot keep its notes in &quot;%1&quot;: it is not a folder.</source>
-        <translation>Memovane ne peut pas ranger ses notes dans « %1 » : ce n’est pas un dossier.</translation>
+        <translation>Memovane ne peut pas ranger ses notes dans «&#xa0;%1&#xa0;»&#xa0;: ce n’est pas un dossier.</translation>
     </message>
     <message>
         <source>The data folder &quot;%1&quot; named by MEMOVANE_DATA_DIR belongs to another user, who could change or replace your notes there.</source>
-        <translation>Le dossier de données « %1 » désigné par MEMOVANE_DATA_DIR appartient à un autre utilisateur, qui pourrait y modifier ou remplacer vos notes.</translation>
+        <translation>Le dossier de données «&#xa0;%1&#xa0;» désigné par MEMOVANE_DATA_DIR appartient à un autre utilisateur, qui pourrait y modifier ou remplacer vos notes.</translation>
     </message>
     <message>
         <source>Other users can write to the data folder &quot;%1&quot; named by MEMOVANE_DATA_DIR, so they could change or replace your notes there.</source>
-        <translation>D’autres utilisateurs peuvent écrire dans le dossier de données « %1 » désigné par MEMOVANE_DATA_DIR : ils pourraient y modifier ou remplacer vos notes.</translation>
+        <translation>D’autres utilisateurs peuvent écrire dans le dossier de données «&#xa0;%1&#xa0;» désigné par MEMOVANE_DATA_DIR&#xa0;: ils pourraient y modifier ou remplacer vos notes.</translation>
     </message>
     <message>
         <source>Memovane cannot write to its data folder &quot;%1&quot;: %2.</source>
-        <translation>Memovane ne peut pas écrire dans son dossier de données « %1 » : %2.</translation>
+        <translation>Memovane ne peut pas écrire dans son dossier de données «&#xa0;%1&#xa0;»&#xa0;: %2.</translation>
     </message>
     <message>
         <source>Memovane cannot use its data folder &quot;%1&quot;: %2.</source>
-        <translation>Memovane ne peut pas utiliser son dossier de données « %1 » : %2.</translation>
+        <translation>Memovane ne peut pas utiliser son dossier de données «&#xa0;%1&#xa0;»&#xa0;: %2.</translation>
     </message>
     <message>
         <source>The data folder &quot;%1&quot; does not exist, and Memovane does not create it inside &quot;%2&quot;, where other users can write.</source>
-        <translation>Le dossier de données « %1 » n’existe pas, et Memovane ne le crée pas dans « %2 », où d’autres utilisateurs peuvent écrire.</translation>
+        <translation>Le dossier de données «&#xa0;%1&#xa0;» n’existe pas, et Memovane ne le crée pas dans «&#xa0;%2&#xa0;», où d’autres utilisateurs peuvent écrire.</translation>
     </message>
     <message>
         <source>The folder &quot;%1&quot; cannot be created: a file of that name is in the way.</source>
@@ -302,6 +375,10 @@ Si MEMOVANE_DATA_DIR est défini, il désigne le dossier à utiliser à la place
     <message>
         <source>The folder &quot;%1&quot; cannot be created: %2.</source>
         <translation>Le dossier «&#xa0;%1&#xa0;» ne peut pas être créé&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be created.</source>
+        <translation>Le dossier «&#xa0;%1&#xa0;» ne peut pas être créé.</translation>
     </message>
 </context>
 <context>
@@ -320,6 +397,41 @@ Si MEMOVANE_DATA_DIR est défini, il désigne le dossier à utiliser à la place
         <source>Keep up to 20 notes on the desktop, above other windows</source>
         <comment>Comment</comment>
         <translation>Jusqu’à 20 notes sur le bureau, au-dessus des autres fenêtres</translation>
+    </message>
+</context>
+<context>
+    <name>FolderLock</name>
+    <message>
+        <source>the folder &quot;%1&quot; cannot be opened: %2</source>
+        <translation>le dossier «&#xa0;%1&#xa0;» ne peut pas être ouvert&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a link, not a file</source>
+        <translation>«&#xa0;%1&#xa0;» est un lien, pas un fichier</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be opened: %2</source>
+        <translation>«&#xa0;%1&#xa0;» ne peut pas être ouvert&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a file</source>
+        <translation>«&#xa0;%1&#xa0;» n’est pas un fichier</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be locked: %2</source>
+        <translation>«&#xa0;%1&#xa0;» ne peut pas être verrouillé&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is replaced again and again</source>
+        <translation>«&#xa0;%1&#xa0;» est remplacé sans cesse</translation>
+    </message>
+    <message>
+        <source>there is no data folder</source>
+        <translation>il n’y a pas de dossier de données</translation>
+    </message>
+    <message>
+        <source>another copy locked the file that took its place</source>
+        <translation>une autre copie a verrouillé le fichier qui a pris sa place</translation>
     </message>
 </context>
 <context>
@@ -343,6 +455,18 @@ Si MEMOVANE_DATA_DIR est défini, il désigne le dossier à utiliser à la place
     <message>
         <source>Memovane</source>
         <translation>Memovane</translation>
+    </message>
+    <message>
+        <source>These notes were brought back with unsaved typing found in the data folder, where an older version of Memovane kept it, or where it came from another machine through the shared folder: %1. They are not saved until you save them; that typing is now kept on this machine only.</source>
+        <translation>Ces notes ont été rétablies avec une saisie non enregistrée trouvée dans le dossier de données, où une ancienne version de Memovane la conservait, ou bien où elle est arrivée d’un autre ordinateur par le dossier partagé&#xa0;: %1. Elles ne sont pas enregistrées tant que vous ne les enregistrez pas&#xa0;; cette saisie n’est plus conservée que sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Unsaved typing found in the data folder, for notes that were brought back already, was moved out of it, to:
+
+%1</source>
+        <translation>Une saisie non enregistrée trouvée dans le dossier de données, pour des notes déjà rétablies, a été déplacée hors de ce dossier, vers&#xa0;:
+
+%1</translation>
     </message>
 </context>
 <context>
@@ -386,6 +510,10 @@ Si MEMOVANE_DATA_DIR est défini, il désigne le dossier à utiliser à la place
         <source>no note has this number</source>
         <translation>aucune note ne porte ce numéro</translation>
     </message>
+    <message>
+        <source>its body is not a note</source>
+        <translation>son contenu n’est pas une note</translation>
+    </message>
 </context>
 <context>
     <name>NoteSlots</name>
@@ -412,6 +540,14 @@ Memovane leaves that file as it is.</source>
         <translation>%1
 
 Memovane laisse ce fichier tel quel.</translation>
+    </message>
+    <message>
+        <source>Note %1 was changed on another machine as it was saved or deleted here, and that version could not be put into the archive; it is kept in the hidden file &quot;%2&quot;.
+
+%3</source>
+        <translation>La note %1 a été modifiée sur un autre ordinateur pendant qu’elle était enregistrée ou supprimée ici, et cette version n’a pas pu être placée dans les archives&#xa0;; elle est conservée dans le fichier caché «&#xa0;%2&#xa0;».
+
+%3</translation>
     </message>
 </context>
 <context>
@@ -560,6 +696,14 @@ La note reste telle qu’elle était.</translation>
         <source>Memovane</source>
         <translation>Memovane</translation>
     </message>
+    <message>
+        <source>What you typed here is not yet safe from a crash: it cannot be written to the disk. Memovane keeps trying; saving the note keeps it safe.</source>
+        <translation>Ce que vous avez tapé ici n’est pas encore à l’abri d’un plantage&#xa0;: il ne peut pas être écrit sur le disque. Memovane continue d’essayer&#xa0;; enregistrer la note le met à l’abri.</translation>
+    </message>
+    <message>
+        <source>Note %1 was deleted on another machine; the archive of deleted notes there holds it. What you see here stays open: save it to keep it as a note again.</source>
+        <translation>La note %1 a été supprimée sur un autre ordinateur&#xa0;; les archives des notes supprimées de cet ordinateur la contiennent. Ce que vous voyez ici reste ouvert&#xa0;: enregistrez-le pour le garder de nouveau comme note.</translation>
+    </message>
 </context>
 <context>
     <name>SplashScreen</name>
@@ -613,6 +757,22 @@ La note reste telle qu’elle était.</translation>
     <message>
         <source>Memovane is already running with these notes, but it does not answer. Find its bar or close it, then start Memovane again.</source>
         <translation>Memovane est déjà lancé avec ces notes, mais ne répond pas. Retrouvez sa barre ou fermez-le, puis relancez Memovane.</translation>
+    </message>
+    <message>
+        <source>The lock file &quot;%1&quot; of the data folder was removed or replaced while Memovane ran; it is locked again.</source>
+        <translation>Le fichier de verrou «&#xa0;%1&#xa0;» du dossier de données a été supprimé ou remplacé pendant que Memovane tournait&#xa0;; il est de nouveau verrouillé.</translation>
+    </message>
+    <message>
+        <source>The lock file &quot;%1&quot; of the data folder was replaced while Memovane ran, and it cannot be locked again (%2): another copy may work on the same notes.</source>
+        <translation>Le fichier de verrou «&#xa0;%1&#xa0;» du dossier de données a été remplacé pendant que Memovane tournait, et il ne peut pas être verrouillé de nouveau (%2)&#xa0;: une autre copie travaille peut-être sur les mêmes notes.</translation>
+    </message>
+    <message>
+        <source>Memovane cannot lock its data folder &quot;%1&quot;, so it cannot make sure that no other copy works on the same notes: %2.
+
+Memovane ends without changing anything.</source>
+        <translation>Memovane ne peut pas verrouiller son dossier de données «&#xa0;%1&#xa0;» et ne peut donc pas s’assurer qu’aucune autre copie ne travaille sur les mêmes notes&#xa0;: %2.
+
+Memovane se ferme sans rien modifier.</translation>
     </message>
 </context>
 <context>

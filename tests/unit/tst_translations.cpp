@@ -1,5 +1,7 @@
 // The language chosen from the locale's environment, the translations found where the program
 // carries them (embedded) and where Debian keeps Qt's own, and catalogues that match the code.
+#include "core/JournalFile.h"
+#include "desktop/FolderLock.h"
 #include "desktop/Translations.h"
 
 #include <QCoreApplication>
@@ -80,6 +82,8 @@ private slots:
     void installsProgramAndQtTranslations();
     void catalogueContextsAreTheCodes_data();
     void catalogueContextsAreTheCodes();
+    void codeTextsInTheUsersLanguage_data();
+    void codeTextsInTheUsersLanguage();
     void cleanup();
 };
 
@@ -204,6 +208,33 @@ void TestTranslations::catalogueContextsAreTheCodes()
         const QString name = context.section(QLatin1String("::"), -1);
         QVERIFY2(code.contains(name), qPrintable(QStringLiteral("context %1 is not in the code").arg(context)));
     }
+}
+
+void TestTranslations::codeTextsInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("journal");
+    QTest::addColumn<QString>("lock");
+    QTest::newRow("German") << "de" << "kein Journal von Memovane" << "es gibt keinen Datenordner";
+    QTest::newRow("French") << "fr" << "ce n’est pas un journal de Memovane" << "il n’y a pas de dossier de données";
+}
+
+// Texts the code looks up through a helper of its own, not a class's tr(), come out translated:
+// lupdate filed them under the context the lookup names.
+void TestTranslations::codeTextsInTheUsersLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, journal);
+    QFETCH(QString, lock);
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    QVERIFY(desktop::loadTranslation(*translator, language));
+    QVERIFY(QCoreApplication::installTranslator(translator));
+    QString reason;
+    QVERIFY(!core::JournalFile::decode(0, QByteArrayLiteral("garbage"), &reason));
+    QCOMPARE(reason, journal);
+    desktop::FolderLock noFolder{QString()};
+    QCOMPARE(noFolder.tryLock(), desktop::FolderLock::State::Unavailable);
+    QCOMPARE(noFolder.reason(), lock);
 }
 
 void TestTranslations::cleanup()
