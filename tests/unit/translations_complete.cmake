@@ -1,0 +1,46 @@
+# Runs lupdate the way update_translations does, on copies of the catalogues, and fails when a
+# text of the code comes out untranslated: new since the catalogues were last refreshed, or left
+# unfinished in them. The catalogues themselves are not touched.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(copies)
+foreach(catalogue IN LISTS CATALOGUES)
+  file(COPY ${catalogue} DESTINATION ${WORK})
+  cmake_path(GET catalogue FILENAME name)
+  list(APPEND copies ${WORK}/${name})
+endforeach()
+if(NOT copies)
+  message(FATAL_ERROR "no catalogues given")
+endif()
+
+execute_process(COMMAND ${LUPDATE} @${SOURCES} -I${INCLUDE} -no-obsolete -locations none -ts ${copies}
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "lupdate failed (${result}):\n${output}")
+endif()
+message("${output}")
+
+set(failed FALSE)
+foreach(copy IN LISTS copies)
+  cmake_path(GET copy FILENAME name)
+  file(READ ${copy} text)
+  # Readable in the report, and no semicolons to split the list of matches.
+  string(REPLACE "&quot;" "\"" text "${text}")
+  string(REPLACE "&apos;" "'" text "${text}")
+  string(REPLACE ";" "," text "${text}")
+  string(REGEX MATCHALL "<source>[^<]*</source>[^<]*(<comment>[^<]*</comment>[^<]*)?<translation type=\"(unfinished|vanished|obsolete)\""
+    untranslated "${text}")
+  list(LENGTH untranslated count)
+  if(count GREATER 0)
+    set(failed TRUE)
+    message("${name}: ${count} text(s) without a finished translation:")
+    foreach(entry IN LISTS untranslated)
+      string(REGEX REPLACE "^<source>([^<]*)</source>.*$" "\\1" source "${entry}")
+      string(REPLACE "\n" "\\n" source "${source}")
+      message("  ${source}")
+    endforeach()
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "Refresh the catalogues (cmake --build BUILD --target update_translations) and translate what is unfinished.")
+endif()
