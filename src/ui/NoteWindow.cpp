@@ -34,6 +34,23 @@
 #include <QTimer>
 
 namespace {
+
+// A small orange dot. Painted, not styled: a style sheet on one widget of each of the twenty note
+// windows costs the start-up half a megabyte.
+class UnsafeMark : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xd9, 0x82, 0x2b));
+        p.drawRoundedRect(rect(), 3, 3);
+    }
+};
 void setPicture(QPushButton *button, const char *name, QSize iconSize)
 {
     button->setIcon(desktop::picture(name));
@@ -101,9 +118,8 @@ NoteWindow::NoteWindow(NoteSlots &noteSlots, int slot, QWidget *parent)
 
     // Shown only while the journal cannot write this note's typing: small, as nothing is lost yet
     // and nothing needs an answer, but there for as long as a crash would lose the typing.
-    m_unsafeMark = new QLabel(this);
+    m_unsafeMark = new UnsafeMark(this);
     place(m_unsafeMark, NoteLayout::UnsafeMark);
-    m_unsafeMark->setStyleSheet(QStringLiteral("background-color: #d9822b; border-radius: 3px;"));
     describeControl(m_unsafeMark, QStringLiteral("journalFailedMark"),
                     tr("What you typed here is not yet safe from a crash: it cannot be written to the disk. "
                        "Memovane keeps trying; saving the note keeps it safe."));

@@ -145,7 +145,7 @@ private:
     HoverButton *m_deleteButton = nullptr;
     HoverButton *m_saveButton = nullptr;
     NoteTextEdit *m_text = nullptr;
-    QLabel *m_unsafeMark = nullptr;
+    QWidget *m_unsafeMark = nullptr;
     std::array<ColorButton *, 8> m_colorChoices = {};
     std::array<HoverButton *, 3> m_sizeChoices = {};
     HoverButton *m_confirmDeleteButton = nullptr;
