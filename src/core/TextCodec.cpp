@@ -127,11 +127,11 @@ QString decodeText(QByteArrayView bytes)
     return isUtf8WithHighBytes(bytes) ? QString::fromUtf8(bytes) : fromWindows1252(bytes);
 }
 
-QString documentText(QStringView text)
+namespace {
+// CR LF and a lone CR become LF; returns the end of what was written. Never writes ahead of what it
+// reads, so `out` may be `p` itself.
+QChar *writeDocumentLineEnds(const QChar *p, const QChar *end, QChar *out)
 {
-    QString t(text.size(), Qt::Uninitialized);
-    QChar *out = t.data();
-    const QChar *p = text.data(), *end = p + text.size();
     while (p != end) {
         const QChar c = *p++;
         if (c != u'\r') {
@@ -142,7 +142,15 @@ QString documentText(QStringView text)
         if (p != end && *p == u'\n')
             ++p;
     }
-    t.truncate(out - t.constData());
+    return out;
+}
+} // namespace
+
+QString documentText(QStringView text)
+{
+    QString t(text.size(), Qt::Uninitialized);
+    const QChar *end = writeDocumentLineEnds(text.data(), text.data() + text.size(), t.data());
+    t.truncate(end - t.constData());
     return t;
 }
 
@@ -153,19 +161,8 @@ void makeDocumentText(QString *text)
         return;
     // Only ever shorter: written over itself from the first CR on.
     QChar *begin = text->data();
-    QChar *out = begin + first;
-    const QChar *p = out, *end = begin + text->size();
-    while (p != end) {
-        const QChar c = *p++;
-        if (c != u'\r') {
-            *out++ = c;
-            continue;
-        }
-        *out++ = u'\n';
-        if (p != end && *p == u'\n')
-            ++p;
-    }
-    text->truncate(out - begin);
+    const QChar *end = writeDocumentLineEnds(begin + first, begin + text->size(), begin + first);
+    text->truncate(end - begin);
 }
 
 void decodeDocumentText(QByteArrayView bytes, const std::function<void(QStringView)> &take)
