@@ -225,6 +225,21 @@ bool readFromStart(int fd, QByteArray *content, QString *error)
 }
 
 // A handover of a displaced version in a write, and of its rewrite in turn, is not repeated for ever.
+// What an earlier write left under the temporary's name, and what the file's name holds now (empty
+// without a file); false with the reason when what was left cannot be read.
+bool readLeftVersion(const QString &temporary, const QString &file, bool exists, QByteArray *left, QByteArray *now,
+                     QString *reason)
+{
+    QString why;
+    if (!readWholeFile(temporary, left, &why)) {
+        *reason = temporaryInTheWay(temporary, EIO) + QLatin1String(" (") + why + QLatin1Char(')');
+        return false;
+    }
+    if (exists)
+        readWholeFile(file, now);
+    return true;
+}
+
 constexpr int MostRewrites = 4;
 
 // Writes `first`, then the bytes of `copyFrom`, as the new content of `path`, flushed to the disk
@@ -257,11 +272,8 @@ FileResult writeParts(const QString &path, const QByteArray &first, const QStrin
         struct stat left = {};
         if (lookAtName(temporaryName, &left) && S_ISREG(left.st_mode)) {
             QByteArray leftBytes, now;
-            QString why;
-            if (!readWholeFile(temporary, &leftBytes, &why))
-                return saveFailure(path, temporaryInTheWay(temporary, EIO) + QLatin1String(" (") + why + QLatin1Char(')'));
-            if (exists)
-                readWholeFile(file, &now);
+            if (QString why; !readLeftVersion(temporary, file, exists, &leftBytes, &now, &why))
+                return saveFailure(path, why);
             // A prepend killed before its rename: the old file stands, as after any such crash.
             const bool unplacedPrepend = !copyFrom.isEmpty() && leftBytes.endsWith(now) && leftBytes.size() > now.size();
             const DisplacedOutcome outcome = unplacedPrepend ? DisplacedOutcome{} : displaced(leftBytes, now);
@@ -459,10 +471,10 @@ FileResult removeSeen(const QString &path, const QString &temporary, const Displ
 FileResult removeFileIfExists(const QString &path, const DisplacedVersion &displaced)
 {
     QFile file(path);
-    const bool exists = file.exists();
+    struct stat st = {};
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &st) == 0;
     if (exists) {
-        struct stat st = {};
-        if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        if (!S_ISREG(st.st_mode))
             return deleteFailure(path, notAFile(st.st_mode));
         // What is removed is read first, and another user's link is never followed.
         if (displaced && !linkEnd(path))
@@ -478,11 +490,8 @@ FileResult removeFileIfExists(const QString &path, const DisplacedVersion &displ
     struct stat left = {};
     if (displaced && lookAtName(QFile::encodeName(temporary), &left) && S_ISREG(left.st_mode)) {
         QByteArray leftBytes, now;
-        QString why;
-        if (!readWholeFile(temporary, &leftBytes, &why))
-            return deleteFailure(path, temporaryInTheWay(temporary, EIO) + QLatin1String(" (") + why + QLatin1Char(')'));
-        if (exists)
-            readWholeFile(path, &now);
+        if (QString why; !readLeftVersion(temporary, path, exists, &leftBytes, &now, &why))
+            return deleteFailure(path, why);
         if (FileResult handed = handOver(path, temporary, leftBytes, now, displaced); !handed)
             return handed;
     }
