@@ -121,25 +121,20 @@ machine_type() {
     on "$1" note_type "$x" "$y" "$2"
 }
 
-# The save button once (the importance column opens), and the second click that saves.
-machine_arm_save() {
+# _note_control SIDE CONTROL: one click on a control of the side's open note.
+_note_control() {
     local x y
     read -r x y <<<"$(_note_xy "$1")"
-    on "$1" click_control "$x" "$y" "save button"
+    on "$1" click_control "$x" "$y" "$2"
 }
+
+# The save button once (the importance column opens), and the second click that saves.
+machine_arm_save() { _note_control "$1" "save button"; }
 machine_save() { machine_arm_save "$@"; }
 
 # The delete button (its confirmation shows), and the click on "Delete?" that deletes.
-machine_arm_delete() {
-    local x y
-    read -r x y <<<"$(_note_xy "$1")"
-    on "$1" click_control "$x" "$y" "delete button"
-}
-machine_delete() {
-    local x y
-    read -r x y <<<"$(_note_xy "$1")"
-    on "$1" click_control "$x" "$y" "Delete?"
-}
+machine_arm_delete() { _note_control "$1" "delete button"; }
+machine_delete() { _note_control "$1" "Delete?"; }
 
 # machine_wait_closed SIDE: the open note has gone (saved or deleted, and any message answered).
 machine_wait_closed() {
