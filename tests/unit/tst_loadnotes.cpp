@@ -209,9 +209,10 @@ void TestLoadNotes::longNoteIsReadWhenNeeded()
     } else if (first == QLatin1String("watch")) {
         noteSlots.setWindowOpen(2, true);
         watcher.checkNow();
-        // Nothing of the earlier version was ever shown: none waits to be archived.
-        QCOMPARE(noteSlots.outsideVersion(2), std::nullopt);
         QCOMPARE(noteSlots.savedText(2), laterText);
+        // Nothing of the earlier version was ever shown: none waits to be archived.
+        QVERIFY(noteSlots.save(2, laterText));
+        QVERIFY(!dir.exists(QStringLiteral("Memovane Archive.txt")));
     } else if (first == QLatin1String("save")) {
         QVERIFY(noteSlots.save(2, laterText + QStringLiteral(" typed")));
         QCOMPARE(dir.read(name), noteFile(4, 2, 2, 600, 600, later + " typed"));

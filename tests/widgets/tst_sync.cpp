@@ -252,7 +252,6 @@ void TestSync::openNoteKeepsScreenAndArchivesOutsideVersion()
     QTRY_COMPARE(f->ledColor(2), lit(2));
     QCOMPARE(w->text(), QStringLiteral("typed here"));
     QCOMPARE(f->noteSlots.savedText(2), QStringLiteral("as read"));
-    QVERIFY(f->noteSlots.outsideVersion(2).has_value());
 
     saveWith(w, QStringLiteral("typed here"));
     QVERIFY(!f->bar->isNoteOpen(2));
@@ -296,7 +295,6 @@ void TestSync::outsideChangeBackToOwnLeavesNothing()
     QTRY_COMPARE(f->ledColor(0), lit(2));
     replaceByRename(f->dir, 1, own);
     QTRY_COMPARE(f->ledColor(0), lit(0));
-    QVERIFY(!f->noteSlots.outsideVersion(0).has_value());
     saveWith(w, QStringLiteral("own, edited"));
     QVERIFY(!f->dir.exists(ArchiveName));
     QVERIFY(f->messages.messages.isEmpty());

@@ -23,7 +23,7 @@ constexpr qsizetype HeadBytes = 4096;
 NoteSlots::NoteSlots(const DataFolder &folder, QObject *parent) : QObject(parent), m_folder(folder)
 {
     for (int slot = 0; slot < NoteCount; ++slot)
-        m_slots[slot].record = m_slots[slot].savedRecord = NoteRecord::defaultFor(slot);
+        m_slots[slot].record = m_slots[slot].saved.record = NoteRecord::defaultFor(slot);
 }
 
 void NoteSlots::setRecord(int slot, const NoteRecord &record)
@@ -31,13 +31,12 @@ void NoteSlots::setRecord(int slot, const NoteRecord &record)
     m_slots.at(slot).record = record;
 }
 
-void NoteSlots::setOnDisk(int slot, bool hasNote, std::optional<int> importance)
+void NoteSlots::setOnDisk(int slot, Presence presence)
 {
     Slot &s = m_slots.at(slot);
-    if (s.hasNote == hasNote && s.importance == importance)
+    if (s.presence == presence)
         return;
-    s.hasNote = hasNote;
-    s.importance = importance;
+    s.presence = presence;
     emit noteChanged(slot);
 }
 
@@ -65,23 +64,23 @@ QList<int> NoteSlots::load()
         if (read.status != ReadResult::Status::Read) {
             m_slots[slot].record = NoteRecord::defaultFor(slot);
             m_slots[slot].readError = unreadable(path, read.error);
-            setOnDisk(slot, true, std::nullopt);
+            setOnDisk(slot, Presence::taken());
             continue;
         }
         NoteRecord record;
         if (header) {
             record = *header;
-            m_slots[slot].bodyPending = true;
-            m_slots[slot].fileSize = read.size;
+            m_slots[slot].saved.body = Saved::Pending{};
+            m_slots[slot].saved.size = read.size;
         } else {
             tellWritten(slot, read.bytes);
             record = recordOf(read.bytes);
             keepFile(slot, read.bytes);
         }
         m_slots[slot].record = record;
-        m_slots[slot].savedRecord = record;
+        m_slots[slot].saved.record = record;
         const int importance = record.importance;
-        setOnDisk(slot, true, importance);
+        setOnDisk(slot, Presence::note(importance));
         if (importance == 1 || importance == 2)
             opening << slot;
     }
@@ -110,10 +109,10 @@ QString NoteSlots::unreadable(const QString &path, const QString &reason)
 QString NoteSlots::savedText(int slot)
 {
     readBody(slot);
-    const Slot &s = m_slots.at(slot);
-    if (s.savedFile.isNull())
-        return s.savedText;
-    return parseNoteFile(s.savedFile).text;
+    const Saved &saved = m_slots.at(slot).saved;
+    if (const QByteArray *file = std::get_if<QByteArray>(&saved.body))
+        return parseNoteFile(*file).text;
+    return std::get<QString>(saved.body);
 }
 
 NoteRecord NoteSlots::recordOf(const QByteArray &bytes)
@@ -126,26 +125,25 @@ NoteRecord NoteSlots::recordOf(const QByteArray &bytes)
 QByteArray NoteSlots::longSavedFile(int slot)
 {
     readBody(slot);
-    return m_slots.at(slot).savedFile;
+    const QByteArray *file = std::get_if<QByteArray>(&m_slots.at(slot).saved.body);
+    return file ? *file : QByteArray();
 }
 
 void NoteSlots::keepFile(int slot, const std::optional<QByteArray> &bytes, const std::optional<QString> &text)
 {
-    Slot &s = m_slots.at(slot);
-    s.bodyPending = false;
-    s.fileSize = bytes ? bytes->size() : 0;
-    // A long note's text would be a second copy of it, twice the size of its bytes.
-    const bool isLong = s.fileSize > LongNoteBytes;
-    s.savedFile = isLong ? *bytes : QByteArray();
-    if (isLong || !bytes)
-        s.savedText.clear();
+    Saved &saved = m_slots.at(slot).saved;
+    saved.size = bytes ? bytes->size() : 0;
+    if (saved.size > LongNoteBytes)
+        saved.body = *bytes;
+    else if (!bytes)
+        saved.body = QString();
     else
-        s.savedText = text ? *text : parseNoteFile(*bytes).text;
+        saved.body = text ? *text : parseNoteFile(*bytes).text;
 }
 
 void NoteSlots::readBody(int slot)
 {
-    if (!m_slots.at(slot).bodyPending)
+    if (!std::holds_alternative<Saved::Pending>(m_slots.at(slot).saved.body))
         return;
     const QString path = noteFilePath(m_folder, slot);
     const ReadResult read = readDataFile(path);
@@ -166,32 +164,29 @@ void NoteSlots::readBody(int slot)
     keepFile(slot, std::nullopt);
     s.readError = unreadable(path, read.error);
     if (!s.windowOpen)
-        s.record = s.savedRecord = NoteRecord::defaultFor(slot);
-    setOnDisk(slot, true, std::nullopt);
+        s.record = s.saved.record = NoteRecord::defaultFor(slot);
+    setOnDisk(slot, Presence::taken());
     emit unusableArrived(slot);
 }
 
 void NoteSlots::takeBody(int slot, const std::optional<QByteArray> &bytes)
 {
     Slot &s = m_slots[slot];
-    const bool recordKept = !(s.record == s.savedRecord);
+    const bool recordKept = !(s.record == s.saved.record);
     const NoteRecord kept = s.record;
     s.ownBytes = bytes;
     keepFile(slot, bytes);
-    s.savedRecord = bytes ? recordOf(*bytes) : NoteRecord::defaultFor(slot);
-    s.record = recordKept ? kept : s.savedRecord;
-    if (bytes)
-        setOnDisk(slot, true, s.savedRecord.importance);
-    else
-        setOnDisk(slot, false, std::nullopt);
+    s.saved.record = bytes ? recordOf(*bytes) : NoteRecord::defaultFor(slot);
+    s.record = recordKept ? kept : s.saved.record;
+    setOnDisk(slot, bytes ? Presence::note(s.saved.record.importance) : Presence::free());
 }
 
 QByteArray NoteSlots::versionOf(int slot)
 {
     readBody(slot);
     const Slot &s = m_slots.at(slot);
-    if (s.outside && !s.restoredBase.isEmpty())
-        return s.restoredBase;
+    if (s.outside.waits() && !s.typingBase.isEmpty())
+        return s.typingBase;
     return JournalFile::versionOf(s.ownBytes);
 }
 
@@ -202,8 +197,8 @@ void NoteSlots::typingBeganFrom(int slot, const QByteArray &base)
     if (base.isEmpty() || isUnreadable(slot) || base == versionOf(slot))
         return;
     qCDebug(logSync) << "note" << numberOf(slot) << "changed since the typing brought back began";
-    s.outside = s.ownBytes;
-    s.restoredBase = base;
+    s.outside = Outside::of(s.ownBytes);
+    s.typingBase = base;
     if (!s.ownBytes)
         emit removedOutside(slot);
 }
@@ -308,11 +303,8 @@ NoteWriteResult NoteSlots::save(int slot, const QString &text)
     // takes its own version for one that came from outside.
     tellWritten(slot, bytes);
     keepFile(slot, bytes, text);
-    m_slots[slot].savedRecord = record;
-    if (bytes)
-        setOnDisk(slot, true, record.importance);
-    else
-        setOnDisk(slot, false, std::nullopt);
+    m_slots[slot].saved.record = record;
+    setOnDisk(slot, bytes ? Presence::note(record.importance) : Presence::free());
     if (displaced) {
         FileResult taken = takeInDisplaced(slot, *displaced, own, &archived);
         if (taken)
@@ -332,7 +324,7 @@ NoteWriteResult NoteSlots::deleteNote(int slot, const QString &shownText, const 
     // An emptied box is no reason to lose what was saved: the file's own note goes to the archive.
     const bool shown = !shownText.isEmpty();
     const QString text = shown ? shownText : savedText(slot);
-    const NoteRecord record = shown ? s.record : s.savedRecord;
+    const NoteRecord record = shown ? s.record : s.saved.record;
     const std::optional<QByteArray> own = s.ownBytes;
     const QString path = noteFilePath(m_folder, slot);
     // A file that cannot go (another program holds it open) is found before anything is archived:
@@ -353,8 +345,8 @@ NoteWriteResult NoteSlots::deleteNote(int slot, const QString &shownText, const 
     tellWritten(slot, std::nullopt);
     keepFile(slot, std::nullopt);
     m_slots[slot].record = NoteRecord::defaultFor(slot);
-    m_slots[slot].savedRecord = m_slots[slot].record;
-    setOnDisk(slot, false, std::nullopt);
+    m_slots[slot].saved.record = m_slots[slot].record;
+    setOnDisk(slot, Presence::free());
     FileResult result;
     if (moved.bytes) {
         result = takeInDisplaced(slot, *moved.bytes, own, &archived);
@@ -404,10 +396,8 @@ void NoteSlots::setWindowOpen(int slot, bool open)
 {
     Slot &s = m_slots.at(slot);
     s.windowOpen = open;
-    if (!open && s.outside) {
-        const std::optional<QByteArray> bytes = *s.outside;
-        takeFile(slot, bytes);
-    }
+    if (!open && s.outside.waits())
+        takeFile(slot, s.outside.file());
 }
 
 void NoteSlots::tellWritten(int slot, const std::optional<QByteArray> &bytes)
@@ -421,19 +411,19 @@ void NoteSlots::takeFile(int slot, const std::optional<QByteArray> &bytes)
 {
     Slot &s = m_slots[slot];
     s.ownBytes = bytes;
-    s.outside.reset();
-    s.restoredBase.clear();
+    s.outside = {};
+    s.typingBase.clear();
     // The watcher could read it, so a file unreadable at start is now the slot's like any other.
     s.readError.clear();
     if (!bytes) {
         keepFile(slot, std::nullopt);
-        s.record = s.savedRecord = NoteRecord::defaultFor(slot);
-        setOnDisk(slot, false, std::nullopt);
+        s.record = s.saved.record = NoteRecord::defaultFor(slot);
+        setOnDisk(slot, Presence::free());
         return;
     }
-    s.record = s.savedRecord = recordOf(*bytes);
+    s.record = s.saved.record = recordOf(*bytes);
     keepFile(slot, bytes);
-    setOnDisk(slot, true, s.savedRecord.importance);
+    setOnDisk(slot, Presence::note(s.saved.record.importance));
 }
 
 void NoteSlots::onChangedOutside(int slot, const std::optional<QByteArray> &bytes)
@@ -442,7 +432,7 @@ void NoteSlots::onChangedOutside(int slot, const std::optional<QByteArray> &byte
         return;
     Slot &s = m_slots[slot];
     // Nothing of it is on screen yet: the slot takes the file as it is now.
-    if (s.bodyPending) {
+    if (std::holds_alternative<Saved::Pending>(s.saved.body)) {
         takeBody(slot, bytes);
         return;
     }
@@ -454,26 +444,23 @@ void NoteSlots::onChangedOutside(int slot, const std::optional<QByteArray> &byte
         return;
     }
     // The window keeps what is on screen; the slot tells what is on disk.
-    const bool toldRemoved = s.outside && !*s.outside;
+    const bool toldRemoved = s.outside.kind == Outside::Kind::Removed;
     // Back to the version the window's text began from: nothing waits.
-    const bool backToBase = s.restoredBase.isEmpty() ? bytes == s.ownBytes
-                                                     : JournalFile::versionOf(bytes) == s.restoredBase;
+    const bool backToBase = s.typingBase.isEmpty() ? bytes == s.ownBytes
+                                                   : JournalFile::versionOf(bytes) == s.typingBase;
     if (backToBase) {
-        if (!s.restoredBase.isEmpty())
+        if (!s.typingBase.isEmpty())
             s.ownBytes = bytes;
-        s.outside.reset();
-        s.restoredBase.clear();
+        s.outside = {};
+        s.typingBase.clear();
     } else {
-        s.outside = bytes;
+        s.outside = Outside::of(bytes);
     }
     qCDebug(logSync) << "note" << numberOf(slot)
-                           << (s.outside ? "is open: the version from outside waits" : "is back to the program's own");
+                     << (s.outside.waits() ? "is open: the version from outside waits" : "is back to the program's own");
     if (!bytes && s.ownBytes && !toldRemoved)
         emit removedOutside(slot);
-    if (bytes)
-        setOnDisk(slot, true, recordOf(*bytes).importance);
-    else
-        setOnDisk(slot, false, std::nullopt);
+    setOnDisk(slot, bytes ? Presence::note(recordOf(*bytes).importance) : Presence::free());
     if (changed)
         emit changedOutside(slot);
 }
@@ -486,13 +473,13 @@ void NoteSlots::onUnusableOutside(int slot, const QString &reason)
         return;
     Slot &s = m_slots[slot];
     s.readError = unreadable(noteFilePath(m_folder, slot), reason);
-    s.outside.reset();
+    s.outside = {};
     s.ownBytes.reset();
-    if (!s.windowOpen || s.bodyPending) {
+    if (!s.windowOpen || std::holds_alternative<Saved::Pending>(s.saved.body)) {
         keepFile(slot, std::nullopt);
-        s.record = s.savedRecord = NoteRecord::defaultFor(slot);
+        s.record = s.saved.record = NoteRecord::defaultFor(slot);
     }
-    setOnDisk(slot, true, std::nullopt);
+    setOnDisk(slot, Presence::taken());
     emit unusableArrived(slot);
 }
 
@@ -514,11 +501,11 @@ FileResult NoteSlots::archiveOutsideVersion(int slot, bool *archived)
 {
     catchUp(slot);
     Slot &s = m_slots.at(slot);
-    if (!s.outside)
+    if (!s.outside.waits())
         return {};
     bool put = false;
-    if (*s.outside) {
-        const NoteFileContent content = parseNoteFile(**s.outside);
+    if (s.outside.kind == Outside::Kind::Changed) {
+        const NoteFileContent content = parseNoteFile(s.outside.bytes);
         if (!content.text.isEmpty()) {
             const FileResult result =
                 putInFront(m_folder, content.record, content.text, QDateTime::currentDateTime());
@@ -534,9 +521,9 @@ FileResult NoteSlots::archiveOutsideVersion(int slot, bool *archived)
         }
     }
     // Seen now: the save's swap must not take it for a version that came in meanwhile.
-    s.ownBytes = *s.outside;
-    s.outside.reset();
-    s.restoredBase.clear();
+    s.ownBytes = s.outside.file();
+    s.outside = {};
+    s.typingBase.clear();
     if (put) {
         qCDebug(logSync) << "note" << numberOf(slot) << "from outside put into the archive";
         *archived = true;

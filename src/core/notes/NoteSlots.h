@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <variant>
 
 namespace core {
 
@@ -45,15 +46,19 @@ public:
     QByteArray longSavedFile(int slot);
     // The size of the note's file as last read or written (0 while there is none), known without
     // reading a long note's text.
-    qint64 savedSize(int slot) const { return m_slots.at(slot).fileSize; }
+    qint64 savedSize(int slot) const { return m_slots.at(slot).saved.size; }
     // The record as the slot's file holds it (the defaults while there is none).
-    const NoteRecord &savedRecord(int slot) const { return m_slots.at(slot).savedRecord; }
+    const NoteRecord &savedRecord(int slot) const { return m_slots.at(slot).saved.record; }
 
     // Whether a file is there under the note's name, readable or not: such a slot is taken.
-    bool hasNote(int slot) const { return m_slots.at(slot).hasNote; }
+    bool hasNote(int slot) const { return m_slots.at(slot).presence.kind != Presence::Kind::Free; }
     // The importance the slot's file holds, whatever the value; none while there is no note or its
     // file cannot be read.
-    std::optional<int> importance(int slot) const { return m_slots.at(slot).importance; }
+    std::optional<int> importance(int slot) const
+    {
+        const Presence &p = m_slots.at(slot).presence;
+        return p.kind == Presence::Kind::Note ? std::optional(p.importance) : std::nullopt;
+    }
 
     // Reads every note file at start. A file that exists but cannot be read leaves its slot at the
     // defaults and marks it unreadable. Returns the slots whose notes open by themselves (yellow and red).
@@ -98,9 +103,6 @@ public:
     // file changes outside; that version waits, and goes into the archive before the next save or
     // delete. A window closed without saving lets the slot take it.
     void setWindowOpen(int slot, bool open);
-    // The note's file as it is now on disk, changed outside since the open window read it; nullopt
-    // while nothing waits. The inner nullopt: the file was removed.
-    std::optional<std::optional<QByteArray>> outsideVersion(int slot) const { return m_slots.at(slot).outside; }
     // The version of the note's file the slot last read or wrote (JournalFile::versionOf).
     QByteArray versionOf(int slot);
     // Typing brought back after a crash began from version `base` of the file: when the file is
@@ -121,23 +123,55 @@ signals:
     void removedOutside(int slot);
 
 private:
-    struct Slot {
+    // What the bar tells of the file under the note's name: none, a note of an importance, or a
+    // file that is there but gave no note (unreadable, or no note at all).
+    struct Presence {
+        enum class Kind { Free, Note, Taken };
+        Kind kind = Kind::Free;
+        int importance = 0; // of a Note
+        static Presence free() { return {}; }
+        static Presence note(int importance) { return {Kind::Note, importance}; }
+        static Presence taken() { return {Kind::Taken, 0}; }
+        bool operator==(const Presence &) const = default;
+    };
+    // The note as its file holds it.
+    struct Saved {
+        // Only the record of a long note's file is read yet; its text, once something needs it.
+        struct Pending {};
         NoteRecord record;
-        QString savedText; // lines ended by CR LF; of a long note none: savedFile tells it
-        QByteArray savedFile; // a long note's file its saved text is read from (shares ownBytes')
-        qint64 fileSize = 0;  // of the file the saved text is from
-        bool bodyPending = false; // only the record of the file is read yet
-        NoteRecord savedRecord; // the record in the file, beside savedText
-        bool hasNote = false;
-        std::optional<int> importance;
-        QString readError;
+        qint64 size = 0; // of the file (0 while there is none)
+        // A short note's text, lines ended by CR LF; a long note's file, its text read from it as it
+        // is needed (the text beside it would be a second copy, twice the size of its bytes).
+        std::variant<QString, QByteArray, Pending> body;
+    };
+    // A version of the note's file from outside, waiting while the note is open in a window until
+    // the next save or delete archives it or the window's closing takes it.
+    struct Outside {
+        enum class Kind { Nothing, Changed, Removed };
+        Kind kind = Kind::Nothing;
+        QByteArray bytes; // the file as it now is, while Changed
+        bool waits() const { return kind != Kind::Nothing; }
+        std::optional<QByteArray> file() const
+        {
+            return kind == Kind::Changed ? std::optional(bytes) : std::nullopt;
+        }
+        static Outside of(const std::optional<QByteArray> &file)
+        {
+            return file ? Outside{Kind::Changed, *file} : Outside{Kind::Removed, {}};
+        }
+    };
+    struct Slot {
+        NoteRecord record; // as the window edits it; the next save writes it
+        Saved saved;
+        Presence presence;
+        QString readError; // while set, the file is never written or removed
         std::optional<QByteArray> ownBytes; // the file as the program last read or wrote it
-        std::optional<std::optional<QByteArray>> outside;
-        QByteArray restoredBase; // the version typing brought back after a crash began from, while it waits
+        Outside outside;
+        QByteArray typingBase; // the version typing brought back after a crash began from, while it waits
         bool windowOpen = false;
     };
     // What the file under the note's name now holds: a note with that importance, or none.
-    void setOnDisk(int slot, bool hasNote, std::optional<int> importance);
+    void setOnDisk(int slot, Presence presence);
     FileResult refusedIfUnreadable(int slot) const;
     static QString unreadable(const QString &path, const QString &reason);
     void onUnusableOutside(int slot, const QString &reason);
