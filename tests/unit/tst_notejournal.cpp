@@ -158,19 +158,28 @@ void TestNoteJournal::discardRemovesTheJournal()
 void TestNoteJournal::discardWinsOverAWriteInFlight_data()
 {
     QTest::addColumn<int>("heldSlot");
+    QTest::addColumn<int>("discardedSlot");
+    QTest::addColumn<bool>("handedInTogether");
     // Note 1's version is written and held before its placing when it is discarded.
-    QTest::newRow("its own version written, not placed") << 0;
+    QTest::newRow("its own version written, not placed") << 0 << 0 << true;
     // Note 2's version is held; note 1's waits behind it for the worker when it is discarded.
-    QTest::newRow("waiting behind another note's version") << 1;
+    QTest::newRow("waiting behind another note's version") << 1 << 0 << false;
+    // Both were handed to the worker at once: note 2's is already the worker's, not yet written,
+    // while note 1's is held.
+    QTest::newRow("taken by the worker, not yet written") << 0 << 1 << true;
 }
 
 // A discard while the worker holds a version it has written but not yet placed: that version, or
-// one still waiting for the worker, never lands under the journal's name afterwards.
+// one the worker took or still waits for, never lands under the journal's name afterwards, and
+// its loss is no failure to tell.
 void TestNoteJournal::discardWinsOverAWriteInFlight()
 {
     QFETCH(int, heldSlot);
+    QFETCH(int, discardedSlot);
+    QFETCH(bool, handedInTogether);
     QTemporaryDir dir;
     core::NoteJournal journal{core::DataFolder(dir.path())};
+    QSignalSpy failed(&journal, &core::NoteJournal::writeFailed);
     std::mutex mutex;
     std::condition_variable released;
     bool release = false;
@@ -183,24 +192,30 @@ void TestNoteJournal::discardWinsOverAWriteInFlight()
         std::unique_lock lock(mutex);
         released.wait(lock, [&] { return release; });
     });
+    const bool another = discardedSlot != heldSlot;
     journal.update(heldSlot, {}, QStringLiteral("held"));
+    if (another && handedInTogether)
+        journal.update(discardedSlot, {}, QStringLiteral("taken"));
     QTRY_VERIFY(holding);
-    if (heldSlot != 0) {
-        journal.update(0, {}, QStringLiteral("waiting"));
+    if (another && !handedInTogether) {
+        journal.update(discardedSlot, {}, QStringLiteral("waiting"));
         // Handed to the worker's queue (the hand-off), the worker still held.
         QTest::qWait(core::NoteJournal::HandOffMs * 2);
         QCOMPARE(placings.load(), 1);
     }
-    journal.discard(0);
+    journal.discard(discardedSlot);
     {
         std::lock_guard lock(mutex);
         release = true;
     }
     released.notify_all();
     journal.flushNow();
-    QVERIFY(!QFile::exists(dir.filePath(core::JournalFile::fileName(0))));
+    QCoreApplication::processEvents(); // what the worker told
+    QVERIFY(!QFile::exists(dir.filePath(core::JournalFile::fileName(discardedSlot))));
     // The held version of another note still lands.
-    QCOMPARE(QFile::exists(dir.filePath(core::JournalFile::fileName(1))), heldSlot == 1);
+    QCOMPARE(QFile::exists(dir.filePath(core::JournalFile::fileName(heldSlot))), another);
+    QCOMPARE(failed.count(), 0);
+    QVERIFY(!journal.isAtRisk(discardedSlot));
 }
 
 void TestNoteJournal::damagedJournalIsReportedAndKept_data()
