@@ -900,6 +900,14 @@ Die Notiz bleibt unverändert.</translation>
         <source>The file of note %1 was removed outside Memovane. What you see here stays open: save it to keep it as a note again.</source>
         <translation>Die Datei von Notiz %1 wurde außerhalb von Memovane entfernt. Was Sie hier sehen, bleibt geöffnet: Speichern Sie es, um es wieder als Notiz zu behalten.</translation>
     </message>
+    <message>
+        <source>Memovane has handed this note to your email program, but cannot tell whether a new message opened.  In case none did, it has also copied the text of this note onto the Windows Clipboard: go to your email program and paste it into a new message.</source>
+        <translation>Memovane hat diese Notiz an Ihr E-Mail-Programm übergeben, kann aber nicht feststellen, ob sich eine neue Nachricht geöffnet hat. Falls nicht: Memovane hat den Text dieser Notiz auch in die Windows-Zwischenablage kopiert. Öffnen Sie Ihr E-Mail-Programm und fügen Sie ihn in eine neue Nachricht ein.</translation>
+    </message>
+    <message>
+        <source>Memovane has handed this note to your email program, but cannot tell whether a new message opened.  In case none did, it has also copied the text of this note onto the clipboard: go to your email program and paste it into a new message.</source>
+        <translation>Memovane hat diese Notiz an Ihr E-Mail-Programm übergeben, kann aber nicht feststellen, ob sich eine neue Nachricht geöffnet hat. Falls nicht: Memovane hat den Text dieser Notiz auch in die Zwischenablage kopiert. Öffnen Sie Ihr E-Mail-Programm und fügen Sie ihn in eine neue Nachricht ein.</translation>
+    </message>
 </context>
 <context>
     <name>ui::SplashScreen</name>

@@ -899,6 +899,14 @@ La note reste telle qu’elle était.</translation>
         <source>The file of note %1 was removed outside Memovane. What you see here stays open: save it to keep it as a note again.</source>
         <translation>Le fichier de la note %1 a été supprimé en dehors de Memovane. Ce que vous voyez ici reste ouvert&#xa0;: enregistrez-le pour le garder de nouveau comme note.</translation>
     </message>
+    <message>
+        <source>Memovane has handed this note to your email program, but cannot tell whether a new message opened.  In case none did, it has also copied the text of this note onto the Windows Clipboard: go to your email program and paste it into a new message.</source>
+        <translation>Memovane a transmis cette note à votre logiciel de messagerie, mais ne peut pas savoir si un nouveau message s’est ouvert. Au cas où aucun ne l’aurait fait, Memovane a aussi copié le texte de cette note dans le presse-papiers de Windows : ouvrez votre logiciel de messagerie et collez-le dans un nouveau message.</translation>
+    </message>
+    <message>
+        <source>Memovane has handed this note to your email program, but cannot tell whether a new message opened.  In case none did, it has also copied the text of this note onto the clipboard: go to your email program and paste it into a new message.</source>
+        <translation>Memovane a transmis cette note à votre logiciel de messagerie, mais ne peut pas savoir si un nouveau message s’est ouvert. Au cas où aucun ne l’aurait fait, Memovane a aussi copié le texte de cette note dans le presse-papiers : ouvrez votre logiciel de messagerie et collez-le dans un nouveau message.</translation>
+    </message>
 </context>
 <context>
     <name>ui::SplashScreen</name>

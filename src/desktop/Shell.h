@@ -5,13 +5,21 @@
 
 namespace desktop {
 
-// Hands the link to the desktop's handler of its scheme. False when nothing can take it: no
-// handler is registered for the scheme, or the launcher cannot be started. True means launched,
-// not delivered.
-bool openUrl(const QUrl &url);
+// What came of handing a link over.
+enum class HandOver {
+    Taken,       // a handler was started for it: launched, not delivered
+    Unconfirmed, // the system took it without saying whether any handler did
+    Failed,      // nothing can take it: no handler, or the launcher could not start
+};
+
+// Hands the link to the desktop's handler of its scheme.
+HandOver openUrl(const QUrl &url);
+
+// The system's own half of openUrl, which the hook does not reach (desktop/posix, desktop/win).
+HandOver handToSystem(const QUrl &url);
 
 // While set, links go to the hook instead of the desktop.
-using OpenUrlHook = std::function<bool(const QUrl &)>;
+using OpenUrlHook = std::function<HandOver(const QUrl &)>;
 void setOpenUrlHook(OpenUrlHook hook);
 
 } // namespace desktop

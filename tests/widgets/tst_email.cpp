@@ -1,5 +1,5 @@
 // The e-mail button of a note: the text goes to the mail program as a link, or, when nothing takes
-// the link, to the clipboard with a message.
+// the link or the system cannot say whether anything did, to the clipboard with a message.
 #include "desktop/MailLink.h"
 #include "desktop/Shell.h"
 #include "support/BarFixture.h"
@@ -18,6 +18,14 @@ const QString CopiedText = QStringLiteral(
     "Memovane has copied the text of this note onto the Windows Clipboard.  Now, go to your email program and "
 #else
     "Memovane has copied the text of this note onto the clipboard.  Now, go to your email program and "
+#endif
+    "paste it into a new message.");
+const QString AlsoCopiedText = QStringLiteral(
+    "Memovane has handed this note to your email program, but cannot tell whether a new message opened.  In case "
+#ifdef Q_OS_WIN
+    "none did, it has also copied the text of this note onto the Windows Clipboard: go to your email program and "
+#else
+    "none did, it has also copied the text of this note onto the clipboard: go to your email program and "
 #endif
     "paste it into a new message.");
 const QString Sentinel = QStringLiteral("on the clipboard before");
@@ -45,7 +53,7 @@ private slots:
 private:
     std::unique_ptr<testsupport::BarFixture> f;
     QList<QUrl> handedOver;
-    bool handOverWorks = true;
+    desktop::HandOver handOver = desktop::HandOver::Taken;
     QPointer<ui::NoteWindow> note;
     void openNote(const QString &text);
     void checkWindowAfterClick();
@@ -57,7 +65,7 @@ void TestEmail::init()
     handedOver.clear();
     desktop::setOpenUrlHook([this](const QUrl &url) {
         handedOver.append(url);
-        return handOverWorks;
+        return handOver;
     });
     QGuiApplication::clipboard()->setText(Sentinel);
 }
@@ -100,26 +108,28 @@ void TestEmail::checkWindowAfterClick()
 void TestEmail::email_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("works");
+    QTest::addColumn<desktop::HandOver>("handed");
     const QString special = QStringLiteral("Tom & Jerry #1: 100% \"sure\"?\r\nZo\u00eb \u0142\u00f3d\u017a \u65e5\u672c");
-    QTest::newRow("plain, handed over") << QStringLiteral("abc") << true;
-    QTest::newRow("special, handed over") << special << true;
-    QTest::newRow("plain, no handler") << QStringLiteral("abc") << false;
-    QTest::newRow("special, no handler") << special << false;
+    QTest::newRow("plain, handed over") << QStringLiteral("abc") << desktop::HandOver::Taken;
+    QTest::newRow("special, handed over") << special << desktop::HandOver::Taken;
+    QTest::newRow("plain, no handler") << QStringLiteral("abc") << desktop::HandOver::Failed;
+    QTest::newRow("special, no handler") << special << desktop::HandOver::Failed;
+    QTest::newRow("plain, unconfirmed") << QStringLiteral("abc") << desktop::HandOver::Unconfirmed;
+    QTest::newRow("special, unconfirmed") << special << desktop::HandOver::Unconfirmed;
 }
 
 void TestEmail::email()
 {
     QFETCH(QString, text);
-    QFETCH(bool, works);
-    handOverWorks = works;
+    QFETCH(desktop::HandOver, handed);
+    handOver = handed;
     openNote(text);
     QCOMPARE(textOf(note)->text(), text);
 
     QTest::mouseClick(button(note, QStringLiteral("emailButton")), Qt::LeftButton);
     QCOMPARE(handedOver.size(), 1);
     QCOMPARE(handedOver[0], desktop::mailLink(text));
-    if (works) {
+    if (handed == desktop::HandOver::Taken) {
         QVERIFY(f->messages.messages.isEmpty());
         QCOMPARE(QGuiApplication::clipboard()->text(), Sentinel);
     } else {
@@ -127,7 +137,7 @@ void TestEmail::email()
         const QList<desktop::ShownMessage> &shown = f->messages.messages;
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title, QStringLiteral("Note Copied to Clipboard"));
-        QCOMPARE(shown[0].text, CopiedText);
+        QCOMPARE(shown[0].text, handed == desktop::HandOver::Failed ? CopiedText : AlsoCopiedText);
         QCOMPARE(shown[0].icon, QMessageBox::NoIcon);
     }
     checkWindowAfterClick();

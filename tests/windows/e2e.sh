@@ -4,7 +4,8 @@
 # window fixed in size; a yellow note in the data folder (the program's own folder) opens by itself
 # above the bar; a note typed (journalled in the local application data)
 # and saved from the bar, byte for byte on disk (Windows-1252, CR LF); a second start on the same folder brings the first copy's bar forward
-# and ends without a second bar; the bar's place kept in the options file across a restart; with
+# and ends without a second bar; a note e-mailed through a mail program that fails, its text put on the
+# clipboard with a message; the bar's place kept in the options file across a restart; with
 # auto-hide, the bar shown while the pointer is over the notification-area icon and hidden again.
 # usage: e2e.sh WORKDIR   (with WINEPREFIX made by scripts/test-windows.sh)
 set -euo pipefail
@@ -183,6 +184,41 @@ wait_until 5 "no journal of note 3 in the local application data" journal_of_not
 [[ -z $(compgen -G "$data/.Memovane*.journal") ]] || fail "a journal was written into the data folder"
 # The save button at 2677, 187 twips in the note's client area; two clicks save with green.
 save_x=$((nx + 2677 / 15)) save_y=$((ny + 187 / 15))
+
+# --- E-mailed through Wine's mail handler, which starts the mail program and ends with 0 whatever
+# comes of it: here a mail program that gets the link and fails. The program cannot confirm such a
+# hand-over, so the text is on the clipboard too, and a message says so.
+received=$E2E_TMP/received.url
+cat >"$E2E_TMP/mailer" <<EOF
+#!/bin/sh
+printf '%s' "\$1" >"$received.part" && mv "$received.part" "$received"
+exit 1
+EOF
+chmod +x "$E2E_TMP/mailer"
+wine reg add 'HKCU\Software\Wine\WineBrowser' /v Mailers /t REG_MULTI_SZ /d "$E2E_TMP/mailer" /f >/dev/null 2>&1 ||
+    fail "the stand-in mail program could not be registered with Wine"
+printf 'on the clipboard before' | xclip -selection clipboard
+click_at "$save_x" "$save_y"
+sleep 0.5
+# The envelope at 2340, 1380 twips, 675 x 255, once the save is armed.
+click_at $((nx + 2340 / 15 + 22)) $((ny + 1380 / 15 + 8))
+wait_until 15 "the mail program did not get the link" test -s "$received"
+assert_eq 'mailto:?body=Caf%C3%A9%20first%0D%0Asecond%20line' "$(cat "$received")" "the link the mail program got"
+copied_message() {
+    local id
+    for id in $(xwininfo -root -tree 2>/dev/null | awk '/"Note Copied to Clipboard": .*memovane\.exe/ {print $1}'); do
+        viewable "$id" && { echo "$id"; return 0; }
+    done
+    return 1
+}
+copied=$(wait_until 10 "no message that the note was copied to the clipboard" copied_message)
+assert_eq "$(printf 'Caf\303\251 first\nsecond line')" "$(xclip -o -selection clipboard | tr -d '\r')" "the clipboard after the e-mail click"
+shot windows-mail-fallback.png
+wm_close "$copied"
+wait_until 5 "the message did not close" bash -c "! xwininfo -id $copied 2>/dev/null | grep -q IsViewable"
+viewable "$note" || fail "note 3 closed with the e-mail click"
+[[ ! -e $data/"Memovane 3.txt" ]] || fail "the e-mail click saved the note"
+
 click_at "$save_x" "$save_y"
 sleep 0.5
 [[ ! -e $data/"Memovane 3.txt" ]] || fail "the first click on save wrote the note"
@@ -244,4 +280,4 @@ bar=$(wait_until 5 "the bar did not come back" first_titled Memovane)
 wm_close "$bar"
 wait_exit "$pid" 30
 assert_eq 0 "$E2E_EXIT_STATUS" "exit status after closing the bar in auto-hide mode"
-echo "windows e2e: splash, bar, native style, fixed sizes, yellow note, typed and saved note, second start, close and restart, auto-hide passed under Wine"
+echo "windows e2e: splash, bar, native style, fixed sizes, yellow note, typed, e-mailed and saved note, second start, close and restart, auto-hide passed under Wine"
