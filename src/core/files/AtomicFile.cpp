@@ -42,11 +42,6 @@ bool injectedFailure(const QString &path, QString *reason)
     return faultHook() && !faultHook()(path, reason);
 }
 
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // Translated where used: the constant is made before any translator is installed.
 const char *const ForeignLink = QT_TRANSLATE_NOOP("AtomicFile", "it is a link that another user made");
 

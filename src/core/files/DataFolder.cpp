@@ -13,7 +13,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #ifdef Q_OS_WIN
 #include "core/win/Win32Error.h"
@@ -64,13 +63,6 @@ DataDirectoryChoice executableFolderChoice()
                      qPrintable(in.executableDir), qPrintable(choice.path));
     return choice;
 }
-
-#ifndef Q_OS_WIN
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-#endif
 
 constexpr char MoveMarkFileName[] = ".memovane.moving";
 
@@ -203,7 +195,7 @@ QString moveDataFiles(const QString &from, const QString &to)
             if (readWholeFile(target, &there) && readWholeFile(source, &here) && there == here)
                 QFile::remove(source);
             else
-                failed << QStringLiteral("%1: %2").arg(source, QString::fromLocal8Bit(std::strerror(EEXIST)));
+                failed << QStringLiteral("%1: %2").arg(source, errnoText(EEXIST));
             continue;
         }
         if (const FileResult moved = moveFile(source, target); !moved)
@@ -280,11 +272,11 @@ FileResult prepareDataFolder(const QString &path, bool named)
                               "they could change or replace your notes there.")
                                .arg(path));
         if (::access(native.constData(), R_OK | W_OK | X_OK) != 0)
-            return failure(QCoreApplication::translate("DataFolder", "Memovane cannot write to its data folder \"%1\": %2.").arg(path, systemError(errno)));
+            return failure(QCoreApplication::translate("DataFolder", "Memovane cannot write to its data folder \"%1\": %2.").arg(path, errnoText(errno)));
         return {};
     }
     if (errno != ENOENT)
-        return failure(QCoreApplication::translate("DataFolder", "Memovane cannot use its data folder \"%1\": %2.").arg(path, systemError(errno)));
+        return failure(QCoreApplication::translate("DataFolder", "Memovane cannot use its data folder \"%1\": %2.").arg(path, errnoText(errno)));
 
     // Missing: made only inside a folder that nobody else could fill with links or files first.
     QString parent = QDir::cleanPath(path);
@@ -372,7 +364,7 @@ FileResult makePrivateDirectory(const QString &path)
             return FileResult::failure(
                 QCoreApplication::translate("DataFolder", "The folder \"%1\" cannot be created: a file of that name is in the way.").arg(part));
         }
-        return FileResult::failure(QCoreApplication::translate("DataFolder", "The folder \"%1\" cannot be created: %2.").arg(part, systemError(errno)));
+        return FileResult::failure(QCoreApplication::translate("DataFolder", "The folder \"%1\" cannot be created: %2.").arg(part, errnoText(errno)));
     }
     return {};
 #endif

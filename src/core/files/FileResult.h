@@ -13,4 +13,7 @@ struct FileResult {
     static FileResult failure(QString text) { return {false, std::move(text)}; }
 };
 
+// The system's words for an errno value, as a failure gives its reason.
+QString errnoText(int error);
+
 } // namespace core

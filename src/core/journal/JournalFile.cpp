@@ -41,7 +41,7 @@ QString JournalFile::fileName(int slot)
 FileResult JournalFile::writeFailure(const QString &path, int error)
 {
     return FileResult::failure(
-        Texts::tr("\"%1\" could not be written: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))));
+        Texts::tr("\"%1\" could not be written: %2").arg(QDir::toNativeSeparators(path), errnoText(error)));
 }
 
 JournalFile::JournalFile(const DataFolder &folder, int slot)

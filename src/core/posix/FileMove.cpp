@@ -11,7 +11,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,11 +20,6 @@ namespace {
 FileResult moveFailure(const QString &from, const QString &reason)
 {
     return FileResult::failure(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(from), reason));
-}
-
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 } // namespace
 

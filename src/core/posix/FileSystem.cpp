@@ -1,11 +1,12 @@
 // The writer's and the readers' questions to the system as POSIX calls.
 #include "core/files/FileSystem.h"
 
+#include "core/files/FileResult.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,11 +23,6 @@ FileStatus statusFrom(const struct stat &st)
 {
     return {unsigned(st.st_mode), qint64(st.st_size), quint64(st.st_dev), quint64(st.st_ino), nanoseconds(st.st_mtim),
             nanoseconds(st.st_ctim)};
-}
-
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "core/sync/FolderEvents.h"
 
+#include "core/files/FileResult.h"
+
 #include <QFile>
 #include <QSocketNotifier>
 
@@ -79,13 +81,13 @@ FolderEvents::~FolderEvents()
 QString FolderEvents::watch()
 {
     if (m_system->inotify < 0)
-        return QString::fromLocal8Bit(std::strerror(m_system->initError));
+        return errnoText(m_system->initError);
     if (m_system->watch >= 0)
         return {};
     m_system->watch = ::inotify_add_watch(m_system->inotify, m_system->folder.constData(),
                                           IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY |
                                               IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
-    return m_system->watch < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QString();
+    return m_system->watch < 0 ? errnoText(errno) : QString();
 }
 
 bool stampOf(const QString &path, std::optional<FileStamp> *stamp)

@@ -3,6 +3,7 @@
 // it. That file stays when the program ends: removing it would let a copy that opened it just
 // before lock a file that no longer has a name, beside one that creates it afresh.
 #include "core/files/FolderLock.h"
+#include "core/files/FileResult.h"
 #include "core/Logging.h"
 
 #include <QCoreApplication>
@@ -23,11 +24,6 @@ namespace {
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(FolderLock)
 };
-
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 struct Attempt {
     FolderLock::State state;

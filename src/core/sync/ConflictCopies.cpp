@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace core {
 
@@ -90,7 +89,7 @@ ConflictCopies::Outcome ConflictCopies::takeIn()
         if (!entry.spelt && !respell(m_folder.path(), entry, entry.name)) {
             fail(Texts::tr("\"%1\" is a copy that a sync tool made of a note or of the archive, but its name cannot be "
                            "read (%2), so it was not taken in. Rename it.")
-                     .arg(shown(m_folder.filePath(entry.name)), QString::fromLocal8Bit(std::strerror(errno))),
+                     .arg(shown(m_folder.filePath(entry.name)), errnoText(errno)),
                  &outcome);
             continue;
         }
@@ -159,7 +158,7 @@ void ConflictCopies::keep(const QString &name, const QString &why, Outcome *outc
     fail(why + QLatin1Char(' ') +
              Texts::tr("It could not be moved into \"%1\" (%2), so it is left as it is, where the sync tool may "
                        "remove it once more copies of that file come.")
-                 .arg(shown(folder), QString::fromLocal8Bit(std::strerror(error))),
+                 .arg(shown(folder), errnoText(error)),
          outcome);
 }
 

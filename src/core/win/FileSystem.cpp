@@ -3,11 +3,12 @@
 // over a file that is open.
 #include "core/files/FileSystem.h"
 
+#include "core/files/FileResult.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -21,11 +22,6 @@ FileStatus statusFrom(const struct _stat64 &st)
 {
     return {unsigned(st.st_mode), qint64(st.st_size), 0, 0, qint64(st.st_mtime) * 1'000'000'000,
             qint64(st.st_ctime) * 1'000'000'000};
-}
-
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 } // namespace
 

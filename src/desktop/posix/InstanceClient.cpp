@@ -1,13 +1,13 @@
 #include "desktop/InstanceClient.h"
 #include "desktop/InstanceProtocol.h"
 #include "desktop/Logging.h"
+#include "core/files/FileResult.h"
 #include "desktop/posix/SocketAddress.h"
 
 #include <QDeadlineTimer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace desktop {
@@ -96,7 +96,7 @@ void InstanceClient::Private::startAttempt()
     fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         // This copy's own want (of descriptors, most often), which says nothing of another copy.
-        q->m_failure = QString::fromLocal8Bit(std::strerror(errno));
+        q->m_failure = core::errnoText(errno);
         return finish(Answer::Failed);
     }
     connectNow();

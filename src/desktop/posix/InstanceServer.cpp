@@ -1,6 +1,7 @@
 #include "desktop/InstanceServer.h"
 #include "desktop/InstanceProtocol.h"
 #include "desktop/Logging.h"
+#include "core/files/FileResult.h"
 #include "desktop/RequestBatch.h"
 #include "desktop/posix/SocketAddress.h"
 
@@ -125,7 +126,7 @@ bool InstanceServer::listen()
     // The folder is this user's alone already; the socket itself is too.
     if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0 ||
         ::chmod(addr.sun_path, S_IRWXU) != 0 || ::listen(fd, 16) != 0) {
-        d->error = QString::fromLocal8Bit(std::strerror(errno));
+        d->error = core::errnoText(errno);
         qCWarning(logInstance, "cannot listen on %s: %s", qPrintable(d->address), qPrintable(d->error));
         if (fd >= 0)
             ::close(fd);
