@@ -27,12 +27,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QShortcut>
 #include <QPainter>
+#include <QPointer>
 #include <QShowEvent>
 #include <QTextDocument>
 #include <QTimer>
@@ -122,6 +124,13 @@ NoteWindow::NoteWindow(core::NoteSlots &noteSlots, int slot, QWidget *parent)
     describeControl(m_text, QStringLiteral("text"), QString(), name);
 
     m_typing = new TypingAccount(m_slots, m_slot, m_text->document(), this);
+    connect(m_text, &NoteTextEdit::fillPieceGoingIn, this, &NoteWindow::onFillPiece);
+    connect(m_text, &NoteTextEdit::filled, this, &NoteWindow::onFilled);
+    // The journal's whole text, asked for later, is the whole note's.
+    m_typing->setBeforeWholeText([text = QPointer<NoteTextEdit>(m_text)] {
+        if (text)
+            text->finishFill();
+    });
     connect(m_typing, &TypingAccount::unsavedChanged, this, [this] { emit unsavedChanged(m_slot); });
     connect(m_text, &QPlainTextEdit::textChanged, this, &NoteWindow::onTextChanged);
     // Told after the watch's pass is over, not from within it.
@@ -174,26 +183,58 @@ void NoteWindow::fillText()
     QString text = longFile.isNull() ? m_slots.savedText(m_slot) : QString();
     if (!(m_slots.record(m_slot) == shown))
         applyRecord();
-    // The typing from now on begins from the file as read for this text.
-    m_typing->beginFromFile();
     // Shown while still empty, in the same turn as its text goes in, so no frame shows it empty:
     // its width is taken now, and a long text is not laid out again line by line once it is in.
     const bool reveal = m_text->isHidden();
     if (reveal)
         m_text->show();
-    // The saved text going in is no change to journal.
-    m_typing->setFilling(true);
-    if (longFile.isNull())
+    if (longFile.isNull()) {
+        // The typing from now on begins from the file as read for this text.
+        m_typing->beginFromFile();
+        // The saved text going in is no change to journal.
+        m_typing->setFilling(true);
         m_text->setText(std::move(text));
-    else
-        m_text->setFileText(core::noteTextBytes(longFile));
-    m_typing->setFilling(false);
-    m_typing->markSaved();
-    m_saveButton->setEnabled(!m_text->document()->isEmpty());
+        m_typing->setFilling(false);
+        m_typing->markSaved();
+        m_saveButton->setEnabled(!m_text->document()->isEmpty());
+    } else {
+        // A long text goes in between events: its first lines show now, and the typing may begin
+        // meanwhile. Its version for the journal is taken a piece at a time beside it; whatever
+        // needs the whole text or that version first (a save, the journal) finishes the fill.
+        m_fillVersion.emplace(QCryptographicHash::Sha256);
+        m_versionedBytes = 0;
+        m_fillFile = longFile;
+        m_typing->setFilling(true);
+        m_text->startFileText(longFile, longFile.size() - core::noteTextBytes(longFile).size());
+        m_typing->setFilling(false);
+        if (m_text->isFilling())
+            m_typing->markSaved();
+    }
     if (reveal) {
         m_text->setFocus();
         update();
     }
+}
+
+void NoteWindow::onFillPiece(bool going)
+{
+    m_typing->setFilling(going);
+    if (going || !m_fillVersion)
+        return;
+    // The record's bytes before the text, then the text's as they went in.
+    const qsizetype upTo = m_text->isFilling() ? m_text->filledBytes() : m_fillFile.size();
+    m_fillVersion->addData(QByteArrayView(m_fillFile).sliced(m_versionedBytes, upTo - m_versionedBytes));
+    m_versionedBytes = upTo;
+}
+
+void NoteWindow::onFilled()
+{
+    if (m_fillVersion) {
+        m_typing->beginFromVersion(m_fillVersion->result().toHex());
+        m_fillVersion.reset();
+        m_fillFile = QByteArray();
+    }
+    m_typing->takeFilled();
 }
 
 void NoteWindow::showEvent(QShowEvent *event)

@@ -3,6 +3,7 @@
 // drag and the account of the typing are classes of their own.
 #include "core/files/AtomicFile.h"
 
+#include <QCryptographicHash>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -118,6 +119,8 @@ private:
     void journalChange();
     // Puts the saved text into its box, once; a long one waits for the window to be on screen.
     void fillText();
+    void onFillPiece(bool going);
+    void onFilled();
     // Once a save or delete put the version changed elsewhere into the archive: says where it is.
     void tellOutsideVersionArchived(bool deleted);
     void tellRemovedOutside();
@@ -139,6 +142,10 @@ private:
     NoteChoices *m_choices = nullptr;
     NoteDrag *m_drag = nullptr;
     QPoint m_placedAt; // where the program last put the window itself
+    // While a long text goes in: its file, and its version for the journal taken so far.
+    QByteArray m_fillFile;
+    std::optional<QCryptographicHash> m_fillVersion;
+    qsizetype m_versionedBytes = 0;
 };
 
 } // namespace ui

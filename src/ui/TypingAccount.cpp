@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <limits>
+
 namespace ui {
 
 TypingAccount::TypingAccount(core::NoteSlots &noteSlots, int slot, QTextDocument *document, QObject *parent)
@@ -33,6 +35,18 @@ void TypingAccount::beginFromFile()
 {
     if (m_journal)
         m_journal->setFileVersion(m_slot, m_slots.versionOf(m_slot));
+}
+
+void TypingAccount::beginFromVersion(const QByteArray &version)
+{
+    if (m_journal)
+        m_journal->setFileVersion(m_slot, version);
+}
+
+void TypingAccount::takeFilled()
+{
+    // Typed into, it is told from the file by its modified state alone, as any long text is.
+    m_savedCharacters = m_document->isModified() ? std::numeric_limits<int>::max() : m_document->characterCount();
 }
 
 void TypingAccount::markSaved()
@@ -82,7 +96,9 @@ void TypingAccount::account()
         return;
     if (differs) {
         // The whole text is read only where the journal is written anew, at its hand-off.
-        auto whole = [document = QPointer<QTextDocument>(m_document)] {
+        auto whole = [document = QPointer<QTextDocument>(m_document), before = m_beforeWhole] {
+            if (before)
+                before();
             return document ? core::fileText(document->toRawText()) : QString();
         };
         if (m_editsFollow)

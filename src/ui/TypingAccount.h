@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QTextDocument;
 
 namespace core {
@@ -28,8 +30,15 @@ public:
     void setJournal(core::NoteJournal *journal);
     core::NoteJournal *journal() const { return m_journal; }
 
-    // The typing from now on begins from the note's file as the slot holds it now.
+    // The typing from now on begins from the note's file as the slot holds it now, or from the
+    // file of that version (JournalFile::versionOf).
     void beginFromFile();
+    void beginFromVersion(const QByteArray &version);
+    // Runs before the journal reads the whole text (a long note's fill is finished there).
+    void setBeforeWholeText(std::function<void()> before) { m_beforeWhole = std::move(before); }
+    // The saved text went in piece by piece, typing maybe among it: untyped, the document holds
+    // the file's text; typed into, it differs from it.
+    void takeFilled();
     // Changes to the document are the saved text going in while `filling`, not typing.
     void setFilling(bool filling) { m_filling = filling; }
     // The document holds the text the note's file holds.
@@ -72,6 +81,7 @@ private:
     // The edits since the journal last took the note; they follow it only while m_editsFollow.
     QList<core::JournalFile::Edit> m_edits;
     bool m_editsFollow = false;
+    std::function<void()> m_beforeWhole;
 };
 
 } // namespace ui

@@ -64,6 +64,8 @@ private slots:
     void everyKindOfEditReadsBack();
     void undoOfALargeNoteLetsGo();
     void longNoteFilledInIsNoTyping();
+    void typingDuringALongFill_data();
+    void typingDuringALongFill();
     void orderlyEndsLeaveNoJournal_data();
     void orderlyEndsLeaveNoJournal();
     void failedSaveKeepsItsJournal();
@@ -293,6 +295,56 @@ void TestJournal::longNoteFilledInIsNoTyping()
     type(textOf(w), QStringLiteral("ab"));
     QTRY_VERIFY_WITH_TIMEOUT(journalExists(3), JournalWaitMs);
     QCOMPARE(journalOf(3)->base, core::JournalFile::versionOf(file));
+}
+
+void TestJournal::typingDuringALongFill_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("journaled") << "journal";
+    QTest::newRow("saved") << "save";
+    QTest::newRow("let fill") << "wait";
+}
+
+// A long note's text goes in between events, and the box takes typing meanwhile: what is typed
+// is kept where it was typed, and the journal and a save take the whole text with it, not the part
+// that was in when they were asked.
+void TestJournal::typingDuringALongFill()
+{
+    QFETCH(QString, then);
+    QByteArray body;
+    for (int i = 0; body.size() < 4 * 1024 * 1024; ++i)
+        body += "line " + QByteArray::number(i) + " of a long note\r\n";
+    body += "the end";
+    const QByteArray file = noteHeader({0, 0, 1, 900, 900}) + body;
+    dir().write(noteFile(4), file);
+    startBar();
+    ui::NoteWindow *w = f->bar->noteWindow(3);
+    QVERIFY(w);
+    ui::NoteTextEdit *box = textOf(w);
+    QTRY_VERIFY(box->isVisible());
+    QVERIFY(box->isFilling());
+    QVERIFY(box->document()->characterCount() > 1); // its first lines are on screen
+    type(box, QStringLiteral("typed "));
+    QVERIFY(box->isFilling());
+    const QString whole = QStringLiteral("typed ") + QString::fromLatin1(body);
+
+    if (then == QLatin1String("journal")) {
+        journal->flushNow();
+        QTRY_VERIFY_WITH_TIMEOUT(journalExists(3), JournalWaitMs);
+        const std::optional<core::JournalFile::Entry> entry = journalOf(3);
+        QVERIFY(entry);
+        QCOMPARE(entry->text.size(), whole.size());
+        QVERIFY(entry->text == whole);
+        QCOMPARE(entry->base, core::JournalFile::versionOf(file));
+    } else if (then == QLatin1String("save")) {
+        QVERIFY(w->save());
+        QVERIFY(dir().read(noteFile(4)) == noteHeader({0, 0, 1, 900, 900}) + whole.toLatin1());
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!box->isFilling(), 10000);
+        QVERIFY(w->holdsUnsavedChange());
+        QVERIFY(box->text() == whole);
+    }
+    QVERIFY(!box->isFilling());
 }
 
 void TestJournal::orderlyEndsLeaveNoJournal_data()

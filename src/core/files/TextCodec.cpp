@@ -145,27 +145,36 @@ void makeDocumentText(QString *text)
     text->truncate(end - begin);
 }
 
-void decodeDocumentText(QByteArrayView bytes, const std::function<void(QStringView)> &take)
+// Decided on the whole, as decodeText does; UTF-8 decoded with its state kept from piece to piece,
+// so a character split between two is read whole.
+DocumentTextDecoder::DocumentTextDecoder(QByteArrayView bytes) : m_bytes(bytes), m_utf8(isUtf8WithHighBytes(bytes)) {}
+
+bool DocumentTextDecoder::next(QString *piece)
 {
     constexpr qsizetype PieceBytes = 64 * 1024;
-    // Decided on the whole, as decodeText does; UTF-8 decoded with its state kept from piece to
-    // piece, so a character split between two is read whole.
-    const bool utf8 = isUtf8WithHighBytes(bytes);
-    QStringDecoder decoder(QStringConverter::Utf8);
-    bool afterCr = false;
-    for (qsizetype at = 0; at < bytes.size(); at += PieceBytes) {
-        const QByteArrayView part = bytes.sliced(at, qMin(PieceBytes, bytes.size() - at));
-        QString piece = utf8 ? decoder.decode(part) : fromWindows1252(part);
-        if (piece.isEmpty())
+    while (m_at < m_bytes.size()) {
+        const QByteArrayView part = m_bytes.sliced(m_at, qMin(PieceBytes, m_bytes.size() - m_at));
+        m_at += part.size();
+        *piece = m_utf8 ? m_decoder.decode(part) : fromWindows1252(part);
+        if (piece->isEmpty())
             continue;
         // The LF of a CR LF that the piece before ended in.
-        if (afterCr && piece.startsWith(u'\n'))
-            piece.remove(0, 1);
-        afterCr = piece.endsWith(u'\r');
-        makeDocumentText(&piece);
-        if (!piece.isEmpty())
-            take(piece);
+        if (m_afterCr && piece->startsWith(u'\n'))
+            piece->remove(0, 1);
+        m_afterCr = piece->endsWith(u'\r');
+        makeDocumentText(piece);
+        if (!piece->isEmpty())
+            return true;
     }
+    return false;
+}
+
+void decodeDocumentText(QByteArrayView bytes, const std::function<void(QStringView)> &take)
+{
+    DocumentTextDecoder decoder(bytes);
+    QString piece;
+    while (decoder.next(&piece))
+        take(piece);
 }
 
 QString fileText(QStringView text)

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
 
 #include <functional>
 
@@ -24,6 +25,22 @@ void makeDocumentText(QString *text);
 // documentText(decodeText(bytes)), handed to `take` a piece at a time, so that a long text is never
 // held whole beside wherever it goes.
 void decodeDocumentText(QByteArrayView bytes, const std::function<void(QStringView)> &take);
+// The same, a piece asked for at a time: the bytes stay the caller's and must outlive it.
+class DocumentTextDecoder {
+public:
+    explicit DocumentTextDecoder(QByteArrayView bytes);
+    // The next piece of 64 KB of bytes at most; false once all are decoded.
+    bool next(QString *piece);
+    // How many of the bytes are decoded so far.
+    qsizetype decodedBytes() const { return m_at; }
+
+private:
+    QByteArrayView m_bytes;
+    bool m_utf8;
+    QStringDecoder m_decoder{QStringConverter::Utf8};
+    bool m_afterCr = false;
+    qsizetype m_at = 0;
+};
 QString fileText(QStringView documentText);
 
 } // namespace core

@@ -2,11 +2,17 @@
 
 #include "core/files/TextCodec.h"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace ui {
+
+namespace {
+// What a fill's turn may hold the event loop for, so a key or a paint meanwhile waits no longer.
+constexpr int PieceBudgetMs = 8;
+} // namespace
 
 NoteTextEdit::NoteTextEdit(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -15,10 +21,14 @@ NoteTextEdit::NoteTextEdit(QWidget *parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setTabChangesFocus(true);
+    // Between events, after whatever waits: a key, a paint, the map.
+    m_fillTimer.setInterval(0);
+    connect(&m_fillTimer, &QTimer::timeout, this, [this] { fillStep(PieceBudgetMs); });
 }
 
 QString NoteTextEdit::text() const
 {
+    const_cast<NoteTextEdit *>(this)->finishFill();
     // The raw text, as toPlainText() would turn non-breaking spaces into plain ones.
     return core::fileText(document()->toRawText());
 }
@@ -45,10 +55,36 @@ bool hasVeryLongWord(QStringView text)
     qsizetype run = 0;
     return hasVeryLongWord(text, &run);
 }
+
+// A character takes a byte at least, and every space the bytes have is one in the text: where no
+// run of the bytes without an ASCII space is that long, no word of the text is. Found in one quick
+// pass over the bytes, so the text is decoded for its words only where one may be.
+bool mayHaveVeryLongWord(QByteArrayView bytes)
+{
+    qsizetype run = 0;
+    for (const char c : bytes) {
+        const bool space = c == ' ' || (c >= '\t' && c <= '\r');
+        run = space ? 0 : run + 1;
+        if (run > LongestWordBoundaryRun)
+            return true;
+    }
+    return false;
+}
+
+bool hasVeryLongWord(QByteArrayView fileBytes)
+{
+    if (!mayHaveVeryLongWord(fileBytes))
+        return false;
+    qsizetype run = 0;
+    bool longWord = false;
+    core::decodeDocumentText(fileBytes, [&](QStringView piece) { longWord = longWord || hasVeryLongWord(piece, &run); });
+    return longWord;
+}
 } // namespace
 
 void NoteTextEdit::setText(QString text)
 {
+    stopFill();
     // Converted where it is: a long text handed over alone is never held twice.
     core::makeDocumentText(&text);
     setWordWrapMode(hasVeryLongWord(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -57,24 +93,71 @@ void NoteTextEdit::setText(QString text)
 
 void NoteTextEdit::setFileText(QByteArrayView bytes)
 {
-    QTextDocument *document = this->document();
-    // The wrap is chosen before the text goes in: its first lines are laid out as they come. So the
-    // text is read twice, once for its words.
-    qsizetype run = 0;
-    bool longWord = false;
-    core::decodeDocumentText(bytes, [&](QStringView piece) { longWord = longWord || hasVeryLongWord(piece, &run); });
+    startFileText(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    finishFill();
+}
+
+void NoteTextEdit::startFileText(const QByteArray &bytes, qsizetype from)
+{
+    stopFill();
+    const QByteArrayView text = QByteArrayView(bytes).sliced(from);
+    // The wrap is chosen before the text goes in: its first lines are laid out as they come.
     setPlainText(QString());
-    setWordWrapMode(longWord ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // As setPlainText puts a text in: nothing to undo, one change told, the cursor at the start.
-    document->setUndoRedoEnabled(false);
-    {
-        QTextCursor cursor(document);
-        cursor.beginEditBlock();
-        core::decodeDocumentText(bytes, [&](QStringView piece) { cursor.insertText(piece.toString()); });
-        cursor.endEditBlock();
-    }
-    document->setUndoRedoEnabled(true);
+    setWordWrapMode(hasVeryLongWord(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // As setPlainText puts a text in: nothing to undo, the cursor at the start.
+    document()->setUndoRedoEnabled(false);
+    m_fill.reset(new Fill{bytes, from, core::DocumentTextDecoder(text), QTextCursor(document()), document()->isModified()});
+    fillStep(PieceBudgetMs);
     moveCursor(QTextCursor::Start);
+    if (m_fill)
+        m_fillTimer.start();
+}
+
+qsizetype NoteTextEdit::filledBytes() const
+{
+    return m_fill ? m_fill->from + m_fill->decoder.decodedBytes() : 0;
+}
+
+void NoteTextEdit::finishFill()
+{
+    if (m_fill)
+        fillStep(-1);
+}
+
+void NoteTextEdit::fillStep(int budgetMs)
+{
+    if (!m_fill)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    Fill &fill = *m_fill;
+    // The typing meanwhile keeps its own state; the pieces are no change to it.
+    const bool modified = document()->isModified();
+    emit fillPieceGoingIn(true);
+    fill.cursor.beginEditBlock();
+    QString piece;
+    bool more = true;
+    while ((more = fill.decoder.next(&piece))) {
+        fill.cursor.insertText(piece);
+        if (budgetMs >= 0 && clock.elapsed() >= budgetMs)
+            break;
+    }
+    fill.cursor.endEditBlock();
+    document()->setModified(modified);
+    emit fillPieceGoingIn(false);
+    if (!more) {
+        stopFill();
+        emit filled();
+    }
+}
+
+void NoteTextEdit::stopFill()
+{
+    if (!m_fill)
+        return;
+    m_fillTimer.stop();
+    m_fill.reset();
+    document()->setUndoRedoEnabled(true);
 }
 
 void NoteTextEdit::setBaseColor(const QColor &color)
