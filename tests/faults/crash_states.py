@@ -231,7 +231,7 @@ def texts_in(inv):
 class Op:
     """What the operation must leave, whatever the state; the duplicates each may leave."""
 
-    def __init__(self, name, required, after, duplicates=None, redo_first=False, again=None):
+    def __init__(self, name, required, after, duplicates=None, redo_first=False, again=None, holds=None, redo_holds=None):
         self.name = name
         # The next start does it again before anything else (the earlier folder's move).
         self.redo_first = redo_first
@@ -240,6 +240,8 @@ class Op:
         self.required = required  # texts that must be in a note or the archive after the restart
         self.after = after  # what the same operation done again must have left
         self.duplicates = duplicates or {}  # text -> archive records of it allowed after a restart
+        self.holds = holds or []  # (pre, post) -> True or what is wrong, after the restart
+        self.redo_holds = redo_holds or []  # (before, after) -> the same, for the operation done again
 
 
 def note_is(text):
@@ -260,6 +262,25 @@ def in_a_note(text):
     def check(inv):
         return any(norm(text) in t for t in texts_in(inv)[0]) or f"{text!r} is in no note"
     return check
+
+
+def kept(text):
+    def check(inv):
+        notes, archive = texts_in(inv)
+        return any(norm(text) in t for t in notes + archive) or f"{text!r} is in no note and not in the archive"
+    return check
+
+
+def saved_or_typed_over(pre, post):
+    # The typing brought back and saved by the restart's close replaces the saved text, as a save does.
+    if norm(post["notes"].get(SLOT, "")) == norm(TYPED):
+        return True
+    return kept(SAVED)(post)
+
+
+def note_unchanged(before, after):
+    return before["notes"].get(SLOT) == after["notes"].get(SLOT) or \
+        f"note 3 holds {after['notes'].get(SLOT)!r}, not {before['notes'].get(SLOT)!r} as before"
 
 
 def archive_empty(inv):
@@ -291,8 +312,11 @@ OPS = {
                    again=lambda root: write_copy(root, CONFLICT, THEIRS_AGAIN)),
     "move": Op("move", [SAVED, ARCHIVED], [all_moved], redo_first=True),
     "options": Op("options", [SAVED, ARCHIVED], []),
-    # Killed after its record and before the journal goes, the typing comes back into the note too.
-    "close-typing": Op("close-typing", [TYPED, SAVED], [note_is(SAVED), archived(TYPED)], {TYPED: 2}),
+    # Killed before its journal goes, the typing comes back into the note (and the restart's close
+    # saves it there); killed after its record, it is in the archive too. Done again, the close
+    # leaves the note's file as it was.
+    "close-typing": Op("close-typing", [TYPED], [kept(TYPED)], {TYPED: 1}, holds=[saved_or_typed_over],
+                       redo_holds=[note_unchanged]),
 }
 DATA_NAMES = re.compile(r"^(Memovane [0-9]+\.txt|Memovane Archive\.txt|Memovane Options\.txt|\.memovane\.lock)$")
 
@@ -319,6 +343,10 @@ def check_state(op, pre, started, post):
             n = sum(1 for a in archive if norm(text) in a)
             if n > 1:
                 wrong.append(f"{n} archive records of {text!r}")
+    for check in op.holds:
+        r = check(pre, post)
+        if r is not True:
+            wrong.append(r)
     if post.get("archiveWhole") is False:
         wrong.append("the archive ends in a torn record")
     if post["journals"]:
@@ -328,8 +356,12 @@ def check_state(op, pre, started, post):
     return wrong
 
 
-def check_redo(op, redo, inv, new_options):
+def check_redo(op, redo, before, inv, new_options):
     wrong = []
+    for check in op.redo_holds:
+        r = check(before, inv)
+        if r is not True:
+            wrong.append(f"done again: {r}")
     if redo.returncode != 0:
         wrong.append(f"done again, it failed (status {redo.returncode}): {redo.stderr.strip()[-400:]}")
     for check in op.after:
@@ -419,7 +451,7 @@ def explore(sweep, opname, jobs, keep):
             if op.again:
                 op.again(root)
             redo = sweep.run(root, ["op", opname])
-        wrong += check_redo(op, redo, sweep.inventory(root), new_options)
+        wrong += check_redo(op, redo, post, sweep.inventory(root), new_options)
         return {"state": state, "wrong": wrong, "told": started.get("messages", []), "left": pre["files"] + pre["journals"],
                 "duplicates": {t: sum(1 for a in texts_in(post)[1] if norm(t) in a) for t in (TYPED, SAVED, THEIRS, ARCHIVED)}}
 

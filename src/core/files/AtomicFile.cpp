@@ -197,6 +197,8 @@ FileResult takeInLeftover(const QString &path, const QString &file, const QStrin
         return saveFailure(path, why);
     if (!contained && prepend && leftSize > nowSize && !endsWithFile(left.fd, leftSize, now.fd, nowSize, &contained, &why))
         return saveFailure(path, why);
+    if (!contained && !merge)
+        return {};
     if (!contained) {
         QByteArray leftBytes, nowBytes;
         if (!readFromStart(left.fd, &leftBytes, &why) || (now.fd >= 0 && !readFromStart(now.fd, &nowBytes, &why)))
@@ -383,6 +385,14 @@ FileResult prependToFile(const QString &path, const QByteArray &front, const Dis
 {
     return logged("prepended to", path, front.size(),
                   writeParts(path, front, path, merge ? Unseen::Merge : Unseen::Replace, merge).result);
+}
+
+FileResult dropSupersededLeftover(const QString &path)
+{
+    const std::optional<QString> end = linkEnd(path);
+    if (!end)
+        return {};
+    return takeInLeftover(path, *end, temporaryFor(*end), true, {});
 }
 
 KeptWrite replaceKeeping(const QString &path, const QByteArray &content)

@@ -95,6 +95,10 @@ FileResult replaceFile(const QString &path, const QByteArray &content, const Dis
 // Writes `front` followed by the current bytes of `path` (copied unchanged) as its new content.
 FileResult prependToFile(const QString &path, const QByteArray &front, const DisplacedVersion &merge = {});
 FileResult removeFileIfExists(const QString &path);
+// What an earlier write of `path` left under the hidden temporary's name goes when the file holds
+// all of it, or it is a prepend never placed (the shapes the next write lets go quietly), so that a
+// crash's leftover waits for no later write. Anything else stays there for that write to merge.
+FileResult dropSupersededLeftover(const QString &path);
 
 // A note's write, which never replaces a file unseen either, but hands what it swapped out back to
 // its caller: that version stays under the hidden temporary's name until the caller has kept it

@@ -98,6 +98,9 @@ QList<int> NoteSlots::load()
         if (takeInDisplaced(slot, left.bytes, m_slots.at(slot).ownBytes, &archived))
             dropLeftover(path);
     }
+    // What a crash left of the archive's last write waits for no later one when nothing of it is
+    // missing from the archive.
+    dropSupersededLeftover(archiveFilePath(m_folder));
     return opening;
 }
 
