@@ -1,6 +1,7 @@
 #include "core/files/DataFolder.h"
 
 #include "core/files/FileMove.h"
+#include "core/files/FileSystem.h"
 #include "core/files/FolderLock.h"
 #include "core/journal/JournalFile.h"
 #include "core/notes/NoteFile.h"
@@ -14,16 +15,6 @@
 #include <cerrno>
 #include <cstdio>
 
-#ifdef Q_OS_WIN
-#include "core/win/Win32Error.h"
-
-#include <QTemporaryFile>
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace core {
 
 namespace {
@@ -35,17 +26,6 @@ QString withoutTrailingSeparator(QString dir)
     return dir;
 }
 
-bool canWriteIn(const QString &dir)
-{
-#ifdef Q_OS_WIN
-    // The attributes say nothing of the folder's access list (Program Files): try it.
-    QTemporaryFile probe(dir + QLatin1String("/.memovane-probe-XXXXXX"));
-    return probe.open();
-#else
-    return ::access(QFile::encodeName(dir).constData(), W_OK) == 0;
-#endif
-}
-
 DataDirectoryChoice executableFolderChoice()
 {
     DataDirectoryInputs in;
@@ -54,7 +34,7 @@ DataDirectoryChoice executableFolderChoice()
     in.executableDirWritable = canWriteIn(in.executableDir);
     in.executableDirShared = in.executableDirWritable && folderOthersCanWrite(in.executableDir);
     in.xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    in.appData = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+    in.appData = roamingDataRoot();
     in.home = QDir::homePath();
     const DataDirectoryChoice choice = chooseDataDirectory(in);
     if (choice.sharedFolderPassedOver)
@@ -107,10 +87,8 @@ DataDirectoryChoice chooseDataDirectory(const DataDirectoryInputs &in)
     const bool ownFolder = in.executableDirWritable && !in.executableDirShared;
     if (ownFolder && !in.installedCopy)
         return {withoutTrailingSeparator(in.executableDir), false, false, {}};
-#ifdef Q_OS_WIN
     if (!in.appData.isEmpty())
         return {withoutTrailingSeparator(in.appData + QLatin1String("/Memovane")), true, false, {}};
-#endif
     // A relative XDG_DATA_HOME is invalid and is ignored.
     QString base = in.xdgDataHome;
     if (base.isEmpty() || !QDir::isAbsolutePath(base))
@@ -226,72 +204,14 @@ QString moveDataFiles(const QString &from, const QString &to)
 
 FileResult prepareDataFolder(const QString &path, bool named)
 {
-#ifdef Q_OS_WIN
-    // Told as Windows tells a path, and what to do in its words.
-    const QString shown = QDir::toNativeSeparators(path);
-    const QString create = QCoreApplication::translate("DataFolder", "Create the folder \"%1\", or set MEMOVANE_DATA_DIR to a "
-                                                       "folder of your own, and start Memovane again.");
-#else
-    const QString &shown = path;
-    const QString create = QCoreApplication::translate("DataFolder", "Create the folder, open to you alone (mkdir -m 700 \"%1\"), or set MEMOVANE_DATA_DIR to a "
-                                                       "folder of your own, and start Memovane again.");
-#endif
+    const FileResult ready = readyDataFolder(path, named);
+    if (ready)
+        return ready;
     const QString whatToDo =
         named ? QCoreApplication::translate("DataFolder", "Set MEMOVANE_DATA_DIR to a folder of your own that only you can write to, and start "
                    "Memovane again.")
-              : create.arg(shown);
-    const auto failure = [&whatToDo](const QString &what) {
-        return FileResult::failure(what + QLatin1String("\n\n") + whatToDo);
-    };
-#ifdef Q_OS_WIN
-    // Who else may write there is in the folder's access list, which the program does not judge.
-    const QFileInfo info(path);
-    if (info.exists()) {
-        if (!info.isDir())
-            return failure(QCoreApplication::translate("DataFolder", "Memovane cannot keep its notes in \"%1\": it is not a folder.").arg(shown));
-        if (!canWriteIn(path))
-            return failure(QCoreApplication::translate("DataFolder", "Memovane cannot write to its data folder \"%1\": %2.")
-                               .arg(shown, win::errorText(ERROR_ACCESS_DENIED)));
-        return {};
-    }
-    if (const FileResult made = makePrivateDirectory(path); !made)
-        return failure(made.error);
-    return {};
-#else
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st = {};
-    if (::stat(native.constData(), &st) == 0) {
-        if (!S_ISDIR(st.st_mode))
-            return failure(QCoreApplication::translate("DataFolder", "Memovane cannot keep its notes in \"%1\": it is not a folder.").arg(path));
-        if (named && st.st_uid != ::geteuid())
-            return failure(QCoreApplication::translate("DataFolder", "The data folder \"%1\" named by MEMOVANE_DATA_DIR belongs to another user, who "
-                              "could change or replace your notes there.")
-                               .arg(path));
-        if (named && (st.st_mode & (S_IWGRP | S_IWOTH)))
-            return failure(QCoreApplication::translate("DataFolder", "Other users can write to the data folder \"%1\" named by MEMOVANE_DATA_DIR, so "
-                              "they could change or replace your notes there.")
-                               .arg(path));
-        if (::access(native.constData(), R_OK | W_OK | X_OK) != 0)
-            return failure(QCoreApplication::translate("DataFolder", "Memovane cannot write to its data folder \"%1\": %2.").arg(path, errnoText(errno)));
-        return {};
-    }
-    if (errno != ENOENT)
-        return failure(QCoreApplication::translate("DataFolder", "Memovane cannot use its data folder \"%1\": %2.").arg(path, errnoText(errno)));
-
-    // Missing: made only inside a folder that nobody else could fill with links or files first.
-    QString parent = QDir::cleanPath(path);
-    do {
-        parent = QFileInfo(parent).path();
-    } while (::stat(QFile::encodeName(parent).constData(), &st) != 0 && errno == ENOENT && parent != QLatin1String("/"));
-    const bool parentOurs = (st.st_uid == ::geteuid() || st.st_uid == 0) && !(st.st_mode & (S_IWGRP | S_IWOTH));
-    if (S_ISDIR(st.st_mode) && !parentOurs)
-        return failure(QCoreApplication::translate("DataFolder", "The data folder \"%1\" does not exist, and Memovane does not create it inside "
-                          "\"%2\", where other users can write.")
-                           .arg(path, parent));
-    if (const FileResult made = makePrivateDirectory(path); !made)
-        return failure(made.error);
-    return {};
-#endif
+              : createFolderAdvice(path);
+    return FileResult::failure(ready.error + QLatin1String("\n\n") + whatToDo);
 }
 
 DataFolderStart startDataFolder()
@@ -321,53 +241,6 @@ DataFolderStart startDataFolder()
     if (!choice.earlierFolder.isEmpty())
         start.notice = moveDataFiles(choice.earlierFolder, start.folder.path());
     return start;
-}
-
-bool folderOthersCanWrite(const QString &path)
-{
-#ifdef Q_OS_WIN
-    // Who else may write is in the folder's access list, which the program does not judge.
-    Q_UNUSED(path);
-    return false;
-#else
-    struct stat st = {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return true; // unknown: not trusted
-    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (st.st_uid != ::geteuid() && st.st_uid != 0);
-#endif
-}
-
-FileResult makePrivateDirectory(const QString &path)
-{
-#ifdef Q_OS_WIN
-    // A folder in the user's profile is the user's alone by its inherited access list.
-    if (QDir().mkpath(path) && QFileInfo(path).isDir())
-        return {};
-    return FileResult::failure(QCoreApplication::translate("DataFolder", "The folder \"%1\" cannot be created.")
-                                   .arg(QDir::toNativeSeparators(path)));
-#else
-    const QString clean = QDir::cleanPath(path);
-    int from = clean.startsWith(QLatin1Char('/')) ? 1 : 0;
-    while (from <= clean.size()) {
-        int next = clean.indexOf(QLatin1Char('/'), from);
-        if (next < 0)
-            next = clean.size();
-        const QString part = clean.left(next);
-        from = next + 1;
-        if (part.isEmpty())
-            continue;
-        const QByteArray native = QFile::encodeName(part);
-        if (::mkdir(native.constData(), 0700) == 0 || errno == EEXIST) {
-            struct stat st;
-            if (::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode))
-                continue;
-            return FileResult::failure(
-                QCoreApplication::translate("DataFolder", "The folder \"%1\" cannot be created: a file of that name is in the way.").arg(part));
-        }
-        return FileResult::failure(QCoreApplication::translate("DataFolder", "The folder \"%1\" cannot be created: %2.").arg(part, errnoText(errno)));
-    }
-    return {};
-#endif
 }
 
 DataFolder::DataFolder(const QString &path) : m_path(withoutTrailingSeparator(path))

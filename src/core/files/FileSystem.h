@@ -1,7 +1,9 @@
 #pragma once
-// What the writer and the readers ask of the system, answered in core/posix and core/win: a
-// file's status, where links lead, whether a file may be changed, and the descriptor's calls.
+// What the writer, the readers and the data folder ask of the system, answered in core/posix and
+// core/win: a file's status, where links lead, whether a file may be changed, the descriptor's
+// calls, and where the system keeps a user's data.
 #include "core/files/FileRead.h"
+#include "core/files/FileResult.h"
 
 #include <QByteArray>
 #include <QString>
@@ -53,6 +55,21 @@ qint64 readSome(int fd, char *data, qint64 size);
 bool rewind(int fd);
 // The name goes; false with errno set.
 bool removeName(const QByteArray &name);
+
+// The data folder's questions (DataFolder.h declares folderOthersCanWrite and
+// makePrivateDirectory, answered there too).
+// Whether this user may make files in the folder.
+bool canWriteIn(const QString &dir);
+// The folder where the system keeps each user's programs' data (%APPDATA% on Windows, with forward
+// slashes); empty where the XDG rules name it instead.
+QString roamingDataRoot();
+// Where this machine's own files of the program go apart from a data folder that may be shared or
+// synchronised (%LOCALAPPDATA%\Memovane on Windows); empty where they stay in the data folder.
+QString machineLocalRoot();
+// The checks of prepareDataFolder, and a missing folder made; the failure says what is wrong.
+FileResult readyDataFolder(const QString &path, bool named);
+// What to do when the folder could not be made ready, in the system's words.
+QString createFolderAdvice(const QString &path);
 
 // The texts for what is no data file.
 QString notAFile(unsigned mode);

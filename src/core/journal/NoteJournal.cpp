@@ -1,5 +1,6 @@
 #include "core/journal/NoteJournal.h"
 
+#include "core/files/FileSystem.h"
 #include "core/journal/JournalFile.h"
 #include "core/Logging.h"
 
@@ -20,20 +21,16 @@ using Clock = std::chrono::steady_clock;
 
 DataFolder NoteJournal::journalFolder(const DataFolder &data)
 {
-#ifdef Q_OS_WIN
-    const QString local = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
-    if (local.isEmpty() || !QDir::isAbsolutePath(local))
+    const QString local = machineLocalRoot();
+    if (local.isEmpty())
         return data;
     // One folder per data folder, however its name is spelt or cased.
     QString canonical = QFileInfo(data.path()).canonicalFilePath();
     if (canonical.isEmpty())
         canonical = QDir::cleanPath(QFileInfo(data.path()).absoluteFilePath());
     const QByteArray key = QCryptographicHash::hash(canonical.toLower().toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    const QString dir = local + QStringLiteral("/Memovane/journal-") + QString::fromLatin1(key);
+    const QString dir = local + QStringLiteral("/journal-") + QString::fromLatin1(key);
     return QDir().mkpath(dir) ? DataFolder(dir) : data;
-#else
-    return data;
-#endif
 }
 
 NoteJournal::NoteJournal(const DataFolder &data, QObject *parent) : QObject(parent), m_folder(journalFolder(data))
