@@ -75,12 +75,23 @@
     <name>CommandLine</name>
     <message>
         <source>Usage: memovane [TEXT]
+       memovane COMMAND
 Sticky notes that float above other windows.
 
 Without an argument the bar stays shown. With any argument TEXT, auto-hide is on:
 the bar hides and comes back when the pointer passes over its icon in the
 notification area. A number from 1 to 20 at the start of TEXT sets how many
 seconds the bar waits for the pointer before it hides (4 by default).
+
+A COMMAND goes to the copy of Memovane that runs with the same notes; when none
+runs, Memovane starts (without auto-hide) and carries it out itself:
+  --open N        open note N (1 to 20) with the keyboard in it
+  --new [TEXT]    open the first free note, holding TEXT (- for the text on
+                  the clipboard)
+  --show          show the bar with the keyboard in it, also when it is hidden
+  --hide-notes    put every open note out of sight, unsaved typing and all
+  --show-notes    bring them back
+  --toggle-notes  the one or the other
 
   --help     show this help and end
   --version  show the version and end
@@ -93,6 +104,7 @@ in its own folder when it can write there, otherwise in that same folder.
 MEMOVANE_DATA_DIR, when set, names the folder to use instead.
 </source>
         <translation>Aufruf: memovane [TEXT]
+        memovane BEFEHL
 Haftnotizen, die über den anderen Fenstern schweben.
 
 Ohne Argument bleibt die Leiste sichtbar. Mit einem beliebigen Argument TEXT
@@ -100,6 +112,16 @@ blendet sie sich von selbst aus und kommt wieder, sobald der Mauszeiger über
 ihr Symbol im Infobereich fährt. Eine Zahl von 1 bis 20 am Anfang von TEXT
 gibt an, wie viele Sekunden die Leiste auf den Mauszeiger wartet, bevor sie
 sich ausblendet (sonst 4).
+
+Ein BEFEHL geht an das Memovane, das mit denselben Notizen läuft; läuft keines,
+startet Memovane (ohne Ausblenden) und führt ihn selbst aus:
+  --open N        Notiz N (1 bis 20) öffnen, mit der Tastatur darin
+  --new [TEXT]    die erste freie Notiz öffnen, mit TEXT (- für den Text in
+                  der Zwischenablage)
+  --show          die Leiste mit der Tastatur zeigen, auch wenn sie ausgeblendet ist
+  --hide-notes    alle offenen Notizen wegräumen, samt ungesicherter Eingaben
+  --show-notes    sie zurückholen
+  --toggle-notes  das eine oder das andere
 
   --help     diese Hilfe zeigen und beenden
   --version  die Version zeigen und beenden
@@ -111,6 +133,22 @@ $XDG_DATA_HOME/memovane (~/.local/share/memovane) ab, jede andere Kopie in
 ihrem eigenen Ordner, wenn sie dort schreiben darf, sonst ebenfalls dort.
 Ist MEMOVANE_DATA_DIR gesetzt, nennt es stattdessen den Ordner dafür.
 </translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; after %2 is not understood: give one command at a time.</source>
+        <translation>„%1“ nach %2 ist nicht zu verstehen: immer nur einen Befehl angeben.</translation>
+    </message>
+    <message>
+        <source>%1 takes no value.</source>
+        <translation>%1 nimmt keinen Wert.</translation>
+    </message>
+    <message>
+        <source>%1 needs the number of a note, from 1 to 20.</source>
+        <translation>%1 braucht die Nummer einer Notiz, von 1 bis 20.</translation>
+    </message>
+    <message>
+        <source>%1 takes the number of a note, from 1 to 20, not &quot;%2&quot;.</source>
+        <translation>%1 nimmt die Nummer einer Notiz, von 1 bis 20, nicht „%2“.</translation>
     </message>
 </context>
 <context>
@@ -410,6 +448,26 @@ Schließen Sie andere Programme oder erhöhen Sie die Grenze offener Dateien, un
         <source>Memovane cannot wait for later starts at &quot;%1&quot; (%2): starting Memovane again cannot bring this bar forward, and says that it does not answer.</source>
         <translation>Memovane kann unter &quot;%1&quot; nicht auf spätere Starts warten (%2): Ein erneuter Start von Memovane kann diese Leiste nicht nach vorn holen und meldet, dass sie nicht antwortet.</translation>
     </message>
+    <message>
+        <source>It was asked to bring its bar forward instead.</source>
+        <translation>Es wurde stattdessen gebeten, seine Leiste nach vorn zu holen.</translation>
+    </message>
+    <message>
+        <source>Its bar is hidden: to show it, move your mouse pointer over the yellow note shown in the system tray.</source>
+        <translation>Seine Leiste ist ausgeblendet: Um sie zu zeigen, bewegen Sie den Mauszeiger über die gelbe Notiz im Infobereich.</translation>
+    </message>
+    <message>
+        <source>The copy of Memovane that is running is older and does not know this command. %1 Close it and start Memovane again to use the command.</source>
+        <translation>Das laufende Memovane ist älter und kennt diesen Befehl nicht. %1 Beenden Sie es und starten Sie Memovane neu, um den Befehl zu nutzen.</translation>
+    </message>
+    <message>
+        <source>The text is too long to hand to Memovane: a command takes at most %1 bytes.</source>
+        <translation>Der Text ist zu lang, um ihn an Memovane zu geben: Ein Befehl nimmt höchstens %1 Bytes.</translation>
+    </message>
+    <message>
+        <source>All 20 notes hold a note or are open: there is no free note for a new one. Delete a note, then try again.</source>
+        <translation>Alle 20 Notizen sind belegt oder offen: Für eine neue ist keine frei. Löschen Sie eine Notiz und versuchen Sie es noch einmal.</translation>
+    </message>
 </context>
 <context>
     <name>core::NoteJournal</name>
@@ -518,6 +576,14 @@ Memovane lässt diese Datei, wie sie ist.</translation>
     <message>
         <source>Quit</source>
         <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Show All Notes</source>
+        <translation>Alle Notizen zeigen</translation>
+    </message>
+    <message>
+        <source>Hide All Notes</source>
+        <translation>Alle Notizen ausblenden</translation>
     </message>
 </context>
 <context>

@@ -75,12 +75,23 @@
     <name>CommandLine</name>
     <message>
         <source>Usage: memovane [TEXT]
+       memovane COMMAND
 Sticky notes that float above other windows.
 
 Without an argument the bar stays shown. With any argument TEXT, auto-hide is on:
 the bar hides and comes back when the pointer passes over its icon in the
 notification area. A number from 1 to 20 at the start of TEXT sets how many
 seconds the bar waits for the pointer before it hides (4 by default).
+
+A COMMAND goes to the copy of Memovane that runs with the same notes; when none
+runs, Memovane starts (without auto-hide) and carries it out itself:
+  --open N        open note N (1 to 20) with the keyboard in it
+  --new [TEXT]    open the first free note, holding TEXT (- for the text on
+                  the clipboard)
+  --show          show the bar with the keyboard in it, also when it is hidden
+  --hide-notes    put every open note out of sight, unsaved typing and all
+  --show-notes    bring them back
+  --toggle-notes  the one or the other
 
   --help     show this help and end
   --version  show the version and end
@@ -93,12 +104,23 @@ in its own folder when it can write there, otherwise in that same folder.
 MEMOVANE_DATA_DIR, when set, names the folder to use instead.
 </source>
         <translation>Utilisation : memovane [TEXTE]
+              memovane COMMANDE
 Des notes adhésives qui flottent au-dessus des autres fenêtres.
 
 Sans argument, la barre reste affichée. Avec un argument TEXTE quelconque, elle
 se masque d&apos;elle-même et revient quand le pointeur passe sur son icône dans la
 zone de notification. Un nombre de 1 à 20 au début de TEXTE fixe combien de
 secondes la barre attend le pointeur avant de se masquer (4 par défaut).
+
+Une COMMANDE va au Memovane qui tourne avec les mêmes notes ; si aucun ne
+tourne, Memovane démarre (sans masquage) et l&apos;exécute lui-même :
+  --open N        ouvrir la note N (1 à 20), le clavier dedans
+  --new [TEXTE]   ouvrir la première note libre, avec TEXTE (- pour le texte
+                  du presse-papiers)
+  --show          afficher la barre avec le clavier, même quand elle est masquée
+  --hide-notes    ranger toutes les notes ouvertes, saisie non enregistrée comprise
+  --show-notes    les faire revenir
+  --toggle-notes  l&apos;un ou l&apos;autre
 
   --help     afficher cette aide et terminer
   --version  afficher la version et terminer
@@ -110,6 +132,22 @@ $XDG_DATA_HOME/memovane (~/.local/share/memovane) ; toute autre copie dans son
 propre dossier si elle peut y écrire, sinon là aussi.
 Si MEMOVANE_DATA_DIR est défini, il désigne le dossier à utiliser à la place.
 </translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; after %2 is not understood: give one command at a time.</source>
+        <translation>« %1 » après %2 n’est pas compris : donnez une seule commande à la fois.</translation>
+    </message>
+    <message>
+        <source>%1 takes no value.</source>
+        <translation>%1 ne prend pas de valeur.</translation>
+    </message>
+    <message>
+        <source>%1 needs the number of a note, from 1 to 20.</source>
+        <translation>%1 demande le numéro d’une note, de 1 à 20.</translation>
+    </message>
+    <message>
+        <source>%1 takes the number of a note, from 1 to 20, not &quot;%2&quot;.</source>
+        <translation>%1 prend le numéro d’une note, de 1 à 20, et non « %2 ».</translation>
     </message>
 </context>
 <context>
@@ -409,6 +447,26 @@ Fermez d’autres programmes, ou relevez la limite de fichiers ouverts, puis rel
         <source>Memovane cannot wait for later starts at &quot;%1&quot; (%2): starting Memovane again cannot bring this bar forward, and says that it does not answer.</source>
         <translation>Memovane ne peut pas attendre les démarrages suivants à &quot;%1&quot; (%2) : démarrer Memovane à nouveau ne peut pas ramener cette barre au premier plan et indique qu’elle ne répond pas.</translation>
     </message>
+    <message>
+        <source>It was asked to bring its bar forward instead.</source>
+        <translation>Il lui a été demandé d’afficher sa barre à la place.</translation>
+    </message>
+    <message>
+        <source>Its bar is hidden: to show it, move your mouse pointer over the yellow note shown in the system tray.</source>
+        <translation>Sa barre est masquée : pour l’afficher, passez le pointeur de la souris sur la note jaune de la zone de notification.</translation>
+    </message>
+    <message>
+        <source>The copy of Memovane that is running is older and does not know this command. %1 Close it and start Memovane again to use the command.</source>
+        <translation>Le Memovane en cours d’exécution est plus ancien et ne connaît pas cette commande. %1 Fermez-le et relancez Memovane pour utiliser la commande.</translation>
+    </message>
+    <message>
+        <source>The text is too long to hand to Memovane: a command takes at most %1 bytes.</source>
+        <translation>Le texte est trop long pour être transmis à Memovane : une commande prend au plus %1 octets.</translation>
+    </message>
+    <message>
+        <source>All 20 notes hold a note or are open: there is no free note for a new one. Delete a note, then try again.</source>
+        <translation>Les 20 notes sont occupées ou ouvertes : aucune n’est libre pour une nouvelle. Supprimez une note, puis réessayez.</translation>
+    </message>
 </context>
 <context>
     <name>core::NoteJournal</name>
@@ -517,6 +575,14 @@ Memovane laisse ce fichier tel quel.</translation>
     <message>
         <source>Quit</source>
         <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Show All Notes</source>
+        <translation>Afficher toutes les notes</translation>
+    </message>
+    <message>
+        <source>Hide All Notes</source>
+        <translation>Masquer toutes les notes</translation>
     </message>
 </context>
 <context>

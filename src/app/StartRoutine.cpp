@@ -11,16 +11,21 @@
 #include "ui/NoteWindow.h"
 #include "ui/SplashScreen.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTimer>
 
+#include <cstdio>
 #include <utility>
 
 namespace app {
 
-StartRoutine::StartRoutine(const core::DataFolder &folder, const AutoHideRequest &autoHide, QObject *parent)
-    : QObject(parent), m_folder(folder), m_autoHide(autoHide), m_slots(folder), m_conflicts(folder)
+StartRoutine::StartRoutine(const core::DataFolder &folder, const AutoHideRequest &autoHide,
+                           std::optional<core::CopyCommand> command, QObject *parent)
+    : QObject(parent), m_folder(folder), m_autoHide(autoHide), m_command(std::move(command)), m_slots(folder),
+      m_conflicts(folder)
 {
 }
 
@@ -41,7 +46,10 @@ void StartRoutine::begin()
     // nothing, and touches nothing a running copy's save leaves, before it hands over.
     m_guard = std::make_unique<desktop::SingleInstance>(m_folder.path());
     connect(m_guard.get(), &desktop::SingleInstance::decided, this, &StartRoutine::onClaimDecided);
-    m_guard->holdFolder();
+    // A command for a copy that runs is a key the user pressed for a note, not a start: it goes
+    // there at once, without a splash.
+    if (!m_guard->holdFolder() && m_command)
+        return start();
     m_splash = new ui::SplashScreen;
     connect(m_splash, &ui::SplashScreen::handOver, this, &StartRoutine::start);
     // The splash's two seconds are idle: the bar and its notes are built then, hidden, once its
@@ -106,7 +114,10 @@ void StartRoutine::start()
         return;
     m_started = true;
     // Decided at once when no other copy runs; otherwise the splash stays meanwhile.
-    m_guard->claim();
+    if (m_command)
+        m_guard->claim(desktop::SingleInstance::DefaultTimeoutMs, core::toRequest(*m_command));
+    else
+        m_guard->claim();
 }
 
 void StartRoutine::onClaimDecided(desktop::SingleInstance::Outcome outcome)
@@ -117,7 +128,11 @@ void StartRoutine::onClaimDecided(desktop::SingleInstance::Outcome outcome)
             makeBar();
         m_bar = std::move(m_prepared);
         m_bar->start();
-        m_guard->answerRequests([this] { return bringBarForward(); });
+        m_guard->answerRequests([this] { return bringBarForward(); },
+                                [this](const core::instanceprotocol::Command &request) {
+                                    const std::optional<core::CopyCommand> command = core::fromRequest(request);
+                                    return command ? carryOut(*command) : core::instanceprotocol::Answer::Unknown;
+                                });
         connect(m_guard.get(), &desktop::SingleInstance::lockRetaken, this, [this] {
             m_failures.report(QStringLiteral("lock"), tr("The lock file \"%1\" of the data folder was removed or replaced while Memovane "
                                        "ran; it is locked again.")
@@ -142,6 +157,8 @@ void StartRoutine::onClaimDecided(desktop::SingleInstance::Outcome outcome)
         if (m_watcher)
             connect(m_watcher.get(), &core::FolderWatcher::folderChecked, this, &StartRoutine::takeInConflictCopies);
         takeInConflictCopies();
+        if (m_command && carryOut(*m_command) == core::instanceprotocol::Answer::NoFreeSlot)
+            desktop::showNotice(m_bar.get(), tr("Memovane"), noFreeSlotText(), QMessageBox::Information);
         return;
     }
     // Another copy has the notes: what was built for them goes unshown. The guard, which holds
@@ -172,7 +189,9 @@ void StartRoutine::onClaimDecided(desktop::SingleInstance::Outcome outcome)
         QCoreApplication::exit(1);
         return;
     }
-    if (outcome == desktop::SingleInstance::Outcome::Shown) {
+    if (m_command && tellCommandOutcome(outcome))
+        return;
+    if (outcome == desktop::SingleInstance::Outcome::Shown || outcome == desktop::SingleInstance::Outcome::Done) {
         QCoreApplication::processEvents();
         QCoreApplication::exit(0);
         return;
@@ -190,6 +209,77 @@ void StartRoutine::onClaimDecided(desktop::SingleInstance::Outcome outcome)
                                 "or close it, then start Memovane again."),
                              QMessageBox::Warning);
     QCoreApplication::exit(0);
+}
+
+bool StartRoutine::tellCommandOutcome(desktop::SingleInstance::Outcome outcome)
+{
+    using Outcome = desktop::SingleInstance::Outcome;
+    if (m_guard->olderCopy() && (outcome == Outcome::Shown || outcome == Outcome::Hidden)) {
+        const QString shown = outcome == Outcome::Shown
+                                  ? tr("It was asked to bring its bar forward instead.")
+                                  : tr("Its bar is hidden: to show it, move your mouse pointer over the yellow note "
+                                       "shown in the system tray.");
+        tellAndEnd(tr("The copy of Memovane that is running is older and does not know this command. %1 "
+                      "Close it and start Memovane again to use the command.")
+                       .arg(shown),
+                   1);
+        return true;
+    }
+    if (outcome == Outcome::NoFreeSlot) {
+        tellAndEnd(noFreeSlotText(), 1);
+        return true;
+    }
+    if (outcome == Outcome::TooLong) {
+        tellAndEnd(tr("The text is too long to hand to Memovane: a command takes at most %1 bytes.")
+                       .arg(core::instanceprotocol::MaxCommandBytes),
+                   1);
+        return true;
+    }
+    return false;
+}
+
+void StartRoutine::tellAndEnd(const QString &text, int status)
+{
+    std::fprintf(stderr, "memovane: %s\n", qPrintable(text));
+    desktop::showMessage(m_splash, tr("Memovane"), text, QMessageBox::Information);
+    QCoreApplication::exit(status);
+}
+
+QString StartRoutine::noFreeSlotText()
+{
+    return tr("All 20 notes hold a note or are open: there is no free note for a new one. Delete a note, "
+              "then try again.");
+}
+
+core::instanceprotocol::Answer StartRoutine::carryOut(const core::CopyCommand &command)
+{
+    using core::instanceprotocol::Answer;
+    if (!m_bar)
+        return Answer::Unknown;
+    switch (command.kind) {
+    case core::CopyCommand::Kind::Open: {
+        const std::optional<int> slot = core::slotOf(command.note);
+        if (!slot)
+            return Answer::Unknown;
+        m_bar->openWithKeyboard(*slot);
+        return Answer::Done;
+    }
+    case core::CopyCommand::Kind::New: {
+        const std::optional<int> slot = m_bar->firstFreeSlot();
+        if (!slot)
+            return Answer::NoFreeSlot;
+        // This copy's own clipboard: the later copy may have no display of its own to read.
+        m_bar->openNew(*slot, command.fromClipboard ? QGuiApplication::clipboard()->text() : command.text);
+        return Answer::Done;
+    }
+    case core::CopyCommand::Kind::Show:
+        m_bar->takeKeyboard();
+        return Answer::Shown;
+    case core::CopyCommand::Kind::HideNotes: m_bar->hideNotes(); return Answer::Done;
+    case core::CopyCommand::Kind::ShowNotes: m_bar->showNotes(); return Answer::Done;
+    case core::CopyCommand::Kind::ToggleNotes: m_bar->toggleNotes(); return Answer::Done;
+    }
+    return Answer::Unknown;
 }
 
 void StartRoutine::takeInConflictCopies()

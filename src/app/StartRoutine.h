@@ -2,6 +2,7 @@
 // The program from the splash on: one copy per data folder, then the bar of this copy, or the
 // other copy's bar brought forward.
 #include "core/AutoHideRequest.h"
+#include "core/CommandLine.h"
 #include "core/sync/ConflictCopies.h"
 #include "core/files/DataFolder.h"
 #include "core/notes/NoteSlots.h"
@@ -28,7 +29,10 @@ class StartRoutine : public QObject {
     Q_OBJECT
 public:
     // Everything this copy reads and writes is in `folder`.
-    StartRoutine(const core::DataFolder &folder, const AutoHideRequest &autoHide, QObject *parent = nullptr);
+    // With a command, a copy already running with the folder is asked to carry it out, without a
+    // splash; otherwise this copy carries it out once its bar is up.
+    StartRoutine(const core::DataFolder &folder, const AutoHideRequest &autoHide,
+                 std::optional<core::CopyCommand> command = std::nullopt, QObject *parent = nullptr);
     ~StartRoutine() override;
 
     // Told once the bar of this copy is up; nothing when empty.
@@ -49,9 +53,16 @@ public:
     // What this copy does with its bar when a later copy starts: brings it forward unless it is
     // hidden. True when it came forward.
     bool bringBarForward();
+    // What this copy does with a command, its own or a later copy's.
+    core::instanceprotocol::Answer carryOut(const core::CopyCommand &command);
 
 private:
     void onClaimDecided(desktop::SingleInstance::Outcome outcome);
+    // What the other copy made of this copy's command, told; false when there is nothing to tell.
+    bool tellCommandOutcome(desktop::SingleInstance::Outcome outcome);
+    // Told on the error output, for a script, and in a message, for a key that a desktop bound.
+    void tellAndEnd(const QString &text, int status);
+    static QString noFreeSlotText();
     void prepareBar();
     // The journal and the folder watch, before anything reads the notes.
     void prepareStorage();
@@ -61,6 +72,7 @@ private:
 
     const core::DataFolder m_folder;
     AutoHideRequest m_autoHide;
+    std::optional<core::CopyCommand> m_command;
     core::NoteSlots m_slots;
     QPointer<ui::SplashScreen> m_splash;
     std::unique_ptr<desktop::SingleInstance> m_guard;

@@ -19,11 +19,15 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     core::CommandLineAnswer answer = core::answerCommandLine(arguments);
-    if (answer.action == core::CommandLineAnswer::Action::Print) {
+    if (answer.action != core::CommandLineAnswer::Action::Run) {
         // A core application needs no display: enough for the usage in the user's language.
         QCoreApplication console(argc, argv);
         desktop::installTranslations(console);
         answer = core::answerCommandLine(arguments);
+        if (answer.action == core::CommandLineAnswer::Action::Fail) {
+            std::fputs(answer.text.toLocal8Bit().constData(), stderr);
+            return 2;
+        }
         std::fputs(answer.text.toLocal8Bit().constData(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
@@ -50,7 +54,11 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    app::StartRoutine routine(folder.folder, readCommandLine(core::commandLineText(QCoreApplication::arguments())));
+    // A command holds over the old rule that any argument turns auto-hide on: a start by one
+    // shows the bar.
+    const AutoHideRequest autoHide =
+        answer.command ? AutoHideRequest() : readCommandLine(core::commandLineText(QCoreApplication::arguments()));
+    app::StartRoutine routine(folder.folder, autoHide, answer.command);
     routine.setStartNotice(folder.notice);
     desktop::onTermination([&routine] {
         if (ui::BarWindow *bar = routine.bar())

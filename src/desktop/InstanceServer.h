@@ -1,6 +1,8 @@
 #pragma once
 // The running copy's side: listens at its address, a place only its user can reach, and answers
-// each later copy's request to bring the bar forward.
+// each later copy's request to bring the bar forward, or its command.
+#include "core/InstanceProtocol.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -13,6 +15,8 @@ class InstanceServer : public QObject {
 public:
     // Run for each request; true when the bar came forward, false when it is hidden and stays so.
     using Handler = std::function<bool()>;
+    // Run for each command; what it did.
+    using CommandHandler = std::function<core::instanceprotocol::Answer(const core::instanceprotocol::Command &)>;
 
     // Callers served at once; later ones are closed as soon as they are taken.
     static constexpr int MaxCallers = 4;
@@ -34,8 +38,9 @@ public:
     bool isListening() const;
     QString address() const;
 
-    // From now on requests are answered through `handler`, those that came since listen() at once.
-    void answerRequests(Handler handler);
+    // From now on requests are answered through `handler`, and commands through `commands` (a
+    // copy without one answers that it does not know them), those that came since listen() at once.
+    void answerRequests(Handler handler, CommandHandler commands = {});
 
     // Callers being served now.
     int callers() const;

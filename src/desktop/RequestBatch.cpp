@@ -1,5 +1,5 @@
 #include "desktop/RequestBatch.h"
-#include "desktop/InstanceProtocol.h"
+#include "core/InstanceProtocol.h"
 
 namespace desktop {
 
@@ -18,6 +18,16 @@ void RequestBatch::add(QObject *caller, Reply reply)
         runOrWait();
 }
 
+void RequestBatch::addCommand(QObject *caller, const core::instanceprotocol::Command &command, const Reply &reply)
+{
+    using core::instanceprotocol::Answer;
+    const QPointer<QObject> asking(caller);
+    const Answer answer = m_commandHandler ? m_commandHandler(command) : Answer::Unknown;
+    // The handler may have run a loop of its own (a message), in which the caller went.
+    if (asking)
+        reply(core::instanceprotocol::answerLine(answer));
+}
+
 void RequestBatch::runOrWait()
 {
     if (!m_lastRun.isValid() || m_lastRun.elapsed() >= InstanceServer::RaiseIntervalMs)
@@ -30,7 +40,8 @@ void RequestBatch::run()
 {
     m_lastRun.start();
     const bool shown = m_handler && m_handler();
-    const char *answer = shown ? instanceprotocol::ShownAnswer : instanceprotocol::HiddenAnswer;
+    using namespace core::instanceprotocol;
+    const QByteArray answer = answerLine(shown ? Answer::Shown : Answer::Hidden) + TakesCommandsLine;
     for (const auto &[caller, reply] : std::exchange(m_waiting, {}))
         if (caller)
             reply(answer);

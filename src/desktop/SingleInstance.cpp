@@ -19,6 +19,9 @@ SingleInstance::Outcome outcomeOf(InstanceClient::Answer answer)
     switch (answer) {
     case InstanceClient::Answer::Shown: return SingleInstance::Outcome::Shown;
     case InstanceClient::Answer::Hidden: return SingleInstance::Outcome::Hidden;
+    case InstanceClient::Answer::Done: return SingleInstance::Outcome::Done;
+    case InstanceClient::Answer::NoFreeSlot: return SingleInstance::Outcome::NoFreeSlot;
+    case InstanceClient::Answer::TooLong: return SingleInstance::Outcome::TooLong;
     default: return SingleInstance::Outcome::NoAnswer;
     }
 }
@@ -42,6 +45,9 @@ const char *nameOf(SingleInstance::Outcome outcome)
     case SingleInstance::Outcome::First: return "this is the first copy";
     case SingleInstance::Outcome::Shown: return "the other copy showed its bar";
     case SingleInstance::Outcome::Hidden: return "the other copy's bar is hidden";
+    case SingleInstance::Outcome::Done: return "the other copy carried out the command";
+    case SingleInstance::Outcome::NoFreeSlot: return "the other copy has no free slot";
+    case SingleInstance::Outcome::TooLong: return "the command is too long";
     case SingleInstance::Outcome::NoAnswer: return "the other copy does not answer";
     case SingleInstance::Outcome::NoLock: return "the data folder cannot be locked";
     case SingleInstance::Outcome::Failed: return "this copy cannot ask";
@@ -81,10 +87,10 @@ bool SingleInstance::isListening() const
     return m_server && m_server->isListening();
 }
 
-void SingleInstance::answerRequests(InstanceServer::Handler handler)
+void SingleInstance::answerRequests(InstanceServer::Handler handler, InstanceServer::CommandHandler commands)
 {
     if (m_server)
-        m_server->answerRequests(std::move(handler));
+        m_server->answerRequests(std::move(handler), std::move(commands));
 }
 
 bool SingleInstance::holdFolder()
@@ -103,6 +109,22 @@ void SingleInstance::claim(int timeoutMs)
     tryFolder();
 }
 
+void SingleInstance::claim(int timeoutMs, const core::instanceprotocol::Command &command)
+{
+    if (m_stage != Stage::Idle)
+        return;
+    m_command = command;
+    claim(timeoutMs);
+}
+
+void SingleInstance::ask()
+{
+    if (m_command)
+        m_client.ask(m_timeoutMs, *m_command);
+    else
+        m_client.ask(m_timeoutMs);
+}
+
 // The data folder's lock decides; the address only reaches the copy that holds it.
 void SingleInstance::tryFolder()
 {
@@ -110,7 +132,7 @@ void SingleInstance::tryFolder()
     if (folder == core::FolderLock::State::Held) {
         m_stage = Stage::FolderHeld;
         if (!m_serverPath.isEmpty())
-            return m_client.ask(m_timeoutMs);
+            return ask();
         qCWarning(logInstance, "another copy uses this data folder but cannot be reached");
         return decide(Outcome::NoAnswer);
     }
@@ -130,7 +152,7 @@ void SingleInstance::tryFolder()
 void SingleInstance::askBeforeDeciding()
 {
     m_stage = Stage::BeforeDeciding;
-    m_client.ask(m_timeoutMs);
+    ask();
 }
 
 void SingleInstance::onAnswered(Answer answer)
@@ -168,7 +190,7 @@ void SingleInstance::onAnswered(Answer answer)
         // The holder before us may have started listening meanwhile.
         m_deciding = std::move(lock);
         m_stage = Stage::Deciding;
-        return m_client.ask(m_timeoutMs);
+        return ask();
     }
     case Stage::Deciding:
         m_server = std::make_unique<InstanceServer>(m_serverPath, this);

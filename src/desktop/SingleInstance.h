@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 class QLockFile;
 
@@ -23,6 +24,9 @@ public:
         First,    // no other copy runs: this one now answers later copies
         Shown,    // the other copy brought its bar forward
         Hidden,   // the other copy runs with its bar hidden
+        Done,       // the other copy carried out the command
+        NoFreeSlot, // the command wanted a new note, and the other copy has no free slot
+        TooLong,    // the command's text is longer than a copy takes
         NoAnswer, // another copy holds the data folder but could not be reached, or did not answer
         NoLock,   // the data folder cannot be locked (folderLock().reason() says why): no copy may work on it
         Failed,   // this copy cannot even ask whether another runs (failure() says why)
@@ -46,10 +50,14 @@ public:
     // for the answer), and before claim() returns when there is nothing to wait for, as when no
     // other copy runs. The thread is never blocked meanwhile. Once only.
     void claim(int timeoutMs = DefaultTimeoutMs);
+    // The same, asking a running copy to carry out `command` rather than to show its bar. A copy
+    // that does not know it is asked to show its bar instead, and olderCopy() then says so.
+    void claim(int timeoutMs, const core::instanceprotocol::Command &command);
+    bool olderCopy() const { return m_client.wasOlder(); }
 
     // From now on requests of later copies are answered through `handler`, those that arrived
     // since the claim at once.
-    void answerRequests(InstanceServer::Handler handler);
+    void answerRequests(InstanceServer::Handler handler, InstanceServer::CommandHandler commands = {});
 
     bool isListening() const;
     // Why this first copy could not listen for later ones; empty when it listens.
@@ -77,6 +85,7 @@ private:
     void tryFolder();
     void askBeforeDeciding();
     void onAnswered(Answer answer);
+    void ask();
     void retry(void (SingleInstance::*step)());
     void decide(Outcome outcome);
 
@@ -89,6 +98,7 @@ private:
     std::unique_ptr<QLockFile> m_deciding;
     Stage m_stage = Stage::Idle;
     int m_timeoutMs = DefaultTimeoutMs;
+    std::optional<core::instanceprotocol::Command> m_command;
     QDeadlineTimer m_lockDeadline;
     QTimer m_retry;
     QTimer m_lockCheck;

@@ -37,9 +37,12 @@ TrayIcon::TrayIcon(const QIcon &icon, const QString &tip, QObject *parent)
         QAction *action = m_menu->addAction(text);
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, chosen);
+        return action;
     };
     entry("showBarAction", tr("Show Memovane"), &TrayIcon::showRequested);
     entry("archiveAction", tr("Notes from the Past"), &TrayIcon::archiveRequested);
+    m_notesAction = entry("notesAction", QString(), &TrayIcon::notesToggleRequested);
+    setNotesHidden(false);
     m_menu->addSeparator();
     entry("quitAction", tr("Quit"), &TrayIcon::quitRequested);
     m_icon->setContextMenu(m_menu.get());
@@ -55,6 +58,11 @@ TrayIcon::TrayIcon(const QIcon &icon, const QString &tip, QObject *parent)
     });
     m_icon->show();
     connect(new TrayHoverWatch(this), &TrayHoverWatch::hovered, this, &TrayIcon::hovered);
+}
+
+void TrayIcon::setNotesHidden(bool hidden)
+{
+    m_notesAction->setText(hidden ? tr("Show All Notes") : tr("Hide All Notes"));
 }
 
 void TrayIcon::popUpMenu(QPoint at)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMenu;
 
 namespace desktop {
@@ -34,13 +35,17 @@ public:
     // the host says when it opens and closes it.
     bool isMenuOpen() const { return m_menuOpen; }
     QRect geometry() const { return m_icon->geometry(); }
+    // The entry that puts the open notes away names the way back while they are away.
+    void setNotesHidden(bool hidden);
 
 signals:
     void hovered();
     void activated();
-    // The menu's entries: the bar brought forward, the archive window, the end of the program.
+    // The menu's entries: the bar brought forward, the archive window, every note away or back,
+    // the end of the program.
     void showRequested();
     void archiveRequested();
+    void notesToggleRequested();
     void quitRequested();
     void menuClosed();
 
@@ -48,6 +53,7 @@ private:
     QSystemTrayIcon *m_icon = nullptr;
     // A window of its own, which no parent would delete.
     std::unique_ptr<QMenu> m_menu;
+    QAction *m_notesAction = nullptr;
     bool m_menuOpen = false;
 };
 

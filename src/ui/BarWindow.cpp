@@ -322,6 +322,8 @@ void BarWindow::showTrayIcon()
     // Chosen by the user: the bar takes the keyboard, unlike a pointer passing over the icon.
     connect(m_trayIcon, &desktop::TrayIcon::showRequested, this, &BarWindow::takeKeyboard);
     connect(m_trayIcon, &desktop::TrayIcon::archiveRequested, this, &BarWindow::showArchive);
+    connect(m_trayIcon, &desktop::TrayIcon::notesToggleRequested, this, &BarWindow::toggleNotes);
+    m_trayIcon->setNotesHidden(m_hiddenNotes.any());
     // The countdown waited while the menu was open; the pointer gets its full time again.
     connect(m_trayIcon, &desktop::TrayIcon::menuClosed, m_autoHide, &AutoHide::restartCountdown);
     // As the close button does, so the open notes are saved. Queued: the end removes the icon and
@@ -465,6 +467,13 @@ void BarWindow::toggleNote(int slot, Focus focus)
         openNote(slot, focus);
         return;
     }
+    // A note put away is brought back by its number, never closed unseen.
+    if (isNoteHidden(slot)) {
+        bringNoteBack(slot);
+        if (focus == Focus::Take)
+            m_notes[slot]->takeKeyboard();
+        return;
+    }
     NoteWindow *note = m_notes[slot];
     // The note closes with its saved text, and what was typed in it goes into the archive as a
     // record of its own. Where the archive cannot take it, the note stays open with it.
@@ -480,9 +489,79 @@ void BarWindow::toggleNote(int slot, Focus focus)
         m_slots.resetRecord(slot);
     note->discardJournal();
     m_notes[slot].clear();
+    m_hiddenNotes.reset(size_t(slot));
     note->close();
     m_slots.setWindowOpen(slot, false);
     describeSlotSoon(slot);
+}
+
+void BarWindow::openWithKeyboard(int slot)
+{
+    if (!isNoteOpen(slot))
+        return openNote(slot, Focus::Take);
+    bringNoteBack(slot);
+    m_notes[slot]->takeKeyboard();
+}
+
+std::optional<int> BarWindow::firstFreeSlot() const
+{
+    for (int slot = 0; slot < core::NoteCount; ++slot)
+        if (!m_slots.hasNote(slot) && !isNoteOpen(slot) && !m_slots.isUnreadable(slot))
+            return slot;
+    return std::nullopt;
+}
+
+void BarWindow::openNew(int slot, const QString &text)
+{
+    NoteWindow *note = buildNote(slot);
+    if (!text.isEmpty())
+        note->setText(text);
+    note->showWithKeyboard();
+}
+
+void BarWindow::hideNotes()
+{
+    for (int slot = 0; slot < core::NoteCount; ++slot) {
+        NoteWindow *note = m_notes.at(slot);
+        if (!note || !note->isVisible())
+            continue;
+        m_hiddenNotes.set(size_t(slot));
+        note->hide();
+    }
+    notesHiddenChanged();
+}
+
+void BarWindow::showNotes()
+{
+    for (int slot = 0; slot < core::NoteCount; ++slot)
+        if (isNoteHidden(slot) && m_notes.at(slot))
+            m_notes.at(slot)->showOnTop();
+    m_hiddenNotes.reset();
+    notesHiddenChanged();
+}
+
+void BarWindow::toggleNotes()
+{
+    if (m_hiddenNotes.any())
+        showNotes();
+    else
+        hideNotes();
+}
+
+void BarWindow::bringNoteBack(int slot)
+{
+    if (!isNoteHidden(slot))
+        return;
+    m_hiddenNotes.reset(size_t(slot));
+    if (NoteWindow *note = m_notes.at(slot))
+        note->showOnTop();
+    notesHiddenChanged();
+}
+
+void BarWindow::notesHiddenChanged()
+{
+    if (m_trayIcon)
+        m_trayIcon->setNotesHidden(m_hiddenNotes.any());
 }
 
 void BarWindow::onNoteClosedItself(int slot)
@@ -492,6 +571,7 @@ void BarWindow::onNoteClosedItself(int slot)
     const NoteWindow *note = m_notes.at(slot);
     const bool hadKeyboard = note && note->isActiveWindow();
     m_notes.at(slot).clear();
+    m_hiddenNotes.reset(size_t(slot));
     m_slots.setWindowOpen(slot, false);
     describeSlotSoon(slot);
     if (hadKeyboard && isVisible()) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <bitset>
+#include <optional>
 
 namespace desktop {
 class TrayIcon;
@@ -66,6 +67,24 @@ public:
     enum class Focus { Leave, Take };
     // Opens the slot's note, or closes it (discarding what was typed) when it is open.
     void toggleNote(int slot, Focus focus = Focus::Leave);
+    // Opens the slot's note with the keyboard in its text, or hands an open one the keyboard
+    // (brought back first when it was put away).
+    void openWithKeyboard(int slot);
+    // The first slot that holds no note and whose note is not open; none when every one does.
+    std::optional<int> firstFreeSlot() const;
+    // Opens that free slot's note holding `text`, unsaved, with the keyboard in it.
+    void openNew(int slot, const QString &text);
+
+    // Every open note out of sight, and back, each as it was (unsaved typing, colour, size,
+    // place): its window is only unmapped. A note opened or brought back meanwhile shows alone.
+    void hideNotes();
+    void showNotes();
+    // Back when any is away, otherwise away.
+    void toggleNotes();
+    bool isNoteHidden(int slot) const { return m_hiddenNotes.test(size_t(slot)); }
+    // Brings back one put-away note, without the keyboard.
+    void bringNoteBack(int slot);
+
     void toggleArchive();
     // Opens the archive window, or brings it forward when it is open.
     void showArchive();
@@ -114,6 +133,7 @@ private:
     void removeTrayIcon();
     // The icon's menu from the keyboard, by the control that has it.
     void popUpTrayMenu();
+    void notesHiddenChanged();
 
     core::NoteSlots &m_slots;
     QPointer<core::NoteJournal> m_journal;
@@ -124,6 +144,7 @@ private:
     std::array<QPointer<NoteWindow>, core::NoteCount> m_notes;
     std::bitset<core::NoteCount> m_undescribed; // slots whose names wait for describeChangedSlots
     std::bitset<core::NoteCount> m_changedOutside; // of those, the ones changed by someone else
+    std::bitset<core::NoteCount> m_hiddenNotes; // open notes put away by hideNotes()
     QPointer<ArchiveWindow> m_archive;
     QPointer<desktop::TrayIcon> m_trayIcon; // a child of the bar, there while the icon is shown
     bool m_started = false;

@@ -156,7 +156,7 @@ wait_eq 3 "$(bar_window)" "active window after Show Memovane" active_window
 # --- Quit from the menu: the program ends as at the bar's close.
 xdotool mousemove "$icon_x" "$icon_y" click 3
 wait_until 5 "no menu after a right click on the icon" menu_open
-xdotool key --delay 50 Down Down Down Return
+xdotool key --delay 50 Down Down Down Down Return
 wait_exit "$pid" 10
 assert_eq 0 "$E2E_EXIT_STATUS" "exit status after Quit from the panel's menu"
 wait_until 5 "the item stayed registered after the program ended" bash -c "! dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner string:$name | grep -q 'boolean true'"

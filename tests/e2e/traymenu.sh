@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The notification-area icon's menu in trayer, opened with a right click: "Show Memovane" brings
 # the bar forward with the keyboard, "Notes from the Past" opens the archive window, which follows
-# a deletion made while it is open, and "Quit" ends the program as the bar's close button does, the
+# a deletion made while it is open, "Hide All Notes" puts the open notes away and back, and "Quit"
+# ends the program as the bar's close button does, the
 # open notes saved; in auto-hide mode too.
 set -euo pipefail
 # shellcheck source=lib.sh
@@ -22,7 +23,7 @@ menu_of() {
     return 1
 }
 no_menu_of() { ! menu_of "$1" >/dev/null; }
-# choose PID N SHOT: a right click on the icon, then the menu's entry N (1-3) by the keyboard; the
+# choose PID N SHOT: a right click on the icon, then the menu's entry N (1-4) by the keyboard; the
 # screenshot SHOT, when given, is taken with the menu open.
 choose() {
     local pid=$1 n=$2 shot=${3:-} icon ix iy iw ih
@@ -87,8 +88,17 @@ assert_eq "255 255 128" "$(pixel_at $((ax + 200)) $((ay + 300)))" "the archive w
 click_control "$ax" "$ay" "newer button"
 wait_eq 3 "128 255 128" "the deleted note (green) one step newer" pixel_at $((ax + 200)) $((ay + 300))
 
-# --- Quit: the open note is saved, as at the bar's close.
+# --- Every note away and back from the menu: note 3 with its typing, where it was.
 choose "$pid" 3
+wait_until 5 "note 3 stayed in sight after Hide All Notes" no_window_at 80 80
+shot=$E2E_TMP/traymenu-notes-away.png
+screenshot "$shot"
+keep_screenshot "$shot"
+choose "$pid" 3
+wait_until 5 "note 3 did not come back at 80,80 with Show All Notes" window_at 80 80 >/dev/null
+
+# --- Quit: the open note is saved, as at the bar's close.
+choose "$pid" 4
 wait_exit "$pid" 5
 assert_eq 0 "$E2E_EXIT_STATUS" "exit status after Quit"
 assert_file_bytes "$dir/Memovane 3.txt" '0\r\n0\r\n0\r\n1200\r\n1200\r\nsaved by quit'
@@ -102,7 +112,7 @@ pid=$MEMOVANE_PID
 wait_until 15 "the icon did not dock in trayer (auto-hide)" tray_docked
 choose "$pid" 2
 wait_until 5 "Notes from the Past did not open from the menu in auto-hide mode" archive_shown
-choose "$pid" 3
+choose "$pid" 4
 wait_exit "$pid" 5
 assert_eq 0 "$E2E_EXIT_STATUS" "exit status after Quit in auto-hide mode"
 echo "tray menu: ok"

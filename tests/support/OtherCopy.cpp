@@ -32,8 +32,18 @@ RuntimeDir::~RuntimeDir()
 
 OtherCopy::OtherCopy(const QString &socketPath, const QByteArray &reply)
 {
+    serve(socketPath, [reply](const QByteArray &) { return reply.isEmpty() ? QByteArray("") : reply; });
+}
+
+OtherCopy::OtherCopy(const QString &socketPath, Older)
+{
+    serve(socketPath, [](const QByteArray &line) { return line == "show\n" ? QByteArray("shown\n") : QByteArray(); });
+}
+
+void OtherCopy::serve(const QString &socketPath, Replier replier)
+{
     QSemaphore ready;
-    m_thread.reset(QThread::create([this, socketPath, reply, &ready] {
+    m_thread.reset(QThread::create([this, socketPath, replier, &ready] {
         QLocalServer server;
         server.setSocketOptions(QLocalServer::UserAccessOption);
         m_listening = server.listen(socketPath);
@@ -46,6 +56,14 @@ OtherCopy::OtherCopy(const QString &socketPath, const QByteArray &reply)
             while (!socket->canReadLine() && socket->waitForReadyRead(1000)) {
             }
             ++m_requests;
+            const QByteArray line = socket->readLine(64);
+            if (line == "show\n")
+                ++m_showRequests;
+            const QByteArray reply = replier(line);
+            if (reply.isNull()) {
+                socket->disconnectFromServer();
+                continue;
+            }
             if (reply.isEmpty()) {
                 held.push_back(std::move(socket));
                 continue;
@@ -96,6 +114,36 @@ desktop::SingleInstance::Outcome claimElsewhere(const QString &dataDir, int time
     thread->start();
     if (whileWaiting)
         whileWaiting();
+    QElapsedTimer t;
+    t.start();
+    while (!done && t.elapsed() < 4 * timeoutMs + 5000)
+        QTest::qWait(5);
+    thread->wait();
+    return outcome;
+}
+
+desktop::SingleInstance::Outcome claimElsewhere(const QString &dataDir, int timeoutMs,
+                                                const core::instanceprotocol::Command &command, bool *older)
+{
+    std::atomic<bool> done{false};
+    auto outcome = desktop::SingleInstance::Outcome::First;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        desktop::SingleInstance later(dataDir);
+        std::optional<desktop::SingleInstance::Outcome> decided;
+        QObject::connect(&later, &desktop::SingleInstance::decided, [&](desktop::SingleInstance::Outcome o) { decided = o; });
+        later.claim(timeoutMs, command);
+        QElapsedTimer t;
+        t.start();
+        while (!decided && t.elapsed() < 4 * timeoutMs + 5000)
+            QTest::qWait(5);
+        if (!decided)
+            qFatal("the claim was not decided in time");
+        outcome = *decided;
+        if (older)
+            *older = later.olderCopy();
+        done = true;
+    }));
+    thread->start();
     QElapsedTimer t;
     t.start();
     while (!done && t.elapsed() < 4 * timeoutMs + 5000)

@@ -90,6 +90,13 @@ private slots:
     void laterCopyLearnsWhatHappened_data();
     void laterCopyLearnsWhatHappened();
     void requestWaitingBeforeAnsweringStarts();
+    void commandsReachTheRunningCopy_data();
+    void commandsReachTheRunningCopy();
+    void anOlderCopyShowsItsBarInstead_data();
+    void anOlderCopyShowsItsBarInstead();
+    void aBusyCopyIsNotTakenForAnOlderOne();
+    void aCommandTooLongIsRefused();
+    void aCommandCutShortIsDropped();
     void badRequestsAreDropped_data();
     void badRequestsAreDropped();
     void copyThatDoesNotAnswer_data();
@@ -280,8 +287,173 @@ void TestSingleInstance::requestWaitingBeforeAnsweringStarts()
     QVERIFY(later.waitForBytesWritten(1000));
     QTest::qWait(100);
     first.answerRequests([] { return true; });
+    // An older later copy reads the first line; the second tells a later one that commands are taken.
     QByteArray answer;
-    QTRY_COMPARE(answer += later.readAll(), QByteArray("shown\n"));
+    QTRY_COMPARE(answer += later.readAll(), QByteArray("shown\ncommands\n"));
+}
+
+using Command = core::instanceprotocol::Command;
+using Answer = core::instanceprotocol::Answer;
+Q_DECLARE_METATYPE(Answer)
+
+void TestSingleInstance::commandsReachTheRunningCopy_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<Outcome>("expected");
+    QTest::newRow("done") << "open" << "3" << Answer::Done << Outcome::Done;
+    QTest::newRow("no free slot") << "new" << "" << Answer::NoFreeSlot << Outcome::NoFreeSlot;
+    QTest::newRow("bar shown") << "show" << "" << Answer::Shown << Outcome::Shown;
+    // Far longer than a line, and than what one read of the socket takes.
+    QTest::newRow("a long text") << "new" << QString(300000, QChar(0x00e9)) << Answer::Done << Outcome::Done;
+}
+
+void TestSingleInstance::commandsReachTheRunningCopy()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, text);
+    QFETCH(Answer, answer);
+    QFETCH(Outcome, expected);
+    SingleInstance first(data->path());
+    QCOMPARE(claimAndWait(first), Outcome::First);
+    int shows = 0;
+    QList<Command> commands;
+    first.answerRequests(
+        [&] {
+            ++shows;
+            return true;
+        },
+        [&](const Command &command) {
+            commands << command;
+            return answer;
+        });
+    bool older = true;
+    QCOMPARE(claimElsewhere(data->path(), 2000, Command{word, text}, &older), expected);
+    QCOMPARE(commands.size(), 1);
+    QVERIFY(commands[0] == (Command{word, text}));
+    QCOMPARE(shows, 0);
+    QVERIFY(!older);
+    // A later copy of the old kind is answered as ever.
+    QCOMPARE(claimElsewhere(data->path(), 2000), Outcome::Shown);
+    QCOMPARE(shows, 1);
+}
+
+void TestSingleInstance::anOlderCopyShowsItsBarInstead_data()
+{
+    QTest::addColumn<QString>("copy");
+    QTest::newRow("drops the command") << QStringLiteral("older");
+    QTest::newRow("does not know the word") << QStringLiteral("word");
+}
+
+// A copy from before commands closes on one unanswered; a copy from before this word says it does
+// not know it. Either way the later copy asks it to show its bar instead, and says it is older.
+void TestSingleInstance::anOlderCopyShowsItsBarInstead()
+{
+    QFETCH(QString, copy);
+    const QString path = SingleInstance(data->path()).serverPath();
+    std::unique_ptr<testsupport::OtherCopy> older;
+    std::unique_ptr<SingleInstance> first;
+    int shows = 0;
+    if (copy == QLatin1String("older")) {
+        older = std::make_unique<testsupport::OtherCopy>(path, testsupport::OtherCopy::Older{});
+        QVERIFY(older->isListening());
+    } else {
+        first = std::make_unique<SingleInstance>(data->path());
+        QCOMPARE(claimAndWait(*first), Outcome::First);
+        first->answerRequests(
+            [&] {
+                ++shows;
+                return true;
+            },
+            [](const Command &) { return Answer::Unknown; });
+    }
+    bool wasOlder = false;
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(claimElsewhere(data->path(), 2000, Command{"open", "3"}, &wasOlder), Outcome::Shown);
+    QVERIFY(wasOlder);
+    QVERIFY2(t.elapsed() < 1000, "waited for the deadline");
+    if (older) {
+        QCOMPARE(older->requests(), 2);
+        QCOMPARE(older->showRequests(), 1);
+    } else {
+        QCOMPARE(shows, 1);
+    }
+}
+
+// A copy serving as many callers as it takes turns the next one away unanswered, as an older copy
+// does a command: the "show" asked instead tells the two apart, and the command goes again.
+void TestSingleInstance::aBusyCopyIsNotTakenForAnOlderOne()
+{
+    SingleInstance first(data->path());
+    QCOMPARE(claimAndWait(first), Outcome::First);
+    int commands = 0;
+    first.answerRequests([] { return true; },
+                         [&](const Command &) {
+                             ++commands;
+                             return Answer::Done;
+                         });
+    // Callers that say nothing hold every place until they are dropped as idle.
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < desktop::InstanceServer::MaxCallers; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(first.serverPath());
+        QVERIFY(idle.back()->waitForConnected(1000));
+    }
+    QTRY_COMPARE(first.server()->callers(), desktop::InstanceServer::MaxCallers);
+    bool older = true;
+    QCOMPARE(claimElsewhere(data->path(), 2000, Command{"hide-notes", {}}, &older), Outcome::Done);
+    QVERIFY(!older);
+    QCOMPARE(commands, 1);
+}
+
+void TestSingleInstance::aCommandTooLongIsRefused()
+{
+    SingleInstance first(data->path());
+    QCOMPARE(claimAndWait(first), Outcome::First);
+    int commands = 0;
+    first.answerRequests([] { return true; },
+                         [&](const Command &) {
+                             ++commands;
+                             return Answer::Done;
+                         });
+    // A later copy does not send it at all.
+    const QString tooLong(core::instanceprotocol::MaxCommandBytes, QLatin1Char('x'));
+    QCOMPARE(claimElsewhere(data->path(), 2000, Command{"new", tooLong}), Outcome::TooLong);
+    // Any other caller that says it sends more is answered at once, its body never read.
+    QLocalSocket caller;
+    caller.connectToServer(first.serverPath());
+    QVERIFY(caller.waitForConnected(1000));
+    caller.write("command " + QByteArray::number(core::instanceprotocol::MaxCommandBytes + 1) + "\nnew\n");
+    QByteArray answer;
+    QTRY_COMPARE(answer += caller.readAll(), QByteArray("too-long\n"));
+    QTRY_COMPARE(caller.state(), QLocalSocket::UnconnectedState);
+    QCOMPARE(commands, 0);
+}
+
+void TestSingleInstance::aCommandCutShortIsDropped()
+{
+    SingleInstance first(data->path());
+    QCOMPARE(claimAndWait(first), Outcome::First);
+    int commands = 0;
+    first.answerRequests([] { return true; },
+                         [&](const Command &) {
+                             ++commands;
+                             return Answer::Done;
+                         });
+    QLocalSocket caller;
+    caller.connectToServer(first.serverPath());
+    QVERIFY(caller.waitForConnected(1000));
+    caller.write("command 100\nnew\nonly a part");
+    QVERIFY(caller.waitForBytesWritten(1000));
+    QElapsedTimer t;
+    t.start();
+    QTRY_COMPARE(caller.state(), QLocalSocket::UnconnectedState);
+    QVERIFY2(t.elapsed() >= desktop::InstanceServer::IdleCallerMs - 50, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(caller.readAll(), QByteArray());
+    QCOMPARE(commands, 0);
+    QCOMPARE(first.server()->callers(), 0);
 }
 
 void TestSingleInstance::badRequestsAreDropped_data()

@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QPointer>
+#include <QPushButton>
 #include <QMenu>
 #include <QTest>
 #include <QTranslator>
@@ -53,6 +55,9 @@ private slots:
     void showBringsBarBack_data();
     void showBringsBarBack();
     void archiveOpensOnce();
+    void notesGoAwayAndComeBackAsTheyWere();
+    void aNoteAwayComesBackByItsNumber();
+    void theFirstFreeSlot();
     void quitSavesOpenNotes(); // last: the bar's end asks the application to quit
 
 private:
@@ -75,9 +80,11 @@ void TestTrayMenu::entriesInEachLanguage_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("texts");
-    QTest::newRow("English") << QString() << QStringList{"Show Memovane", "Notes from the Past", "Quit"};
-    QTest::newRow("German") << "de" << QStringList{"Memovane anzeigen", "Notizen von früher", "Beenden"};
-    QTest::newRow("French") << "fr" << QStringList{"Afficher Memovane", "Notes du passé", "Quitter"};
+    QTest::newRow("English") << QString() << QStringList{"Show Memovane", "Notes from the Past", "Hide All Notes", "Quit"};
+    QTest::newRow("German") << "de"
+                            << QStringList{"Memovane anzeigen", "Notizen von früher", "Alle Notizen ausblenden", "Beenden"};
+    QTest::newRow("French") << "fr"
+                            << QStringList{"Afficher Memovane", "Notes du passé", "Masquer toutes les notes", "Quitter"};
 }
 
 void TestTrayMenu::entriesInEachLanguage()
@@ -132,6 +139,82 @@ void TestTrayMenu::archiveOpensOnce()
     entry("archiveAction")->trigger();
     QCOMPARE(bar->archiveWindow(), archive.data());
     QVERIFY(archive->isVisible());
+}
+
+// Every open note out of sight and back: its unsaved typing, colour, size and place as they were,
+// nothing written meanwhile, and the entry names the way back while they are away.
+void TestTrayMenu::notesGoAwayAndComeBackAsTheyWere()
+{
+    f->dir.write(QStringLiteral("Memovane 2.txt"), "5\r\n2\r\n1\r\n3000\r\n2400\r\nsaved text");
+    ui::BarWindow *bar = f->startBar({false, 4000});
+    ui::NoteWindow *two = bar->noteWindow(1);
+    QVERIFY(two && two->isVisible());
+    two->setText(QStringLiteral("typed, not saved"));
+    ui::NoteWindow *five = f->openNote(4);
+    five->move(five->pos() + QPoint(40, 30));
+    const QRect twoAt = two->geometry(), fiveAt = five->geometry();
+    const QColor colour = two->palette().color(QPalette::Window);
+    const QByteArray file = f->dir.read(QStringLiteral("Memovane 2.txt"));
+
+    entry("notesAction")->trigger();
+    QVERIFY(!two->isVisible() && !five->isVisible());
+    QVERIFY(bar->isNoteOpen(1) && bar->isNoteOpen(4) && bar->isNoteHidden(1));
+    QCOMPARE(entry("notesAction")->text(), QStringLiteral("Show All Notes"));
+    // A note opened meanwhile shows by itself; the others stay away.
+    ui::NoteWindow *seven = f->openNote(6);
+    QVERIFY(seven->isVisible() && !two->isVisible());
+
+    entry("notesAction")->trigger();
+    QVERIFY(two->isVisible() && five->isVisible() && seven->isVisible());
+    QCOMPARE(bar->noteWindow(1), two);
+    QCOMPARE(two->geometry(), twoAt);
+    QCOMPARE(five->geometry(), fiveAt);
+    QCOMPARE(two->palette().color(QPalette::Window), colour);
+    QCOMPARE(two->text(), QStringLiteral("typed, not saved"));
+    QVERIFY(two->holdsUnsavedChange());
+    QCOMPARE(f->dir.read(QStringLiteral("Memovane 2.txt")), file);
+    QCOMPARE(entry("notesAction")->text(), QStringLiteral("Hide All Notes"));
+}
+
+// A click on the number of a note put away brings it back: never a close of a note not in sight,
+// which would send its typing to the archive.
+void TestTrayMenu::aNoteAwayComesBackByItsNumber()
+{
+    ui::BarWindow *bar = f->startBar({false, 4000});
+    ui::NoteWindow *three = f->openNote(2);
+    three->setText(QStringLiteral("typed"));
+    bar->hideNotes();
+    QVERIFY(!three->isVisible());
+    f->noteButton(2)->click();
+    QCOMPARE(bar->noteWindow(2), three);
+    QVERIFY(three->isVisible());
+    QVERIFY(!bar->isNoteHidden(2));
+    QCOMPARE(three->text(), QStringLiteral("typed"));
+    QVERIFY(!f->dir.exists(QStringLiteral("Memovane Archive.txt")));
+    // As the only one away, it was the last: the way back is no more.
+    QCOMPARE(entry("notesAction")->text(), QStringLiteral("Hide All Notes"));
+    // The keyboard brings it back with itself in it.
+    bar->hideNotes();
+    bar->openWithKeyboard(2);
+    QVERIFY(three->isVisible());
+    QTRY_VERIFY(three->isActiveWindow());
+}
+
+// A new note goes to the first slot that holds no note, is not open and is not an unreadable file.
+void TestTrayMenu::theFirstFreeSlot()
+{
+    f->dir.write(QStringLiteral("Memovane 1.txt"), "0\r\n0\r\n0\r\n0\r\n0\r\none");
+    QVERIFY(QDir(f->dir.path()).mkdir(QStringLiteral("Memovane 3.txt"))); // cannot be read
+    ui::BarWindow *bar = f->startBar({false, 4000});
+    f->openNote(1);
+    QCOMPARE(bar->firstFreeSlot(), std::optional<int>(3));
+    bar->openNew(3, QStringLiteral("from the command line"));
+    QCOMPARE(bar->noteWindow(3)->text(), QStringLiteral("from the command line"));
+    QVERIFY(bar->noteWindow(3)->holdsUnsavedChange());
+    QCOMPARE(bar->firstFreeSlot(), std::optional<int>(4));
+    for (int slot = 4; slot < core::NoteCount; ++slot)
+        bar->openNew(slot, QString());
+    QCOMPARE(bar->firstFreeSlot(), std::nullopt);
 }
 
 void TestTrayMenu::quitSavesOpenNotes()

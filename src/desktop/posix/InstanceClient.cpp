@@ -1,5 +1,5 @@
 #include "desktop/InstanceClient.h"
-#include "desktop/InstanceProtocol.h"
+#include "core/InstanceProtocol.h"
 #include "desktop/Logging.h"
 #include "core/files/FileResult.h"
 #include "desktop/posix/SocketAddress.h"
@@ -12,7 +12,7 @@
 
 namespace desktop {
 
-using namespace instanceprotocol;
+using namespace core::instanceprotocol;
 
 namespace {
 // A full queue of callers: the listener is busy, try again shortly.
@@ -27,10 +27,14 @@ struct InstanceClient::Private {
     enum class Stage { Idle, Connecting, Sending, Receiving, Resting };
     using Step = void (Private::*)();
 
+    void begin(int timeoutMs, QByteArray bytes);
     void startAttempt();
     void connectNow();
     void sendRequest();
+    // Takes what came (all that is there once `ended`) and acts on it.
     void readAnswer();
+    void receiveRest();
+    void act(bool ended);
     void turnedAway();
     void rest(int ms, Step next);
     void onDeadline();
@@ -42,10 +46,10 @@ struct InstanceClient::Private {
     sockaddr_un addr = {};
     bool addressFits = false;
     Stage stage = Stage::Idle;
-    int generation = 0; // one per ask(), so that an answer handler that asks again is told apart
     int fd = -1;
     QSocketNotifier *reading = nullptr;
     QSocketNotifier *writing = nullptr;
+    QByteArray request;
     qsizetype sent = 0;
     QByteArray answer;
     QDeadlineTimer until;
@@ -80,12 +84,30 @@ bool InstanceClient::isAsking() const
 
 void InstanceClient::ask(int timeoutMs)
 {
-    d->closeSocket(false);
-    d->pause.stop();
-    ++d->generation;
-    d->until = QDeadlineTimer(timeoutMs);
-    d->deadline.start(timeoutMs);
-    d->startAttempt();
+    m_command.clear();
+    m_fallingBack = m_unknownWord = m_older = false;
+    d->begin(timeoutMs, QByteArray(Request));
+}
+
+void InstanceClient::ask(int timeoutMs, const Command &command)
+{
+    m_command = commandRequest(command);
+    m_fallingBack = m_unknownWord = m_older = false;
+    if (m_command.isEmpty()) {
+        d->closeSocket(false);
+        return d->finish(Answer::TooLong);
+    }
+    d->begin(timeoutMs, m_command);
+}
+
+void InstanceClient::Private::begin(int timeoutMs, QByteArray bytes)
+{
+    closeSocket(false);
+    pause.stop();
+    request = std::move(bytes);
+    until = QDeadlineTimer(timeoutMs);
+    deadline.start(timeoutMs);
+    startAttempt();
 }
 
 void InstanceClient::Private::startAttempt()
@@ -118,13 +140,15 @@ void InstanceClient::Private::connectNow()
 void InstanceClient::Private::sendRequest()
 {
     stage = Stage::Sending;
-    const qsizetype length = qsizetype(sizeof Request) - 1;
+    const qsizetype length = request.size();
     while (sent < length) {
-        const ssize_t n = ::send(fd, Request + sent, size_t(length - sent), MSG_NOSIGNAL);
+        const ssize_t n = ::send(fd, request.constData() + sent, size_t(length - sent), MSG_NOSIGNAL);
         if (n > 0) {
             sent += n;
         } else if (n < 0 && (errno == EPIPE || errno == ECONNRESET)) {
-            return turnedAway();
+            // Closed before taking it all: what it said first is still there to read.
+            receiveRest();
+            return act(true);
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
             return finish(Answer::NoAnswer);
         } else if (n == 0 || errno == EAGAIN) {
@@ -142,14 +166,44 @@ void InstanceClient::Private::readAnswer()
 {
     char chunk[MaxLineBytes];
     const ssize_t n = ::recv(fd, chunk, size_t(MaxLineBytes - answer.size()), 0);
-    if (answer.isEmpty() && (n == 0 || (n < 0 && errno == ECONNRESET)))
-        return turnedAway();
-    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
-        return finish(Answer::NoAnswer); // closed, or failed, before a whole answer
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
     if (n > 0)
         answer.append(chunk, n);
-    if (const std::optional<Answer> said = answerIn(answer))
-        finish(*said);
+    // Closed, or failed: what came is all there is.
+    act(n <= 0 || answer.size() >= MaxLineBytes);
+}
+
+void InstanceClient::Private::receiveRest()
+{
+    char chunk[MaxLineBytes];
+    while (answer.size() < MaxLineBytes) {
+        const ssize_t n = ::recv(fd, chunk, size_t(MaxLineBytes - answer.size()), MSG_DONTWAIT);
+        if (n <= 0)
+            return;
+        answer.append(chunk, n);
+    }
+}
+
+void InstanceClient::Private::act(bool ended)
+{
+    using Step = InstanceClient::Next::Step;
+    const InstanceClient::Next next = q->judge(answer, ended, !q->m_command.isEmpty());
+    switch (next.step) {
+    case Step::Wait: return;
+    case Step::Finish: return finish(next.answer);
+    case Step::TurnedAway: return turnedAway();
+    case Step::FallBack:
+        q->m_fallingBack = true;
+        request = QByteArray(Request);
+        closeSocket(false);
+        return startAttempt();
+    case Step::Again:
+        q->m_fallingBack = false;
+        request = q->m_command;
+        closeSocket(false);
+        return rest(TurnedAwayRetryMs, &Private::startAttempt);
+    }
 }
 
 void InstanceClient::Private::turnedAway()
@@ -172,10 +226,13 @@ void InstanceClient::Private::rest(int ms, Step next)
 void InstanceClient::Private::onDeadline()
 {
     // What arrived just before the deadline still counts.
-    const int asking = generation;
     if (stage == Stage::Receiving)
-        readAnswer();
-    if (generation == asking && stage != Stage::Idle)
+        receiveRest();
+    // An answer that came counts; anything else would start again past the deadline.
+    const InstanceClient::Next next = q->judge(answer, true, !q->m_command.isEmpty());
+    if (stage == Stage::Receiving && next.step == InstanceClient::Next::Step::Finish)
+        return finish(next.answer);
+    if (stage != Stage::Idle)
         finish(Answer::NoAnswer);
 }
 

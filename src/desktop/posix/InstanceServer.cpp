@@ -1,5 +1,5 @@
 #include "desktop/InstanceServer.h"
-#include "desktop/InstanceProtocol.h"
+#include "core/InstanceProtocol.h"
 #include "desktop/Logging.h"
 #include "core/files/FileResult.h"
 #include "desktop/RequestBatch.h"
@@ -7,6 +7,7 @@
 
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,7 +16,7 @@
 
 namespace desktop {
 
-using namespace instanceprotocol;
+using namespace core::instanceprotocol;
 
 namespace {
 // Connections taken in one turn of the event loop, so that a flood cannot hold the loop.
@@ -142,9 +143,10 @@ QString InstanceServer::errorString() const
     return d->error;
 }
 
-void InstanceServer::answerRequests(Handler handler)
+void InstanceServer::answerRequests(Handler handler, CommandHandler commands)
 {
     d->requests.setHandler(std::move(handler));
+    d->requests.setCommandHandler(std::move(commands));
     if (d->listenFd < 0)
         return;
     if (!d->notifier) {
@@ -198,45 +200,50 @@ void InstanceServer::Private::serve(int fd)
 {
     auto *caller = new Caller(fd, &callers, q);
 
-    auto readRequest = [this, caller] {
+    // A few bytes into an empty socket: they are all taken at once, and stay readable after the
+    // close.
+    auto answerAndDrop = [caller](const QByteArray &answer) {
         if (caller->dropped)
             return;
-        char chunk[MaxLineBytes];
-        const ssize_t n = ::recv(caller->fd, chunk, size_t(MaxLineBytes - caller->received.size()), 0);
-        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        if (::send(caller->fd, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL | MSG_DONTWAIT) < 0)
+            qCDebug(logInstance, "cannot answer another copy: %s", std::strerror(errno));
+        caller->drop();
+    };
+    auto takeRequest = [this, caller, answerAndDrop] {
+        if (caller->dropped || caller->waiting)
             return;
-        if (n <= 0) {
-            caller->drop(); // gone, or failed, before a whole request
-            return;
-        }
-        caller->received.append(chunk, n);
-        const Line line = firstLine(caller->received);
-        if (line == Line::Incomplete)
-            return;
-        if (line != Line::Request) {
-            caller->drop();
-            return;
+        Incoming in = readRequest(caller->received);
+        // Never more than the request says is to come, and never more than a command may be.
+        char chunk[16384];
+        while (in.state == Incoming::State::Incomplete) {
+            const ssize_t n = ::recv(caller->fd, chunk, size_t(std::min<qsizetype>(in.wanted, sizeof chunk)), 0);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR))
+                return;
+            if (n <= 0) {
+                caller->drop(); // gone, or failed, before a whole request
+                return;
+            }
+            caller->received.append(chunk, n);
+            in = readRequest(caller->received);
         }
         caller->notifier->setEnabled(false);
         caller->waiting = true;
-        requests.add(caller, [caller](const char *answer) {
-            if (caller->dropped)
-                return;
-            // A few bytes into an empty socket: they are all taken at once, and stay readable
-            // after the close.
-            if (::send(caller->fd, answer, std::strlen(answer), MSG_NOSIGNAL | MSG_DONTWAIT) < 0)
-                qCDebug(logInstance, "cannot answer another copy: %s", std::strerror(errno));
-            caller->drop();
-        });
+        switch (in.state) {
+        case Incoming::State::Incomplete:
+        case Incoming::State::Bad: return caller->drop();
+        case Incoming::State::TooLong: return answerAndDrop(answerLine(Answer::TooLong));
+        case Incoming::State::Show: return requests.add(caller, answerAndDrop);
+        case Incoming::State::Command: return requests.addCommand(caller, in.command, answerAndDrop);
+        }
     };
-    QObject::connect(caller->notifier, &QSocketNotifier::activated, caller, readRequest);
+    QObject::connect(caller->notifier, &QSocketNotifier::activated, caller, takeRequest);
     // What arrived just before the deadline still counts, and waits for its answer.
-    QTimer::singleShot(IdleCallerMs, caller, [caller, readRequest] {
-        readRequest();
+    QTimer::singleShot(IdleCallerMs, caller, [caller, takeRequest] {
+        takeRequest();
         if (!caller->waiting)
             caller->drop();
     });
-    readRequest(); // it may have written before being taken
+    takeRequest(); // it may have written before being taken
 }
 
 } // namespace desktop

@@ -1,6 +1,6 @@
 // A later copy asks over the running copy's named pipe.
 #include "desktop/InstanceClient.h"
-#include "desktop/InstanceProtocol.h"
+#include "core/InstanceProtocol.h"
 #include "desktop/Logging.h"
 
 #include <QDeadlineTimer>
@@ -10,7 +10,7 @@
 
 namespace desktop {
 
-using namespace instanceprotocol;
+using namespace core::instanceprotocol;
 
 namespace {
 // Turned away because the copy serves as many callers as it takes, or its pipe is busy.
@@ -20,8 +20,11 @@ constexpr int TurnedAwayRetryMs = 20;
 struct InstanceClient::Private {
     Private(InstanceClient *client, const QString &address);
 
+    void begin(int timeoutMs, QByteArray bytes);
     void startAttempt();
-    void readAnswer();
+    // Takes what came (all that is there once `ended`) and acts on it.
+    void readAnswer(bool ended = false);
+    void act(bool ended);
     void turnedAway();
     void closeSocket();
     void finish(Answer answer);
@@ -29,8 +32,8 @@ struct InstanceClient::Private {
     InstanceClient *const q;
     QString pipeName;
     bool asking = false;
-    int generation = 0; // one per ask(), so that an answer handler that asks again is told apart
     QLocalSocket *socket = nullptr;
+    QByteArray request;
     QByteArray answer;
     QDeadlineTimer until;
     QTimer deadline;
@@ -43,10 +46,14 @@ InstanceClient::Private::Private(InstanceClient *client, const QString &address)
     deadline.setSingleShot(true);
     pause.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, q, [this] {
-        const int asking = generation;
+        // An answer that came just before the deadline counts; anything else would start again
+        // past it.
         if (socket)
-            readAnswer(); // what arrived just before the deadline still counts
-        if (generation == asking && this->asking)
+            answer += socket->read(MaxLineBytes - answer.size());
+        const InstanceClient::Next next = q->judge(answer, true, !q->m_command.isEmpty());
+        if (socket && next.step == InstanceClient::Next::Step::Finish)
+            return finish(next.answer);
+        if (this->asking)
             finish(Answer::NoAnswer);
     });
     QObject::connect(&pause, &QTimer::timeout, q, [this] { startAttempt(); });
@@ -69,13 +76,32 @@ bool InstanceClient::isAsking() const
 
 void InstanceClient::ask(int timeoutMs)
 {
-    d->closeSocket();
-    d->pause.stop();
-    ++d->generation;
-    d->asking = true;
-    d->until = QDeadlineTimer(timeoutMs);
-    d->deadline.start(timeoutMs);
-    d->startAttempt();
+    m_command.clear();
+    m_fallingBack = m_unknownWord = m_older = false;
+    d->begin(timeoutMs, QByteArray(Request));
+}
+
+void InstanceClient::ask(int timeoutMs, const Command &command)
+{
+    m_command = commandRequest(command);
+    m_fallingBack = m_unknownWord = m_older = false;
+    if (m_command.isEmpty()) {
+        d->closeSocket();
+        d->asking = true;
+        return d->finish(Answer::TooLong);
+    }
+    d->begin(timeoutMs, m_command);
+}
+
+void InstanceClient::Private::begin(int timeoutMs, QByteArray bytes)
+{
+    closeSocket();
+    pause.stop();
+    asking = true;
+    request = std::move(bytes);
+    until = QDeadlineTimer(timeoutMs);
+    deadline.start(timeoutMs);
+    startAttempt();
 }
 
 void InstanceClient::Private::startAttempt()
@@ -95,25 +121,37 @@ void InstanceClient::Private::startAttempt()
         return finish(Answer::NoAnswer);
     }
     QObject::connect(socket, &QLocalSocket::readyRead, q, [this] { readAnswer(); });
-    QObject::connect(socket, &QLocalSocket::disconnected, q, [this] {
-        if (socket && socket->bytesAvailable() == 0 && answer.isEmpty())
-            turnedAway();
-        else if (socket)
-            readAnswer();
-    });
-    socket->write(Request);
+    QObject::connect(socket, &QLocalSocket::disconnected, q, [this] { readAnswer(true); });
+    socket->write(request);
     socket->flush();
 }
 
-void InstanceClient::Private::readAnswer()
+void InstanceClient::Private::readAnswer(bool ended)
 {
     if (!socket)
         return;
     answer += socket->read(MaxLineBytes - answer.size());
-    if (const std::optional<Answer> said = answerIn(answer))
-        return finish(*said);
-    if (socket->state() == QLocalSocket::UnconnectedState)
-        finish(Answer::NoAnswer);
+    act(ended || socket->state() == QLocalSocket::UnconnectedState || answer.size() >= MaxLineBytes);
+}
+
+void InstanceClient::Private::act(bool ended)
+{
+    using Step = InstanceClient::Next::Step;
+    const InstanceClient::Next next = q->judge(answer, ended, !q->m_command.isEmpty());
+    switch (next.step) {
+    case Step::Wait: return;
+    case Step::Finish: return finish(next.answer);
+    case Step::TurnedAway: return turnedAway();
+    case Step::FallBack:
+        q->m_fallingBack = true;
+        request = QByteArray(Request);
+        closeSocket();
+        return startAttempt();
+    case Step::Again:
+        q->m_fallingBack = false;
+        request = q->m_command;
+        return turnedAway();
+    }
 }
 
 void InstanceClient::Private::turnedAway()

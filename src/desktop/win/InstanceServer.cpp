@@ -1,7 +1,7 @@
 // The running copy listens on a named pipe that only its user may open (Qt's user access option
 // sets the pipe's access list).
 #include "desktop/InstanceServer.h"
-#include "desktop/InstanceProtocol.h"
+#include "core/InstanceProtocol.h"
 #include "desktop/Logging.h"
 #include "desktop/RequestBatch.h"
 
@@ -14,7 +14,7 @@
 
 namespace desktop {
 
-using namespace instanceprotocol;
+using namespace core::instanceprotocol;
 
 struct InstanceServer::Private {
     InstanceServer *q;
@@ -87,9 +87,10 @@ QString InstanceServer::errorString() const
     return d->error;
 }
 
-void InstanceServer::answerRequests(Handler handler)
+void InstanceServer::answerRequests(Handler handler, CommandHandler commands)
 {
     d->requests.setHandler(std::move(handler));
+    d->requests.setCommandHandler(std::move(commands));
     d->answering = true;
     if (d->server)
         d->takeConnections();
@@ -116,8 +117,11 @@ void InstanceServer::Private::serve(QLocalSocket *socket)
     struct State {
         bool dropped = false;
         bool waiting = false;
+        QByteArray received;
     };
     auto state = std::make_shared<State>();
+    // The pipe is read no further ahead than a whole request may reach.
+    socket->setReadBufferSize(MaxLineBytes + MaxCommandBytes);
     const auto drop = [this, socket, state] {
         if (std::exchange(state->dropped, true))
             return;
@@ -125,32 +129,42 @@ void InstanceServer::Private::serve(QLocalSocket *socket)
         socket->disconnectFromServer();
         socket->deleteLater();
     };
-    const auto readRequest = [this, socket, state, drop] {
+    const auto answerAndDrop = [socket, state, drop](const QByteArray &answer) {
+        if (state->dropped)
+            return;
+        socket->write(answer);
+        socket->flush();
+        drop();
+    };
+    const auto takeRequest = [this, socket, state, drop, answerAndDrop] {
         if (state->dropped || state->waiting)
             return;
-        const Line line = firstLine(socket->peek(MaxLineBytes));
-        if (line == Line::Incomplete)
+        // Never more than the request says is to come, and never more than a command may be.
+        Incoming in = readRequest(state->received);
+        while (in.state == Incoming::State::Incomplete && socket->bytesAvailable() > 0) {
+            state->received += socket->read(in.wanted);
+            in = readRequest(state->received);
+        }
+        if (in.state == Incoming::State::Incomplete)
             return;
-        if (line != Line::Request)
-            return drop();
         state->waiting = true;
-        requests.add(socket, [socket, state, drop](const char *answer) {
-            if (state->dropped)
-                return;
-            socket->write(answer);
-            socket->flush();
-            drop();
-        });
+        switch (in.state) {
+        case Incoming::State::Incomplete:
+        case Incoming::State::Bad: return drop();
+        case Incoming::State::TooLong: return answerAndDrop(answerLine(Answer::TooLong));
+        case Incoming::State::Show: return requests.add(socket, answerAndDrop);
+        case Incoming::State::Command: return requests.addCommand(socket, in.command, answerAndDrop);
+        }
     };
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, readRequest);
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, takeRequest);
     QObject::connect(socket, &QLocalSocket::disconnected, socket, drop);
     // What arrived just before the deadline still counts, and waits for its answer.
-    QTimer::singleShot(IdleCallerMs, socket, [readRequest, drop, state] {
-        readRequest();
+    QTimer::singleShot(IdleCallerMs, socket, [takeRequest, drop, state] {
+        takeRequest();
         if (!state->waiting)
             drop();
     });
-    readRequest(); // it may have written before being taken
+    takeRequest(); // it may have written before being taken
 }
 
 } // namespace desktop
