@@ -10,23 +10,15 @@ dir=$MEMOVANE_DATA_DIR
 archive=$dir/"Memovane Archive.txt"
 printf '0\r\n0\r\n0\r\n800\r\n800\r\nHello archive' >"$dir/Memovane 2.txt"
 
-
-start_memovane
-pid=$MEMOVANE_PID
-bar=$(wait_window_name Memovane 15)
-read -r bx by _ <<<"$(window_geometry "$bar")"
-
 # Note 2 opens at its record's place: 800 twips = 53 px.
-click_control "$bx" "$by" "note button" 2
-wait_until 5 "note 2 did not open at 53,53" window_at 53 53
+start_and_open_note 2 53 53
 click_control 53 53 "delete button"
 sleep 0.2
 click_control 53 53 "Delete?"
 wait_until 5 "note 2 did not close after Delete?" no_window_at 53 53
 [[ ! -e $dir/"Memovane 2.txt" ]] || fail "the note file is still there after deleting"
 [[ -f $archive ]] || fail "no archive file after deleting"
-tail -c +"$(($(head -n1 "$archive" | wc -c) + 1))" "$archive" >"$E2E_TMP/record"
-assert_file_bytes "$E2E_TMP/record" '0\r\n0\r\n0\r\n800\r\n800\r\nHello archive\r\n\001\r\n'
+assert_first_archived "$archive" '0\r\n0\r\n0\r\n800\r\n800\r\nHello archive\r\n\001\r\n'
 head -n1 "$archive" | grep -q ' at ' || fail "the deletion line has no ' at ': $(head -n1 "$archive")"
 
 # The archive button opens "Notes from the Past" on the deleted note.
@@ -41,11 +33,7 @@ keep_screenshot "$shot"
 assert_eq "255 255 128" "$(pixel_at $((ax + 200)) $((ay + 300)) "$shot")" "archived note's colour"
 
 # Recover: every slot is free, so note 2's button is the second of the slot choices.
-click_control "$ax" "$ay" "recover button"
-sleep 0.2
-click_control "$ax" "$ay" "slot choice" 1
-wait_until 5 "the archive window did not close after recovering" \
-    bash -c "! xdotool search --onlyvisible --name '^Notes from the Past\$' >/dev/null"
+recover_into "$ax" "$ay" 1
 assert_file_bytes "$dir/Memovane 2.txt" '0\r\n0\r\n0\r\n800\r\n800\r\nHello archive\r\n'
 no_window_at 53 53 || fail "recovery opened the note"
 

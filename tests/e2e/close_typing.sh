@@ -11,14 +11,8 @@ dir=$MEMOVANE_DATA_DIR
 archive=$dir/"Memovane Archive.txt"
 printf '0\r\n0\r\n0\r\n800\r\n800\r\nHello' >"$dir/Memovane 2.txt"
 
-start_memovane
-pid=$MEMOVANE_PID
-bar=$(wait_window_name Memovane 15)
-read -r bx by _ <<<"$(window_geometry "$bar")"
-
 # Note 2 opens at its record's place: 800 twips = 53 px.
-click_control "$bx" "$by" "note button" 2
-wait_until 5 "note 2 did not open at 53,53" window_at 53 53
+start_and_open_note 2 53 53
 click_control 53 53 "note text"
 xdotool key --delay 20 ctrl+End
 xdotool type --delay 20 " world"
@@ -27,19 +21,14 @@ click_control "$bx" "$by" "note button" 2
 wait_until 5 "note 2 did not close from its number" no_window_at 53 53
 assert_file_bytes "$dir/Memovane 2.txt" '0\r\n0\r\n0\r\n800\r\n800\r\nHello'
 [[ -f $archive ]] || fail "no archive file after closing with typing"
-tail -c +"$(($(head -n1 "$archive" | wc -c) + 1))" "$archive" >"$E2E_TMP/record"
-assert_file_bytes "$E2E_TMP/record" '0\r\n0\r\n0\r\n800\r\n800\r\nHello world\r\n\001\r\n'
+assert_first_archived "$archive" '0\r\n0\r\n0\r\n800\r\n800\r\nHello world\r\n\001\r\n'
 
 # The archive window shows it as a deleted note and recovers it into note 1, the first free slot.
 click_control "$bx" "$by" "archive button"
 arch=$(wait_window_name "Notes from the Past" 5)
 read -r ax ay _ <<<"$(window_geometry "$arch")"
 sleep 0.3
-click_control "$ax" "$ay" "recover button"
-sleep 0.2
-click_control "$ax" "$ay" "slot choice" 0
-wait_until 5 "the archive window did not close after recovering" \
-    bash -c "! xdotool search --onlyvisible --name '^Notes from the Past\$' >/dev/null"
+recover_into "$ax" "$ay" 0
 assert_file_bytes "$dir/Memovane 1.txt" '0\r\n0\r\n0\r\n800\r\n800\r\nHello world\r\n'
 assert_file_bytes "$dir/Memovane 2.txt" '0\r\n0\r\n0\r\n800\r\n800\r\nHello'
 

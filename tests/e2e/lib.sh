@@ -352,6 +352,37 @@ window_at() {
 }
 no_window_at() { ! window_at "$@" >/dev/null; }
 
+# start_and_open_note N X Y [ARGS...]: Memovane started with ARGS (its pid in $pid), its bar found
+# ($bar, its client area at $bx $by), and note N opened from the bar at X Y, where the note's
+# record places it ($note).
+start_and_open_note() {
+    local n=$1 x=$2 y=$3
+    shift 3
+    start_memovane "$@"
+    pid=$MEMOVANE_PID
+    bar=$(wait_window_name Memovane 15)
+    read -r bx by _ <<<"$(window_geometry "$bar")"
+    click_control "$bx" "$by" "note button" "$n"
+    note=$(wait_until 5 "note $n did not open at $x,$y" window_at "$x" "$y")
+}
+
+# assert_first_archived ARCHIVE BYTES: the archive's first record, after its deletion line, is
+# BYTES (with printf's escapes).
+assert_first_archived() {
+    tail -c +"$(($(head -n1 "$1" | wc -c) + 1))" "$1" >"$E2E_TMP/record"
+    assert_file_bytes "$E2E_TMP/record" "$2"
+}
+
+# recover_into AX AY K: the archive window, its client area at AX AY, recovers the note it shows
+# through slot choice K (0 for the first free slot), and closes.
+recover_into() {
+    click_control "$1" "$2" "recover button"
+    sleep 0.2
+    click_control "$1" "$2" "slot choice" "$3"
+    wait_until 5 "the archive window did not close after recovering" \
+        bash -c "! xdotool search --onlyvisible --name '^Notes from the Past\$' >/dev/null"
+}
+
 # The owner PID of a window, and whether it is a message box.
 pid_of() { xprop -id "$1" _NET_WM_PID 2>/dev/null | awk '{print $NF}'; }
 is_dialog() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DIALOG; }

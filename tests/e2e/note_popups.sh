@@ -46,11 +46,7 @@ is_button_face() {
     ((r == g && g == b && r > 180 && r < 255))
 }
 
-start_memovane
-bar=$(wait_window_name Memovane 15)
-read -r bx by _ <<<"$(window_geometry "$bar")"
-click_control "$bx" "$by" "note button" 3
-note=$(wait_until 5 "note 3 did not open at $nx,$ny" window_at $nx $ny)
+start_and_open_note 3 "$nx" "$ny"
 click "note text" 0 100 56
 xdotool type --delay 20 "Call Anna at 4"
 # The first line of the text box holds dark pixels once the text is drawn.
