@@ -52,7 +52,7 @@ viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 # program), one id a line, bottom of the stack first.
 windows_titled() {
     local id
-    for id in $(xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" '$2 == t && /memovane\.exe/ {print $1}'); do
+    for id in $(xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" 'index($0, t) && /memovane\.exe/ {print $1}'); do
         viewable "$id" && echo "$id"
     done
     return 0
@@ -150,14 +150,7 @@ refuses_resize() {
 }
 refuses_resize "$bar" "the bar"
 click_at $((bx + 512 + 16)) $((by + 8 + 16))
-archive_window() {
-    local id
-    for id in $(xwininfo -root -tree 2>/dev/null | awk '/"Notes from the Past": .*memovane\.exe/ {print $1}'); do
-        viewable "$id" && { echo "$id"; return 0; }
-    done
-    return 1
-}
-archive=$(wait_until 10 "the archive window did not open" archive_window)
+archive=$(wait_until 10 "the archive window did not open" first_titled "Notes from the Past")
 refuses_resize "$archive" "the archive window"
 wm_close "$archive"
 wait_until 5 "the archive window did not close" bash -c "! xwininfo -id $archive 2>/dev/null | grep -q IsViewable"
@@ -204,14 +197,7 @@ sleep 0.5
 click_at $((nx + 2340 / 15 + 22)) $((ny + 1380 / 15 + 8))
 wait_until 15 "the mail program did not get the link" test -s "$received"
 assert_eq 'mailto:?body=Caf%C3%A9%20first%0D%0Asecond%20line' "$(cat "$received")" "the link the mail program got"
-copied_message() {
-    local id
-    for id in $(xwininfo -root -tree 2>/dev/null | awk '/"Note Copied to Clipboard": .*memovane\.exe/ {print $1}'); do
-        viewable "$id" && { echo "$id"; return 0; }
-    done
-    return 1
-}
-copied=$(wait_until 10 "no message that the note was copied to the clipboard" copied_message)
+copied=$(wait_until 10 "no message that the note was copied to the clipboard" first_titled "Note Copied to Clipboard")
 assert_eq "$(printf 'Caf\303\251 first\nsecond line')" "$(xclip -o -selection clipboard | tr -d '\r')" "the clipboard after the e-mail click"
 shot windows-mail-fallback.png
 wm_close "$copied"
