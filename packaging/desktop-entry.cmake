@@ -1,6 +1,7 @@
 # cmake -DTEMPLATE=entry.desktop -DOUTPUT=out.desktop -DTS_FILES="a_de.ts;a_fr.ts" -P desktop-entry.cmake
-# Writes the desktop entry with Name, GenericName and Comment in every language of TS_FILES, each
-# taken from that file's "DesktopEntry" texts; a text left untranslated stops the build.
+# Writes the desktop entry with Name, GenericName and Comment, and each action's Name, in every
+# language of TS_FILES, each taken from that file's "DesktopEntry" texts; a text left untranslated
+# stops the build.
 
 function(unescape_xml var text)
   string(REPLACE "&apos;" "'" text "${text}")
@@ -48,22 +49,53 @@ function(translation_of var ts source ts_file)
   set(${var} "${text}" PARENT_SCOPE)
 endfunction()
 
-# Read whole: the entry's lists hold semicolons, which a CMake list would split on.
-file(READ "${TEMPLATE}" entry)
-foreach(ts_file IN LISTS TS_FILES)
-  file(READ "${ts_file}" ts)
-  string(REGEX REPLACE ".*_([a-zA-Z_]+)\\.ts$" "\\1" lang "${ts_file}")
-  foreach(key Name GenericName Comment)
-    if(NOT entry MATCHES "\n${key}=([^\n]*)\n")
-      message(FATAL_ERROR "${TEMPLATE} has no ${key}")
-    endif()
-    set(source "${CMAKE_MATCH_1}")
-    translation_of(text "${ts}" "${source}" "${ts_file}")
-    # After the key's last line so far, so that the languages follow in the order given.
-    string(REGEX MATCH "\n${key}(\\[[a-zA-Z_]+\\])?=[^\n]*\n(${key}\\[[a-zA-Z_]+\\]=[^\n]*\n)*" block "${entry}")
-    string(REPLACE "${block}" "${block}${key}[${lang}]=${text}\n" entry "${entry}")
+# The group's KEYS each followed by their [lang] lines, in the order of TS_FILES.
+function(translate_group var group keys)
+  foreach(ts_file IN LISTS TS_FILES)
+    file(READ "${ts_file}" ts)
+    string(REGEX REPLACE ".*_([a-zA-Z_]+)\\.ts$" "\\1" lang "${ts_file}")
+    foreach(key IN LISTS keys)
+      if(NOT group MATCHES "\n${key}=([^\n]*)\n")
+        message(FATAL_ERROR "${TEMPLATE} has a group without ${key}")
+      endif()
+      set(source "${CMAKE_MATCH_1}")
+      translation_of(text "${ts}" "${source}" "${ts_file}")
+      # After the key's last line so far, so that the languages follow in the order given.
+      string(REGEX MATCH "\n${key}(\\[[a-zA-Z_]+\\])?=[^\n]*\n(${key}\\[[a-zA-Z_]+\\]=[^\n]*\n)*" block "${group}")
+      string(REPLACE "${block}" "${block}${key}[${lang}]=${text}\n" group "${group}")
+    endforeach()
   endforeach()
-endforeach()
+  set(${var} "${group}" PARENT_SCOPE)
+endfunction()
+
+# Read whole: the entry's lists hold semicolons, which a CMake list would split on. The main group
+# has its Name, GenericName and Comment translated, each action (New note, ...) its Name.
+file(READ "${TEMPLATE}" entry)
+string(FIND "${entry}" "\n[Desktop Action " actions_at)
+if(actions_at LESS 0)
+  set(head "${entry}")
+  set(actions "")
+else()
+  math(EXPR actions_at "${actions_at} + 1")
+  string(SUBSTRING "${entry}" 0 ${actions_at} head)
+  string(SUBSTRING "${entry}" ${actions_at} -1 actions)
+endif()
+translate_group(head "${head}" "Name;GenericName;Comment")
+set(entry "${head}")
+while(NOT actions STREQUAL "")
+  string(FIND "${actions}" "\n[Desktop Action " next)
+  if(next LESS 0)
+    set(group "${actions}")
+    set(actions "")
+  else()
+    math(EXPR next "${next} + 1")
+    string(SUBSTRING "${actions}" 0 ${next} group)
+    string(SUBSTRING "${actions}" ${next} -1 actions)
+  endif()
+  # The header line starts the group; the key is looked for after a newline.
+  translate_group(group "${group}" "Name")
+  string(APPEND entry "${group}")
+endwhile()
 file(WRITE "${OUTPUT}.new" "${entry}")
 file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.new")

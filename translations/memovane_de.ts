@@ -309,6 +309,21 @@ Benennen Sie den Ordner um oder geben Sie einen anderen an, und starten Sie Memo
         <comment>Comment</comment>
         <translation>Bis zu 20 Notizen auf dem Bildschirm, über anderen Fenstern</translation>
     </message>
+    <message>
+        <source>New Note</source>
+        <comment>Name of the action that opens the first free note</comment>
+        <translation>Neue Notiz</translation>
+    </message>
+    <message>
+        <source>Show Bar</source>
+        <comment>Name of the action that shows the bar</comment>
+        <translation>Leiste zeigen</translation>
+    </message>
+    <message>
+        <source>Hide or Show Notes</source>
+        <comment>Name of the action that puts every note away or back</comment>
+        <translation>Notizen ausblenden oder zeigen</translation>
+    </message>
 </context>
 <context>
     <name>FolderLock</name>

@@ -308,6 +308,21 @@ Renommez le dossier, ou indiquez-en un autre, puis relancez Memovane.</translati
         <comment>Comment</comment>
         <translation>Jusqu’à 20 notes sur le bureau, au-dessus des autres fenêtres</translation>
     </message>
+    <message>
+        <source>New Note</source>
+        <comment>Name of the action that opens the first free note</comment>
+        <translation>Nouvelle note</translation>
+    </message>
+    <message>
+        <source>Show Bar</source>
+        <comment>Name of the action that shows the bar</comment>
+        <translation>Afficher la barre</translation>
+    </message>
+    <message>
+        <source>Hide or Show Notes</source>
+        <comment>Name of the action that puts every note away or back</comment>
+        <translation>Masquer ou afficher les notes</translation>
+    </message>
 </context>
 <context>
     <name>FolderLock</name>

@@ -29,7 +29,8 @@ metainfo=$prefix/share/metainfo/$id.metainfo.xml
 [[ -x $prefix/bin/memovane ]] || fail "no program in $prefix/bin"
 [[ -f $desktop ]] || fail "no desktop entry at $desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
-entry() { sed -n "s/^$1=//p" "$desktop"; }
+# KEY (a sed pattern) in the main group, before the actions.
+entry() { sed -n "/^\[Desktop Entry\]/,/^\[Desktop Action / s/^$1=//p" "$desktop"; }
 assert_eq Memovane "$(entry Name)" "desktop entry Name"
 # Each language's texts come from the program's translations.
 ts_text() { # LANG SOURCE: its translation in the DesktopEntry context
@@ -42,6 +43,21 @@ for lang in de fr; do
         value=$(entry "$key\\[$lang\\]")
         [[ -n $value ]] || fail "desktop entry has no $key[$lang]"
         assert_eq "$(ts_text "$lang" "$(entry "$key")")" "$value" "desktop entry $key[$lang]"
+    done
+done
+# The actions a launcher or dock offers, and a desktop's shortcut settings bind: each runs a command
+# for the running copy, and has its name in each language.
+assert_eq "new-note;show-bar;toggle-notes;" "$(entry Actions)" "desktop entry Actions"
+action() { # ID KEY: the key in the group [Desktop Action ID]
+    awk -v group="[Desktop Action $1]" -v key="$2=" '/^\[/ {on = ($0 == group)} on && index($0, key) == 1 {print substr($0, length(key) + 1)}' "$desktop"
+}
+for pair in "new-note|memovane --new" "show-bar|memovane --show" "toggle-notes|memovane --toggle-notes"; do
+    act=${pair%%|*}
+    assert_eq "${pair#*|}" "$(action "$act" Exec)" "Exec of the action $act"
+    for lang in de fr; do
+        value=$(action "$act" "Name[$lang]")
+        [[ -n $value && $value != "$(action "$act" Name)" ]] || fail "the action $act has no Name[$lang] of its own"
+        assert_eq "$(ts_text "$lang" "$(action "$act" Name)")" "$value" "Name[$lang] of the action $act"
     done
 done
 [[ $(entry "GenericName\\[de\\]") != "$(entry GenericName)" ]] || fail "GenericName[de] is the English text"
