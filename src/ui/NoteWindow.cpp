@@ -536,10 +536,10 @@ void NoteWindow::onDeleteClicked()
 
 void NoteWindow::onDeleteConfirmed()
 {
-    // The journal goes once the text is in the archive and before the file goes: a crash between
-    // the two then leaves nothing that would bring the deleted note back at the next start. Its
-    // removal is flushed first, or a power cut could keep the journal and lose the file's removal
-    // (the journals' folder may be on another file system).
+    // The journal goes once the text is in the archive and before the moved file goes: until then
+    // the next start finishes the delete with it. Its removal is flushed first, or a power cut could
+    // keep the journal and lose the moved file's removal (the journals' folder may be on another
+    // file system).
     const core::NoteWriteResult result = m_slots.deleteNote(m_slot, text(), [this] {
         discardJournal();
         if (core::NoteJournal *journal = m_typing->journal())

@@ -278,6 +278,17 @@ def saved_or_typed_over(pre, post):
     return kept(SAVED)(post)
 
 
+def deleted_whole(pre, post):
+    """A delete is done or not: the note gone and its typing archived, or the note holding the
+    typing and no record of it."""
+    archived_typing = any(norm(TYPED) in a for a in texts_in(post)[1])
+    if SLOT not in post["notes"]:
+        return archived_typing or "note 3 is gone and its typing is not in the archive"
+    if archived_typing:
+        return f"the deleted note came back, holding {post['notes'][SLOT]!r}, and its typing is in the archive too"
+    return norm(post["notes"][SLOT]) == norm(TYPED) or f"note 3 came back without its typing: {post['notes'][SLOT]!r}"
+
+
 def note_unchanged(before, after):
     return before["notes"].get(SLOT) == after["notes"].get(SLOT) or \
         f"note 3 holds {after['notes'].get(SLOT)!r}, not {before['notes'].get(SLOT)!r} as before"
@@ -303,7 +314,7 @@ def options_new(inv, expected):
 OPS = {
     "save": Op("save", [TYPED], [note_is(TYPED)], {TYPED: 1}),
     "empty-save": Op("empty-save", [], [note_gone]),
-    "delete": Op("delete", [TYPED], [note_gone, archived(TYPED)], {TYPED: 1}),
+    "delete": Op("delete", [TYPED], [note_gone, archived(TYPED)], {TYPED: 1}, holds=[deleted_whole]),
     "recover": Op("recover", [ARCHIVED, SAVED], [in_a_note(ARCHIVED)], {ARCHIVED: 2}),
     "empty-archive": Op("empty-archive", [SAVED], [archive_empty]),
     "journal-append": Op("journal-append", [TYPED], []),

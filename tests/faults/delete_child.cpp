@@ -1,5 +1,6 @@
 // Deletes note 3 through its window, typed into and journaled, and is killed the moment the
-// note's file is gone, before anything after the removal runs.
+// note's file is gone from its name (under its hidden name, as the delete moves it first), before
+// anything after that runs.
 // delete_child FOLDER: the folder holds "Memovane 3.txt"; the journal is kept in FOLDER too.
 #include "core/files/AtomicFile.h"
 #include "core/journal/NoteJournal.h"
@@ -44,8 +45,8 @@ int main(int argc, char *argv[])
     const QString notePath = core::noteFilePath(folder, 2);
     core::setWriteFaultHook([notePath](const QString &path, QString *) {
         if (path == notePath) {
-            // Gone as a removal leaves it; then the process dies where it stands.
-            ::unlink(QFile::encodeName(path).constData());
+            // Moved as the delete moves it; then the process dies where it stands.
+            ::rename(QFile::encodeName(path).constData(), QFile::encodeName(core::temporaryFor(path)).constData());
             ::raise(SIGKILL);
         }
         return true; // every other write goes ahead

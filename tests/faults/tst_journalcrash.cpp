@@ -300,8 +300,8 @@ void TestJournalCrash::killedWhileTyping()
     QVERIFY2(empty < trials / 4, "too few kills landed after the journal was written");
 }
 
-// Killed inside a delete, after the note's file is gone: the next start brings nothing back. The
-// journal went before the file did, and the typing is in the archive.
+// Killed inside a delete, once the note's file is gone from its name and before anything is
+// archived: the next start brings nothing back, and finishes the delete with the journal's typing.
 void TestJournalCrash::killedWithinADelete()
 {
     QTemporaryDir dir;
@@ -337,6 +337,7 @@ void TestJournalCrash::killedWithinADelete()
     core::ShownNote shown;
     core::readArchiveFile(folder, 1, &shown);
     QCOMPARE(shown.text.value_or(QString()), QStringLiteral("typed words\r\n")); // each line read with its end
+    QVERIFY(!QFileInfo::exists(core::temporaryFor(core::noteFilePath(folder, 2))));
 }
 
 QTEST_GUILESS_MAIN(TestJournalCrash)

@@ -314,6 +314,36 @@ private slots:
 #endif
     }
 
+    // A file that passes the delete's first look but cannot go when it is moved (its removal
+    // refused in that instant, as another program opening it would refuse it): nothing is archived,
+    // the note and its slot stay as they were, and the next delete archives it once.
+    void deleteRefusedAtTheMoveLeavesNoRecord()
+    {
+        QTemporaryDir dir;
+        const core::DataFolder folder(dir.path());
+        const QString note = dir.filePath(QStringLiteral("Memovane 3.txt"));
+        const QByteArray saved("0\r\n0\r\n0\r\n1200\r\n1200\r\nread here");
+        put(note, saved);
+        core::NoteSlots notes(folder);
+        notes.load();
+        core::setWriteFaultHook([&](const QString &path, QString *reason) {
+            *reason = QStringLiteral("held by another program");
+            return path != note;
+        });
+        const core::FileResult refused = notes.deleteNote(2, QStringLiteral("typed here"));
+        core::setWriteFaultHook(nullptr);
+        QVERIFY(!refused);
+        QVERIFY2(refused.error.contains(QStringLiteral("held by another program")), qPrintable(refused.error));
+        QCOMPARE(get(note), saved);
+        QVERIFY(notes.hasNote(2));
+        QVERIFY(!QFileInfo::exists(core::archiveFilePath(folder)));
+
+        const core::FileResult deleted = notes.deleteNote(2, QStringLiteral("typed here"));
+        QVERIFY2(deleted, qPrintable(deleted.error));
+        QCOMPARE(archivedNotes(folder), QStringList{QStringLiteral("0 typed here\r\n")});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Memovane Archive.txt")});
+    }
+
     // An archive another machine's tool renamed into place while a deletion was written, or one
     // written over in place: its records are merged in front, and the one written here stays.
     void archiveArrivingMeanwhileIsMerged_data()

@@ -141,6 +141,18 @@ core::FileResult putInFront(const DataFolder &folder, const NoteRecord &record, 
                                takeInDisplacedArchive);
 }
 
+bool newestRecordHolds(const DataFolder &folder, const NoteRecord &record, const QString &text)
+{
+    const QByteArray mine = formatRecord(deletionLine(QDateTime::currentDateTime()), record, text);
+    const QByteArrayView rest = QByteArrayView(mine).sliced(mine.indexOf("\r\n") + 2);
+    // Only as much of the archive as a deletion line and this record can take up.
+    const ReadResult read = readDataFileStart(archiveFilePath(folder), 0, mine.size() + 1024);
+    if (read.status != ReadResult::Status::Read)
+        return false;
+    const qsizetype firstLineEnd = read.bytes.indexOf("\r\n");
+    return firstLineEnd >= 0 && QByteArrayView(read.bytes).sliced(firstLineEnd + 2).startsWith(rest);
+}
+
 core::FileResult emptyArchive(const DataFolder &folder)
 {
     return core::removeFileIfExists(archiveFilePath(folder));

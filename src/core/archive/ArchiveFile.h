@@ -33,6 +33,10 @@ QByteArray formatRecord(const QString &deletionLine, const NoteRecord &record, c
 core::FileResult putInFront(const DataFolder &folder, const NoteRecord &record, const QString &text,
                             const QDateTime &now);
 
+// Whether the archive's newest record holds `text` with `record`, whatever its deletion line: a
+// delete that a crash cut short after its record was put there is finished without a second one.
+bool newestRecordHolds(const DataFolder &folder, const NoteRecord &record, const QString &text);
+
 core::FileResult emptyArchive(const DataFolder &folder);
 
 // The header values of the record read last, as the archive window holds them: Color, LEDColor

@@ -65,13 +65,26 @@ JournalRecovery::Outcome JournalRecovery::run(NoteSlots &noteSlots, NoteJournal 
             outcome.failures << QStringLiteral("%1: %2").arg(native(flushed.path()), qt_error_string(errno));
     };
 
+    // A delete cut short once the note's file was under its hidden name: finished, its typing
+    // archived as the delete would have, and not brought back as a note. Should that fail, the
+    // typing comes back, and the hidden file waits for the note's next save or delete.
+    const auto finished = [&](int slot, const JournalFile::Entry *entry) {
+        if (!noteSlots.removalUnderWay(slot))
+            return false;
+        const FileResult done = noteSlots.finishRemoval(slot, entry);
+        if (!done)
+            outcome.failures << done.error;
+        return bool(done);
+    };
     const JournalFile::Scan scan = JournalFile::scan(folder);
     for (const JournalFile::Entry &entry : scan.entries) {
-        if (broughtBack(entry))
+        if (!finished(entry.slot, &entry) && broughtBack(entry))
             outcome.restored << entry.slot;
         else
             journal.discard(entry.slot);
     }
+    for (int slot = 0; slot < NoteCount; ++slot)
+        finished(slot, nullptr);
 
     bool renamed = false;
     const QDir dir(folder.path());

@@ -85,7 +85,8 @@ QList<int> NoteSlots::load()
             opening << slot;
     }
     // A save killed between its swap and the removal of what it swapped out left that version
-    // behind: judged as it would have been then, against the file as it is now.
+    // behind: judged as it would have been then, against the file as it is now. Under a name that
+    // holds no file, it is a removal under way, which the journal's recovery finishes with the typing.
     for (int slot = 0; slot < NoteCount; ++slot) {
         if (isUnreadable(slot))
             continue;
@@ -93,6 +94,10 @@ QList<int> NoteSlots::load()
         const ReadResult left = readLeftover(path);
         if (left.status != ReadResult::Status::Read)
             continue;
+        if (!hasNote(slot)) {
+            m_slots[slot].removalLeft = true;
+            continue;
+        }
         readBody(slot);
         bool archived = false;
         if (takeInDisplaced(slot, left.bytes, m_slots.at(slot).ownBytes, &archived))
@@ -246,7 +251,10 @@ FileResult NoteSlots::takeInLeftover(int slot, bool deleting, bool *archived)
                                        .arg(QDir::toNativeSeparators(path), left.error));
     if (FileResult taken = takeInDisplaced(slot, left.bytes, m_slots.at(slot).ownBytes, archived); !taken)
         return taken;
-    return dropLeftover(path);
+    FileResult dropped = dropLeftover(path);
+    if (dropped)
+        m_slots[slot].removalLeft = false;
+    return dropped;
 }
 
 FileResult NoteSlots::refusedIfUnreadable(int slot) const
@@ -330,21 +338,25 @@ NoteWriteResult NoteSlots::deleteNote(int slot, const QString &shownText, const 
     const NoteRecord record = shown ? s.record : s.saved.record;
     const std::optional<QByteArray> own = s.ownBytes;
     const QString path = noteFilePath(m_folder, slot);
-    // A file that cannot go (another program holds it open) is found before anything is archived:
-    // the note stays whole, and the archive takes no record that a later delete would repeat.
+    // Asked first, so that a file that cannot go is mostly told before anything moves.
     if (FileResult refused = removable(path); !refused)
         return told(refused, archived);
-    if (!text.isEmpty()) {
-        if (const FileResult put = putInFront(m_folder, record, text, QDateTime::currentDateTime()); !put)
-            return told(put, archived);
-    }
-    if (beforeRemoval)
-        beforeRemoval();
-    // The file goes before anything of the slot changes, so a file that cannot be removed leaves
-    // the note whole (its text is in the archive as well by then).
+    // The move is the check that counts: once it is done, the note has no file under its name, and
+    // nothing is archived before it, so a delete that fails leaves no record.
     MovedAside moved = moveAside(path);
     if (!moved.result)
         return told(moved.result, archived);
+    if (!text.isEmpty()) {
+        if (const FileResult put = putInFront(m_folder, record, text, QDateTime::currentDateTime()); !put) {
+            if (moved.bytes) {
+                if (const FileResult back = putBack(path); !back)
+                    return told(FileResult::failure(put.error + QLatin1String("\n\n") + back.error), archived);
+            }
+            return told(put, archived);
+        }
+    }
+    if (beforeRemoval)
+        beforeRemoval();
     tellWritten(slot, std::nullopt);
     keepFile(slot, std::nullopt);
     m_slots[slot].record = NoteRecord::defaultFor(slot);
@@ -357,6 +369,38 @@ NoteWriteResult NoteSlots::deleteNote(int slot, const QString &shownText, const 
             result = dropLeftover(path);
     }
     return told(result, archived);
+}
+
+FileResult NoteSlots::finishRemoval(int slot, const JournalFile::Entry *typing)
+{
+    if (!m_slots.at(slot).removalLeft)
+        return {};
+    const QString path = noteFilePath(m_folder, slot);
+    const ReadResult left = readLeftover(path);
+    if (left.status != ReadResult::Status::Read && left.status != ReadResult::Status::Missing)
+        return FileResult::failure(
+            QCoreApplication::translate("AtomicFile", "\"%1\" could not be deleted: %2").arg(QDir::toNativeSeparators(path), left.error));
+    const QDateTime now = QDateTime::currentDateTime();
+    const bool typed = typing && !typing->text.isEmpty();
+    if (typed && !newestRecordHolds(m_folder, typing->record, typing->text)) {
+        if (const FileResult put = putInFront(m_folder, typing->record, typing->text, now); !put)
+            return put;
+    }
+    // What the note showed when its box was emptied or nothing was typed; or a version from outside.
+    if (left.status == ReadResult::Status::Read && !(typed && typing->base == JournalFile::versionOf(left.bytes))) {
+        const NoteFileContent content = parseNoteFile(left.bytes);
+        if (!content.text.isEmpty() && !newestRecordHolds(m_folder, content.record, content.text)) {
+            if (const FileResult put = putInFront(m_folder, content.record, content.text, now); !put)
+                return put;
+        }
+    }
+    if (left.status == ReadResult::Status::Read) {
+        if (const FileResult dropped = dropLeftover(path); !dropped)
+            return dropped;
+    }
+    m_slots[slot].removalLeft = false;
+    qCDebug(logFiles) << "note" << numberOf(slot) << "was being deleted: finished";
+    return {};
 }
 
 FileResult NoteSlots::archiveTyping(int slot, const QString &text)

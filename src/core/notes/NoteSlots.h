@@ -4,6 +4,7 @@
 // always tell what is on disk.
 #include "core/files/AtomicFile.h"
 #include "core/files/DataFolder.h"
+#include "core/journal/JournalFile.h"
 #include "core/notes/NoteRecord.h"
 
 #include <QByteArray>
@@ -77,16 +78,26 @@ public:
     // name). An empty text removes the file, and the slot holds no note.
     NoteWriteResult save(int slot, const QString &text);
 
-    // Puts the note into the archive, then removes its file; the slot goes back to its defaults.
+    // Puts the note into the archive and removes its file; the slot goes back to its defaults.
     // The archived text is `shownText` with the slot's record; when the box was emptied, the saved
     // text with the record it was saved with, so that a saved note is never deleted unrecoverably.
-    // Nothing shown and nothing saved leaves no record. A file that could not go (another program
-    // holds it open, it is write-protected) is found before anything is archived, and leaves the
-    // note and the archive as they were; on any failure the slot is untouched.
-    // `beforeRemoval` runs once the text is in the archive, just before the file goes: what must
-    // not outlive the note (the journal of its typing) goes there, so that no crash between the
-    // two can bring the deleted note back.
+    // Nothing shown and nothing saved leaves no record. The file is moved under its hidden name
+    // first: one that cannot go (another program holds it open, it is write-protected) is found
+    // there, before anything is archived, and leaves the note and the archive as they were; on any
+    // failure the slot is untouched. From the move on, a crash leaves a delete under way that the
+    // next start finishes (finishRemoval), never a note to show.
+    // `beforeRemoval` runs once the text is in the archive, before the moved file goes: what must
+    // not outlive the note (the journal of its typing) goes there.
     NoteWriteResult deleteNote(int slot, const QString &shownText, const std::function<void()> &beforeRemoval = {});
+
+    // A delete (or a save of an emptied box) killed once the note's file was under its hidden name
+    // left it there, and no file under the note's name: found by load(), finished at start.
+    bool removalUnderWay(int slot) const { return m_slots.at(slot).removalLeft; }
+    // Finishes such a removal as the delete would have: `typing`, the note's journal when there is
+    // one, goes into the archive (unless its newest record holds it already), then the version
+    // under the hidden name unless the typing began from it, and that file goes. On a failure
+    // nothing is removed, and the caller keeps the typing.
+    FileResult finishRemoval(int slot, const JournalFile::Entry *typing);
 
     // Keeps `text`, typed into the slot's note and let go unsaved, in the archive as a record of
     // its own with the slot's record, dated now. The note's file stays as it is.
@@ -169,6 +180,7 @@ private:
         Outside outside;
         QByteArray typingBase; // the version typing brought back after a crash began from, while it waits
         bool windowOpen = false;
+        bool removalLeft = false; // removalUnderWay()
     };
     // What the file under the note's name now holds: a note with that importance, or none.
     void setOnDisk(int slot, Presence presence);
