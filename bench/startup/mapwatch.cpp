@@ -13,6 +13,12 @@
 // MAPWATCH_MARK=TITLE does the same without the click: the window is timed and left alone.
 // MAPWATCH_CLICK_AFTER_MS=N sends that click N ms after the window became viewable (a user who
 // looks at the splash first), and clicked_ms is then the moment of the click.
+// MAPWATCH_TEXT=X,Y,W,H: once the windows are viewable, that part of the screen is read every
+// 2 ms until it shows text (dark glyph pixels on a light face), and three more figures follow the
+// others: text_ms (-1 when no text came within 30 s); several parts, "X,Y,W,H;X,Y,W,H;...", are
+// each read until it shows text, and text_ms is when the last one did; exit_ms, from the SIGTERM sent after the
+// settle to the process gone; exit_peak_kb, its peak resident size over its whole life, the exit
+// included (the kernel's, from wait4).
 //
 // The X server reports every window created on the root, every reparenting and every map as an
 // event, so the times are those of the events, and watching puts no load on the server under
@@ -24,6 +30,7 @@
 
 #include <csignal>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +38,8 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,6 +109,26 @@ void click(xcb_connection_t *c, xcb_window_t root, xcb_window_t w)
     }
     free(g);
     free(t);
+}
+// Text is on screen where at least 40 pixels are dark (glyphs) and over half are light (the
+// face they are drawn on); a black root, an unmapped or still empty box shows none.
+bool showsText(xcb_connection_t *c, xcb_window_t root, const int region[4])
+{
+    auto cookie = xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, int16_t(region[0]), int16_t(region[1]),
+                                uint16_t(region[2]), uint16_t(region[3]), ~0u);
+    xcb_get_image_reply_t *r = xcb_get_image_reply(c, cookie, nullptr);
+    if (!r)
+        return false;
+    const uint8_t *p = xcb_get_image_data(r);
+    const int n = xcb_get_image_data_length(r) / 4; // 24-bit depth comes as 32 bits a pixel
+    int dark = 0, light = 0;
+    for (int i = 0; i < n; ++i, p += 4) {
+        const int lo = std::min({p[0], p[1], p[2]}), hi = std::max({p[0], p[1], p[2]});
+        dark += hi < 100;
+        light += lo > 100 && hi > 150; // the notes' yellow, orange and green have a channel of 128
+    }
+    free(r);
+    return dark >= 40 && light * 2 > n;
 }
 } // namespace
 
@@ -248,18 +277,54 @@ int main(int argc, char **argv)
             all = t - t0;
     }
 
+    double text = -1;
+    if (const char *spec = getenv("MAPWATCH_TEXT")) {
+        std::vector<std::array<int, 4>> regions;
+        for (const char *p = spec; *p;) {
+            std::array<int, 4> region{};
+            int used = 0;
+            if (sscanf(p, "%d,%d,%d,%d%n", &region[0], &region[1], &region[2], &region[3], &used) != 4) {
+                fprintf(stderr, "mapwatch: MAPWATCH_TEXT is X,Y,W,H[;X,Y,W,H...]\n");
+                kill(pid, SIGKILL);
+                return 2;
+            }
+            regions.push_back(region);
+            p += used;
+            if (*p == ';')
+                ++p;
+        }
+        while (nowMs() - t0 < 30000 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            // Those already showing text are not read again.
+            regions.erase(std::remove_if(regions.begin(), regions.end(),
+                                         [&](const std::array<int, 4> &r) { return showsText(c, root, r.data()); }),
+                          regions.end());
+            if (regions.empty()) {
+                text = nowMs() - t0;
+                break;
+            }
+            usleep(2000);
+        }
+    }
+
     usleep(static_cast<useconds_t>(settleMs) * 1000);
     const long peak = statusKb(pid, "VmHWM:");
     const long steady = statusKb(pid, "VmRSS:");
+    const double termAt = nowMs();
     kill(pid, SIGTERM);
     int status = 0;
-    for (int i = 0; i < 500 && waitpid(pid, &status, WNOHANG) == 0; ++i)
-        usleep(10000);
-    if (kill(pid, 0) == 0) {
+    rusage usage{};
+    pid_t gone = 0;
+    while (nowMs() - termAt < 5000 && (gone = wait4(pid, &status, WNOHANG, &usage)) == 0)
+        usleep(500);
+    const double exitMs = gone == pid ? nowMs() - termAt : -1;
+    if (gone != pid) {
         kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+        wait4(pid, &status, 0, &usage);
     }
     xcb_disconnect(c);
-    printf("%.1f %.1f %ld %ld %.1f\n", first, all, peak, steady, clickedAt);
+    printf("%.1f %.1f %ld %ld %.1f", first, all, peak, steady, clickedAt);
+    if (getenv("MAPWATCH_TEXT"))
+        printf(" %.1f %.1f %ld", text, exitMs, usage.ru_maxrss);
+    printf("\n");
     return 0;
 }

@@ -8,6 +8,10 @@
 #   bash bench/startup/run.sh            # 15 runs of each program
 #   RUNS=30 bash bench/startup/run.sh
 #   MEMOVANE_BEFORE=/path/to/older/memovane bash bench/startup/run.sh   # that build too, in the same rounds
+#   MEMOVANE_BIN=/path/to/memovane      # time that build instead of build-bench's (a build with a regression)
+#   KINDS="bare memovane"               # only these programs (names as in kinds= below)
+#   BENCH_DISPLAYS=740-749              # the displays the X session may take (50-200 otherwise)
+#   NO_SAVE=1                           # leave out the save latency
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -18,7 +22,7 @@ settle_ms=${SETTLE_MS:-2000}
 
 # --- Build.
 bash "$here/../build.sh" memovane bench_bare_qt bench_bare_xcb bench_mapwatch bench_save
-memovane=$build/memovane
+memovane=${MEMOVANE_BIN:-$build/memovane}
 bare=$build/bench/startup/bench_bare_qt
 bare_xcb=$build/bench/startup/bench_bare_xcb
 bench_save=$build/bench/bench_save
@@ -79,13 +83,19 @@ hide_from_task_switcher 0
 line_numbering 0
 EOF
 
-# measure KIND [warm]: one start, timed by mapwatch from the exec; appends
-# "kind first_ms all_ms peak_kb steady_kb clicked_ms" to $results.
+# Where the notes (and the bare note windows, placed alike) show their first lines: a start is
+# timed to their text on screen as well as to their windows' map.
+text_regions=$(note_text_regions)
+
+# measure KIND [warm]: one start, timed by mapwatch from the exec; appends "kind first_ms all_ms
+# peak_kb steady_kb clicked_ms text_ms exit_ms exit_peak_kb span_ms text_span_ms" to $results
+# (-1 where a figure does not apply).
 results=$work/results.txt
 measure() {
     local kind=$1 home=$work/home log=$work/$1.log watch=()
     rm -rf "$home" "$work/data"
     mkdir -p "$home"
+    unset MAPWATCH_TEXT
     case $kind in
     memovane | memovane-splash | memovane-late | before | before-late)
         # The splash hands over to the bar after 2 s or at the first click: "memovane" clicks it as
@@ -94,12 +104,14 @@ measure() {
         cp -a "$mseed" "$work/data"
         if [[ $kind != memovane-splash ]]; then export MAPWATCH_CLICK=memovane; else export MAPWATCH_MARK=memovane; fi
         [[ $kind == *-late ]] && export MAPWATCH_CLICK_AFTER_MS=500
+        export MAPWATCH_TEXT=$text_regions
         local program=$memovane
         [[ $kind == before* ]] && program=$MEMOVANE_BEFORE
         watch=(memovane Memovane memovane 20 -- env QT_QPA_PLATFORM=xcb MEMOVANE_DATA_DIR="$work/data" HOME="$home" "$program") ;;
     bare)
         watch=(bench_bare_qt "Bare Qt" "Bare Qt" 1 -- env QT_QPA_PLATFORM=xcb HOME="$home" "$bare") ;;
     bare-notes)
+        export MAPWATCH_TEXT=$text_regions
         watch=(bench_bare_qt "Bare Qt note" "Bare Qt note" 20 -- env QT_QPA_PLATFORM=xcb HOME="$home" "$bare" notes "$note_text") ;;
     bare-xcb)
         watch=(bench_bare_xcb "bare xcb" "bare xcb" 20 -- "$bare_xcb") ;;
@@ -113,16 +125,22 @@ measure() {
         cat "$log" >&2
         exit 1
     }
-    unset MAPWATCH_CLICK MAPWATCH_MARK MAPWATCH_CLICK_AFTER_MS
-    # A seventh column, the span the hand-over target compares: for Memovane clicked at once, from
-    # the click (the hand-over) to the last of the bar and its notes; for the floors, from their
-    # first window to their last.
-    line=$(awk '{s = ($5 >= 0) ? (($1 > $2) ? $1 : $2) - $5 : $2 - $1; printf "%s %.1f", $0, s}' <<<"$line")
+    unset MAPWATCH_CLICK MAPWATCH_MARK MAPWATCH_CLICK_AFTER_MS MAPWATCH_TEXT
+    # Two more columns, the spans the hand-over target compares: for Memovane, from the click (the
+    # hand-over) to the last of the bar and its notes mapped, and to the notes' text on screen;
+    # for the floors, from their first window mapped to their last, and to their text on screen.
+    line=$(awk '{
+        if (NF < 8) $6 = $7 = $8 = -1
+        s = ($5 >= 0) ? (($1 > $2) ? $1 : $2) - $5 : $2 - $1
+        ts = ($6 < 0) ? -1 : ($5 >= 0) ? $6 - $5 : $6 - $1
+        printf "%s %s %s %s %s %s %s %s %.1f %.1f", $1, $2, $3, $4, $5, $6, $7, $8, s, ts}' <<<"$line")
     [[ ${2:-} == warm ]] || echo "$kind $line" >>"$results"
 }
 
 kinds=(bare memovane xpad memovane-splash memovane-late bare-notes bare-xcb)
 [[ -n ${MEMOVANE_BEFORE:-} ]] && kinds+=(before before-late)
+[[ -n ${KINDS:-} ]] && read -r -a kinds <<<"$KINDS"
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "run.sh: Xvfb on $DISPLAY with openbox; $runs runs of each of ${#kinds[@]} programs, interleaved, after one warm-up each"
 for kind in "${kinds[@]}"; do measure "$kind" warm; done
 for _ in $(seq 1 "$runs"); do
@@ -143,70 +161,89 @@ cell_mb() { local m lo hi; read -r m lo hi <<<"$(stats "$1" "$2")"; awk -v m="$m
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a / b}'; } # three places, so a verdict is never rounded into a target
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN {print (r <= t) ? "met" : "MISSED"}'; }
 
-bar_ratio=$(ratio "$(median memovane 2)" "$(median bare 2)")
-notes_ratio=$(ratio "$(median memovane 3)" "$(median xpad 3)")
-peak_ratio=$(ratio "$(median memovane 4)" "$(median xpad 4)")
-# The floor targets: the splash against the bare window (both starts of Memovane map it), the
-# hand-over to the last note against the bare note windows' first-to-last, peak memory against them.
+has() { awk -v k="$1" '$1 == k {n++} END {exit !n}' "$results"; }
+# The floor targets: the splash and the bar against the bare windows like the bar (both starts of
+# Memovane map the splash); the notes' text on screen against the bare note windows', from the
+# exec and from the hand-over; peak memory against those 20 bare windows.
 splash_all() { awk '($1 == "memovane" || $1 == "memovane-splash") {print $6}' "$results" | sort -g | awk '
     {v[NR] = $1} END {m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print m, v[1], v[NR]}'; }
-read -r splash_m splash_lo splash_hi <<<"$(splash_all)"
-splash_ratio=$(ratio "$splash_m" "$(median bare 2)")
+# row TARGET RATIO LINE: a line of the targets' table, when both sides were measured.
+row() { [[ -n $2 ]] && echo "| $1 | $2 | $(verdict "$2" "$3") |"; return 0; }
+bar_ratio= notes_text_ratio= handover_ratio= handover_map_ratio= handover_at_once_ratio= floor_peak_ratio= peak_ratio= splash_ratio=
+if has memovane && has bare; then
+    bar_ratio=$(ratio "$(median memovane 2)" "$(median bare 2)")
+    read -r splash_m splash_lo splash_hi <<<"$(splash_all)"
+    splash_ratio=$(ratio "$splash_m" "$(median bare 2)")
+fi
+if has memovane && has bare-notes; then
+    notes_text_ratio=$(ratio "$(median memovane 7)" "$(median bare-notes 7)")
+    handover_at_once_ratio=$(ratio "$(median memovane 11)" "$(median bare-notes 11)")
+    floor_peak_ratio=$(ratio "$(median memovane 4)" "$(median bare-notes 4)")
+fi
 # The hand-over is taken from the click half a second after the splash is mapped: the bar and its
 # notes are built in the splash's idle time, which a click the moment it maps leaves none of.
-handover_ratio=$(ratio "$(median memovane-late 7)" "$(median bare-notes 7)")
-handover_at_once_ratio=$(ratio "$(median memovane 7)" "$(median bare-notes 7)")
-floor_peak_ratio=$(ratio "$(median memovane 4)" "$(median bare-notes 4)")
+if has memovane-late && has bare-notes; then
+    handover_ratio=$(ratio "$(median memovane-late 11)" "$(median bare-notes 11)")
+    handover_map_ratio=$(ratio "$(median memovane-late 10)" "$(median bare-notes 10)")
+fi
+has memovane && has xpad && peak_ratio=$(ratio "$(median memovane 4)" "$(median xpad 4)")
 
 out=$here/results.md
+# line KIND LABEL: the row of the programs' table, when KIND was measured.
+line() {
+    has "$1" || return 0
+    local text=—
+    [[ $(median "$1" 7) != -1 ]] && text=$(cell_ms "$1" 7)
+    echo "| $2 | $(cell_ms "$1" 2) | $(cell_ms "$1" 3) | $text | $(cell_mb "$1" 4) | $(cell_mb "$1" 5) |"
+}
 {
-    echo "Start-up and memory, $runs runs each, interleaved, $(date -u '+%Y-%m-%d %H:%M UTC')"
+    echo "Start-up and memory, $runs runs each, interleaved, $(date -u '+%Y-%m-%d %H:%M UTC'); load average before the run: $load_before"
+    [[ -n ${MEMOVANE_BIN:-} ]] && echo "Memovane: $MEMOVANE_BIN"
     echo
-    echo "| program | first window mapped (ms) | all windows mapped (ms) | peak RSS (MB) | steady RSS (MB) |"
-    echo "|---|---|---|---|---|"
-    echo "| Memovane, bar + 20 notes, splash clicked at once | $(cell_ms memovane 2) | $(cell_ms memovane 3) | $(cell_mb memovane 4) | $(cell_mb memovane 5) |"
-    echo "| Memovane, the splash left its 2 s | $(cell_ms memovane-splash 2) | $(cell_ms memovane-splash 3) | $(cell_mb memovane-splash 4) | $(cell_mb memovane-splash 5) |"
-    echo "| Memovane, the splash clicked after 0.5 s | $(cell_ms memovane-late 2) | $(cell_ms memovane-late 3) | $(cell_mb memovane-late 4) | $(cell_mb memovane-late 5) |"
-    echo "| bare Qt window, 20 buttons | $(cell_ms bare 2) | $(cell_ms bare 3) | $(cell_mb bare 4) | $(cell_mb bare 5) |"
-    echo "| xpad $(dpkg-query -W -f='${Version}' xpad 2>/dev/null), 20 pads | $(cell_ms xpad 2) | $(cell_ms xpad 3) | $(cell_mb xpad 4) | $(cell_mb xpad 5) |"
-    echo "| floor: 20 bare Qt note windows | $(cell_ms bare-notes 2) | $(cell_ms bare-notes 3) | $(cell_mb bare-notes 4) | $(cell_mb bare-notes 5) |"
-    echo "| floor: 20 plain X windows (xcb) | $(cell_ms bare-xcb 2) | $(cell_ms bare-xcb 3) | $(cell_mb bare-xcb 4) | $(cell_mb bare-xcb 5) |"
-    [[ -n ${MEMOVANE_BEFORE:-} ]] &&
-        echo "| before: $MEMOVANE_BEFORE, splash clicked at once | $(cell_ms before 2) | $(cell_ms before 3) | $(cell_mb before 4) | $(cell_mb before 5) |"
+    echo "| program | first window mapped (ms) | all windows mapped (ms) | text on screen in all notes (ms) | peak RSS (MB) | steady RSS (MB) |"
+    echo "|---|---|---|---|---|---|"
+    line memovane "Memovane, bar + 20 notes, splash clicked at once"
+    line memovane-splash "Memovane, the splash left its 2 s"
+    line memovane-late "Memovane, the splash clicked after 0.5 s"
+    line bare "floor: bare Qt window like the bar (its flags, size, font, 21 buttons)"
+    line xpad "xpad $(dpkg-query -W -f='${Version}' xpad 2>/dev/null), 20 pads"
+    line bare-notes "floor: 20 bare Qt windows like the notes (flags, text box, font)"
+    line bare-xcb "floor: 20 plain X windows (xcb)"
+    line before "before: ${MEMOVANE_BEFORE:-}, splash clicked at once"
+    line before-late "before, the splash clicked after 0.5 s"
     echo
     echo "Medians with min–max, from the exec. First window: Memovane's bar, xpad's first pad, a floor's first window."
-    echo "The targets are taken against Memovane with its splash clicked away as soon as it shows;"
-    echo "the splash, Memovane's first window, was mapped at $(cell_ms memovane 6) ms."
+    echo "Text on screen: the first line of every note (or bare note window) drawn, read from the screen every 2 ms once all are mapped."
+    has memovane && echo "The splash, Memovane's first window, was mapped at $(cell_ms memovane 6) ms when clicked at once."
+    if has memovane-late && has bare-notes; then
+        echo "From the hand-over (a click 0.5 s after the splash was mapped): bar and 20 notes mapped $(cell_ms memovane-late 10) ms, their text on screen $(cell_ms memovane-late 11) ms;"
+        echo "the 20 bare note windows from their first map: all mapped $(cell_ms bare-notes 10) ms, their text on screen $(cell_ms bare-notes 11) ms."
+    fi
+    has memovane && has bare-notes &&
+        echo "With the click the moment the splash was mapped (no idle time to build in), hand-over to text on screen $(cell_ms memovane 11) ms ($handover_at_once_ratio ×)."
     echo
     echo "| target | ratio of medians | |"
     echo "|---|---|---|"
-    echo "| bar mapped ≤ 1.5 × bare Qt window | $bar_ratio | $(verdict "$bar_ratio" 1.5) |"
-    echo "| 20 notes mapped ≤ 0.4 × xpad's 20 pads | $notes_ratio | $(verdict "$notes_ratio" 0.4) |"
-    echo "| peak RSS ≤ 0.8 × xpad's | $peak_ratio | $(verdict "$peak_ratio" 0.8) |"
+    row "splash mapped ≤ 1.3 × bare Qt window like the bar" "$splash_ratio" 1.3
+    row "bar mapped ≤ 1.4 × bare Qt window like the bar" "$bar_ratio" 1.4
+    row "20 notes' text on screen ≤ 1.25 × 20 bare Qt note windows'" "$notes_text_ratio" 1.25
+    row "hand-over (click after 0.5 s) to 20 notes' text on screen ≤ 1.1 × 20 bare note windows' first map to text" "$handover_ratio" 1.1
+    row "hand-over (click after 0.5 s) to bar + 20 notes mapped ≤ 1.1 × 20 bare note windows' first-to-last map" "$handover_map_ratio" 1.1
+    row "peak RSS ≤ 1.05 × 20 bare Qt note windows'" "$floor_peak_ratio" 1.05
+    row "peak RSS ≤ 0.8 × xpad's 20 pads" "$peak_ratio" 0.8
     echo
-    echo "Against the Qt floor: the splash (the starts of Memovane clicked at once and left their 2 s) was mapped at $(printf '%.1f (%.1f–%.1f)' "$splash_m" "$splash_lo" "$splash_hi") ms;"
-    echo "from the hand-over (a click 0.5 s after the splash was mapped) to the bar and 20 notes all mapped took $(cell_ms memovane-late 7) ms,"
-    echo "the 20 bare Qt note windows $(cell_ms bare-notes 7) ms from their first map to their last;"
-    echo "with the click the moment the splash was mapped (no idle time to build in) $(cell_ms memovane 7) ms ($handover_at_once_ratio ×)."
-    echo
-    echo "| target | ratio of medians | |"
-    echo "|---|---|---|"
-    echo "| splash mapped ≤ 1.3 × bare Qt window | $splash_ratio | $(verdict "$splash_ratio" 1.3) |"
-    echo "| hand-over (click after 0.5 s) to bar + 20 notes mapped ≤ 1.1 × 20 bare Qt note windows' first-to-last | $handover_ratio | $(verdict "$handover_ratio" 1.1) |"
-    echo "| peak RSS ≤ 1.05 × 20 bare Qt note windows' | $floor_peak_ratio | $(verdict "$floor_peak_ratio" 1.05) |"
-    echo
-    if [[ -n ${MEMOVANE_BEFORE:-} ]]; then
-        echo "Before, in the same rounds: splash mapped at $(cell_ms before 6) ms ($(ratio "$(median before 6)" "$(median bare 2)") × the bare window),"
-        echo "hand-over (click after 0.5 s) to the last note $(cell_ms before-late 7) ms ($(ratio "$(median before-late 7)" "$(median bare-notes 7)") ×),"
-        echo "with the click at once $(cell_ms before 7) ms ($(ratio "$(median before 7)" "$(median bare-notes 7)") ×), bar mapped at $(cell_ms before 2) ms,"
-        echo "peak RSS $(ratio "$(median before 4)" "$(median bare-notes 4)") × the 20 bare note windows'."
+    if has before && has bare && has bare-notes; then
+        echo "Before, in the same rounds: splash mapped at $(cell_ms before 6) ms ($(ratio "$(median before 6)" "$(median bare 2)") ×),"
+        echo "bar mapped $(cell_ms before 2) ms ($(ratio "$(median before 2)" "$(median bare 2)") ×), 20 notes' text on screen $(cell_ms before 7) ms ($(ratio "$(median before 7)" "$(median bare-notes 7)") ×),"
+        has before-late && echo "hand-over (click after 0.5 s) to text on screen $(cell_ms before-late 11) ms ($(ratio "$(median before-late 11)" "$(median bare-notes 11)") ×), to the last map $(cell_ms before-late 10) ms ($(ratio "$(median before-late 10)" "$(median bare-notes 10)") ×),"
+        echo "peak RSS $(cell_mb before 4) MB ($(ratio "$(median before 4)" "$(median bare-notes 4)") × the 20 bare note windows')."
         echo
     fi
-    echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores; $(uname -sr); Qt $(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null); Xvfb 1280x1024x24 with openbox."
+    echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores; $(uname -sr); Qt $(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null); Xvfb 1280x1024x24 with openbox; load average after the run: $(cut -d' ' -f1-3 /proc/loadavg)."
 } >"$out"
 
 # --- Save latency, in process.
-{
+[[ -z ${NO_SAVE:-} ]] && {
     echo
     echo "Save latency of a 1 KB note (bench_save, 10 repetitions; median, min–max of the repetitions' means)"
     echo
