@@ -123,9 +123,14 @@ void StartRoutine::start()
 void StartRoutine::onClaimDecided(desktop::SingleInstance::Outcome outcome)
 {
     if (outcome == desktop::SingleInstance::Outcome::First) {
-        prepareStorage();
-        if (!m_prepared)
+        if (!m_prepared) {
+            // Nothing was built in the splash's idle time: the bar itself goes up first, and the
+            // journal, the watch and the notes follow while it is mapped, all before it is painted.
             makeBar();
+            m_prepared->showBarFirst();
+        }
+        prepareStorage();
+        m_prepared->setJournal(m_journal.get());
         m_bar = std::move(m_prepared);
         m_bar->start();
         m_guard->answerRequests([this] { return bringBarForward(); },

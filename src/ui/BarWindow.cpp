@@ -216,8 +216,16 @@ void BarWindow::describeSlot(int slot)
 
 void BarWindow::start()
 {
-    prepare();
     showPrepared();
+}
+
+void BarWindow::showBarFirst()
+{
+    if (m_autoHide->isOn() || isVisible())
+        return;
+    placeBar();
+    show();
+    desktop::flushToServer();
 }
 
 void BarWindow::prepare()
@@ -228,18 +236,11 @@ void BarWindow::prepare()
         buildNote(m_toBuild.takeFirst())->ensurePolished();
 }
 
-bool BarWindow::prepareStep()
+void BarWindow::placeBar()
 {
-    if (m_started) {
-        if (m_toBuild.isEmpty())
-            return false;
-        NoteWindow *note = buildNote(m_toBuild.takeFirst());
-        note->winId();
-        note->grab(); // the text laid out; fonts, glyphs and the style's pictures cached
-        return !m_toBuild.isEmpty();
-    }
-    m_started = true;
-
+    if (m_placed)
+        return;
+    m_placed = true;
     // The designed place is that of the client area; the options file keeps the outer edges.
     // A bar that would be wholly off every screen (a monitor gone, a file from another machine)
     // opens on the nearest one; the options file changes only when the bar is closed.
@@ -263,11 +264,25 @@ bool BarWindow::prepareStep()
     QList<QWidget *> order(m_noteButtons.begin(), m_noteButtons.end());
     chainTabOrder(order << m_archiveButton);
     ensurePolished();
+}
+
+bool BarWindow::prepareStep()
+{
+    if (m_started) {
+        if (m_toBuild.isEmpty())
+            return false;
+        NoteWindow *note = buildNote(m_toBuild.takeFirst());
+        note->winId();
+        note->grab(); // the text laid out; fonts, glyphs and the style's pictures cached
+        return !m_toBuild.isEmpty();
+    }
+    m_started = true;
+    placeBar();
 
     for (int slot : m_slots.load())
         if (!isNoteOpen(slot))
             m_toBuild << slot;
-    // An unreadable file lights nothing, and so tells the lights nothing; the bar is not shown
+    // An unreadable file lights nothing, and so tells the lights nothing; the bar is not painted
     // yet, so its names are right from the start.
     for (int slot = 0; slot < core::NoteCount; ++slot)
         describeSlot(slot);
@@ -279,8 +294,16 @@ void BarWindow::showPrepared()
 {
     if (m_shown)
         return;
-    prepare();
+    if (!m_started)
+        prepareStep();
     m_shown = true;
+
+    // The bar's map is asked for before the notes not yet built are built, so that the server and
+    // the window manager take it on meanwhile; nothing is painted before the event loop runs again.
+    const bool hidden = m_autoHide->isOn();
+    if (!hidden)
+        showBarFirst();
+    prepare();
 
     showTrayIcon();
     QCoreApplication::processEvents();
@@ -288,10 +311,8 @@ void BarWindow::showPrepared()
     // Started minimised, the bar would be hidden at once by its state change: it is hidden
     // straight away instead. An X window made minimised before it was ever mapped may come back
     // iconified when it is restored (Qt maps it before it clears the iconic hint).
-    if (m_autoHide->isOn())
+    if (hidden)
         m_autoHide->hide();
-    else
-        show();
 
     for (NoteWindow *note : m_notes)
         if (note && !note->isVisible())

@@ -38,8 +38,13 @@ public:
     void setJournal(core::NoteJournal *journal);
 
     // Places and shows the bar (or hides it behind its icon in auto-hide mode), reads the notes
-    // and opens the yellow and red ones: prepare() and showPrepared() in one.
+    // and opens the yellow and red ones: prepare() and showPrepared() in one. The bar's map is asked
+    // for before the notes' windows are built.
     void start();
+    // Puts up the bar itself (not in auto-hide mode), before its notes are read and their windows
+    // built, so that the server and the window manager map it meanwhile; start() must follow
+    // before the event loop runs again, so the bar is first painted with its lights set.
+    void showBarFirst();
     // One step of prepare(), for idle time: the bar and the reading first, then one note a step,
     // each also laid out and drawn once off screen (its X window created, unmapped), so that
     // showing it is only the map and a paint from warm caches. False when nothing is left.
@@ -116,6 +121,8 @@ private:
     // Shows what prepare() built (preparing first if it has not run): the icon, the bar, the
     // notes, and the files that could not be read. Once only.
     void showPrepared();
+    // The bar's place (from the options file) and its buttons; once only.
+    void placeBar();
     void createButton(int slot);
     // What the slot holds, for the screen reader: in the names of its button and its light.
     void describeSlot(int slot);
@@ -148,6 +155,7 @@ private:
     QPointer<ArchiveWindow> m_archive;
     QPointer<desktop::TrayIcon> m_trayIcon; // a child of the bar, there while the icon is shown
     bool m_started = false;
+    bool m_placed = false;
     bool m_shown = false;
     QList<int> m_toBuild; // the notes prepare() has yet to build
     bool m_ending = false;
