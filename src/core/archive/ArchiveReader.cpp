@@ -1,6 +1,7 @@
 #include "core/archive/ArchiveReader.h"
 
 #include "core/archive/OpenFile.h"
+#include "core/files/FileRead.h"
 
 #include <cerrno>
 
@@ -19,7 +20,7 @@ RecordWalk walkRecords(int fd, qint64 from, qint64 size, const RecordTaker &take
         const qsizetype length = qsizetype(qMin<qint64>(chunk, size - from));
         const bool atEnd = from + length == size;
         buffer.resize(length);
-        if (length > 0 && !readAt(fd, buffer.data(), length, from))
+        if (length > 0 && !readAt(fd, from, buffer.data(), length))
             return {RecordWalk::End::ReadFailed, from};
         qsizetype pos = 0;
         qsizetype whole = 0;
@@ -156,7 +157,7 @@ ReadOutcome ArchiveReader::read(int n, ShownNote *shown)
     const qint64 from = target >= 3 ? endOf(fd, target - 2) : 0;
     const qint64 to = target <= m_count ? endOf(fd, target) : (m_stopped ? m_stopAt : now.size);
     QByteArray bytes;
-    const bool ok = from >= 0 && to >= from && (bytes.resize(qsizetype(to - from)), readAt(fd, bytes.data(), bytes.size(), from));
+    const bool ok = from >= 0 && to >= from && (bytes.resize(qsizetype(to - from)), readAt(fd, from, bytes.data(), bytes.size()));
     closeFile(fd);
     if (!ok) {
         m_version = {};

@@ -1,5 +1,6 @@
 #pragma once
-// The system's side of reading the archive a part at a time from an open file.
+// The system's side of reading the archive a part at a time from an open file (its reads at an
+// offset are FileRead.h's readAt).
 #include <QtGlobal>
 
 namespace core {
@@ -16,8 +17,6 @@ struct FileVersion {
 };
 // The version of an open regular file; false for anything else.
 bool versionOf(int fd, FileVersion *version);
-// Reads `size` bytes at `at`, as pread: the file's own position is not used.
-bool readAt(int fd, char *into, qsizetype size, qint64 at);
 void closeFile(int fd);
 
 } // namespace core

@@ -40,7 +40,8 @@ ReadResult readDataFileStart(const QString &path, qint64 whole, qsizetype start)
 int openForReading(const QString &path, ReadResult *result, qint64 limit = DataFileLimit);
 
 // Reads `size` bytes at `offset` of `fd`, through interrupted and partial reads; false with errno
-// set (EIO when the file ends before).
+// set (EIO when the file ends before). As pread, the file's position is neither used nor, but on
+// Windows, moved.
 bool readAt(int fd, qint64 offset, char *data, qint64 size);
 
 } // namespace core

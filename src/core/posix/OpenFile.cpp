@@ -1,4 +1,5 @@
 #include "core/archive/OpenFile.h"
+#include "core/files/FileRead.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -17,17 +18,20 @@ bool versionOf(int fd, FileVersion *version)
     return true;
 }
 
-bool readAt(int fd, char *into, qsizetype size, qint64 at)
+bool readAt(int fd, qint64 offset, char *data, qint64 size)
 {
     while (size > 0) {
-        const ssize_t got = ::pread(fd, into, size_t(size), off_t(at));
-        if (got < 0 && errno == EINTR)
+        const ssize_t n = ::pread(fd, data, size_t(size), off_t(offset));
+        if (n < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
             return false;
-        into += got;
-        size -= got;
-        at += got;
+        }
+        data += n;
+        offset += n;
+        size -= n;
     }
     return true;
 }

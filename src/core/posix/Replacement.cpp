@@ -144,24 +144,6 @@ bool writeAll(int fd, const char *data, qsizetype size)
     return true;
 }
 
-bool readAt(int fd, qint64 offset, char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, data, size_t(size), off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        data += n;
-        offset += n;
-        size -= n;
-    }
-    return true;
-}
-
 bool syncFolder(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

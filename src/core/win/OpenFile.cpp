@@ -1,4 +1,8 @@
 #include "core/archive/OpenFile.h"
+#include "core/files/FileRead.h"
+#include "core/win/Win32Error.h"
+
+#include <cerrno>
 
 #include <io.h>
 #include <windows.h>
@@ -28,19 +32,26 @@ bool versionOf(int fd, FileVersion *version)
     return true;
 }
 
-bool readAt(int fd, char *into, qsizetype size, qint64 at)
+bool readAt(int fd, qint64 offset, char *data, qint64 size)
 {
     const HANDLE h = handleOf(fd);
     while (size > 0) {
         OVERLAPPED where = {};
-        where.Offset = DWORD(at & 0xffffffff);
-        where.OffsetHigh = DWORD(quint64(at) >> 32);
+        where.Offset = DWORD(offset & 0xffffffff);
+        where.OffsetHigh = DWORD(quint64(offset) >> 32);
         DWORD got = 0;
-        if (!::ReadFile(h, into, DWORD(qMin<qsizetype>(size, 1 << 30)), &got, &where) || got == 0)
+        if (!::ReadFile(h, data, DWORD(qMin<qint64>(size, 1 << 30)), &got, &where)) {
+            const DWORD error = ::GetLastError();
+            errno = error == ERROR_HANDLE_EOF ? EIO : win::errnoFor(error);
             return false;
-        into += got;
+        }
+        if (got == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += got;
+        offset += got;
         size -= got;
-        at += got;
     }
     return true;
 }

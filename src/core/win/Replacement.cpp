@@ -130,23 +130,6 @@ bool writeAll(int fd, const char *data, qsizetype size)
     return true;
 }
 
-bool readAt(int fd, qint64 offset, char *data, qint64 size)
-{
-    if (::_lseeki64(fd, offset, SEEK_SET) != offset)
-        return false;
-    while (size > 0) {
-        const int n = ::_read(fd, data, unsigned(qMin<qint64>(size, 1 << 30)));
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
 // A move that places a version is written through to the disk with the folder's entry.
 bool syncFolder(const QString &)
 {
