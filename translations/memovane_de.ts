@@ -197,6 +197,14 @@ Ist MEMOVANE_DATA_DIR gesetzt, nennt es stattdessen den Ordner dafür.
         <source>Note %1 was also saved on another machine, and that version could not be put into the archive: %2</source>
         <translation>Notiz %1 wurde auch auf einem anderen Rechner gespeichert, und diese Fassung konnte nicht ins Archiv gelegt werden: %2</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; holds due times of notes set on another machine, but it cannot be read (%2).</source>
+        <translation>&quot;%1&quot; enthält auf einem anderen Rechner gesetzte Fälligkeitszeiten von Notizen, kann aber nicht gelesen werden (%2).</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read (%2), so the due times set on another machine, in &quot;%3&quot;, were not put into it.</source>
+        <translation>&quot;%1&quot; kann nicht gelesen werden (%2), daher wurden die auf einem anderen Rechner gesetzten Fälligkeitszeiten in &quot;%3&quot; nicht übernommen.</translation>
+    </message>
 </context>
 <context>
     <name>ConflictNotice</name>
@@ -323,6 +331,33 @@ Benennen Sie den Ordner um oder geben Sie einen anderen an, und starten Sie Memo
         <source>Hide or Show Notes</source>
         <comment>Name of the action that puts every note away or back</comment>
         <translation>Notizen ausblenden oder zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>DueFile</name>
+    <message>
+        <source>it has fewer than four parts</source>
+        <translation>sie hat weniger als vier Teile</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no note&apos;s number</source>
+        <translation>&quot;%1&quot; ist keine Nummer einer Notiz</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no time</source>
+        <translation>&quot;%1&quot; ist keine Zeitangabe</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no machine&apos;s id</source>
+        <translation>&quot;%1&quot; ist keine Kennung eines Rechners</translation>
+    </message>
+    <message>
+        <source>it holds bytes that are no text of this file</source>
+        <translation>sie enthält Bytes, die kein Text dieser Datei sind</translation>
+    </message>
+    <message>
+        <source>line %1 cannot be read: %2</source>
+        <translation>Zeile %1 kann nicht gelesen werden: %2</translation>
     </message>
 </context>
 <context>
@@ -482,6 +517,33 @@ Schließen Sie andere Programme oder erhöhen Sie die Grenze offener Dateien, un
     <message>
         <source>All 20 notes hold a note or are open: there is no free note for a new one. Delete a note, then try again.</source>
         <translation>Alle 20 Notizen sind belegt oder offen: Für eine neue ist keine frei. Löschen Sie eine Notiz und versuchen Sie es noch einmal.</translation>
+    </message>
+</context>
+<context>
+    <name>core::DueTimes</name>
+    <message>
+        <source>The due times of the notes cannot be read from &quot;%1&quot;: %2. No note comes forward at its time until the file is readable again.</source>
+        <translation>Die Fälligkeitszeiten der Notizen können nicht aus &quot;%1&quot; gelesen werden: %2. Keine Notiz erscheint zu ihrer Zeit, bis die Datei wieder lesbar ist.</translation>
+    </message>
+    <message>
+        <source>The due times of the notes in &quot;%1&quot; are damaged (%2). The file was moved to &quot;%3&quot;; set again the times it held.</source>
+        <translation>Die Fälligkeitszeiten der Notizen in &quot;%1&quot; sind beschädigt (%2). Die Datei wurde nach &quot;%3&quot; verschoben; setzen Sie die Zeiten, die sie enthielt, erneut.</translation>
+    </message>
+    <message>
+        <source>The due times of the notes in &quot;%1&quot; are damaged (%2), and the file could not be moved aside (%3): no due time can be set until it is removed.</source>
+        <translation>Die Fälligkeitszeiten der Notizen in &quot;%1&quot; sind beschädigt (%2), und die Datei konnte nicht beiseitegelegt werden (%3): Bis sie entfernt ist, kann keine Fälligkeitszeit gesetzt werden.</translation>
+    </message>
+    <message>
+        <source>That is no time.</source>
+        <translation>Das ist keine Zeitangabe.</translation>
+    </message>
+    <message>
+        <source>That is no note.</source>
+        <translation>Das ist keine Notiz.</translation>
+    </message>
+    <message>
+        <source>The due time cannot be kept in &quot;%1&quot;: %2.</source>
+        <translation>Die Fälligkeitszeit kann nicht in &quot;%1&quot; gespeichert werden: %2.</translation>
     </message>
 </context>
 <context>
@@ -804,6 +866,35 @@ Save the note to keep what you typed.</source>
 
 Speichern Sie die Notiz, um das Eingegebene zu behalten.</translation>
     </message>
+    <message>
+        <source>Due now: %1</source>
+        <comment>the note&apos;s number and what its slot holds</comment>
+        <translation>Jetzt fällig: %1</translation>
+    </message>
+    <message>
+        <source>%1, due</source>
+        <comment>a note whose due time came and that was not looked at since</comment>
+        <translation>%1, fällig</translation>
+    </message>
+</context>
+<context>
+    <name>ui::DueDialog</name>
+    <message>
+        <source>Due time of note %1</source>
+        <translation>Fälligkeitszeit von Notiz %1</translation>
+    </message>
+    <message>
+        <source>At this time note %1 comes forward, also when it is closed:</source>
+        <translation>Zu dieser Zeit erscheint Notiz %1 im Vordergrund, auch wenn sie geschlossen ist:</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Setzen</translation>
+    </message>
+    <message>
+        <source>Clear due time</source>
+        <translation>Fälligkeitszeit löschen</translation>
+    </message>
 </context>
 <context>
     <name>ui::FailureNotice</name>
@@ -885,6 +976,33 @@ Speichern Sie die Notiz, um das Eingegebene zu behalten.</translation>
     <message>
         <source>Large</source>
         <translation>Groß</translation>
+    </message>
+</context>
+<context>
+    <name>ui::NoteDue</name>
+    <message>
+        <source>Set due time…</source>
+        <translation>Fälligkeitszeit setzen…</translation>
+    </message>
+    <message>
+        <source>Clear due time</source>
+        <translation>Fälligkeitszeit löschen</translation>
+    </message>
+    <message>
+        <source>The due time could not be cleared.
+
+%1</source>
+        <translation>Die Fälligkeitszeit konnte nicht gelöscht werden.
+
+%1</translation>
+    </message>
+    <message>
+        <source>The due time could not be set.
+
+%1</source>
+        <translation>Die Fälligkeitszeit konnte nicht gesetzt werden.
+
+%1</translation>
     </message>
 </context>
 <context>

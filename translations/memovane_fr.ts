@@ -196,6 +196,14 @@ Si MEMOVANE_DATA_DIR est défini, il désigne le dossier à utiliser à la place
         <source>Note %1 was also saved on another machine, and that version could not be put into the archive: %2</source>
         <translation>La note %1 a aussi été enregistrée sur un autre ordinateur, et cette version n’a pas pu être placée dans les archives&#xa0;: %2</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; holds due times of notes set on another machine, but it cannot be read (%2).</source>
+        <translation>&quot;%1&quot; contient des heures d’échéance de notes fixées sur une autre machine, mais il ne peut pas être lu (%2).</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read (%2), so the due times set on another machine, in &quot;%3&quot;, were not put into it.</source>
+        <translation>&quot;%1&quot; ne peut pas être lu (%2) : les heures d’échéance fixées sur une autre machine, dans &quot;%3&quot;, n’y ont pas été reprises.</translation>
+    </message>
 </context>
 <context>
     <name>ConflictNotice</name>
@@ -322,6 +330,33 @@ Renommez le dossier, ou indiquez-en un autre, puis relancez Memovane.</translati
         <source>Hide or Show Notes</source>
         <comment>Name of the action that puts every note away or back</comment>
         <translation>Masquer ou afficher les notes</translation>
+    </message>
+</context>
+<context>
+    <name>DueFile</name>
+    <message>
+        <source>it has fewer than four parts</source>
+        <translation>elle a moins de quatre parties</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no note&apos;s number</source>
+        <translation>&quot;%1&quot; n’est le numéro d’aucune note</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no time</source>
+        <translation>&quot;%1&quot; n’est pas une heure</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no machine&apos;s id</source>
+        <translation>&quot;%1&quot; n’est l’identifiant d’aucune machine</translation>
+    </message>
+    <message>
+        <source>it holds bytes that are no text of this file</source>
+        <translation>il contient des octets qui ne sont pas du texte de ce fichier</translation>
+    </message>
+    <message>
+        <source>line %1 cannot be read: %2</source>
+        <translation>la ligne %1 ne peut pas être lue : %2</translation>
     </message>
 </context>
 <context>
@@ -481,6 +516,33 @@ Fermez d’autres programmes, ou relevez la limite de fichiers ouverts, puis rel
     <message>
         <source>All 20 notes hold a note or are open: there is no free note for a new one. Delete a note, then try again.</source>
         <translation>Les 20 notes sont occupées ou ouvertes : aucune n’est libre pour une nouvelle. Supprimez une note, puis réessayez.</translation>
+    </message>
+</context>
+<context>
+    <name>core::DueTimes</name>
+    <message>
+        <source>The due times of the notes cannot be read from &quot;%1&quot;: %2. No note comes forward at its time until the file is readable again.</source>
+        <translation>Les heures d’échéance des notes ne peuvent pas être lues dans &quot;%1&quot; : %2. Aucune note ne vient au premier plan à son heure tant que le fichier n’est pas de nouveau lisible.</translation>
+    </message>
+    <message>
+        <source>The due times of the notes in &quot;%1&quot; are damaged (%2). The file was moved to &quot;%3&quot;; set again the times it held.</source>
+        <translation>Les heures d’échéance des notes dans &quot;%1&quot; sont endommagées (%2). Le fichier a été déplacé vers &quot;%3&quot; ; fixez de nouveau les heures qu’il contenait.</translation>
+    </message>
+    <message>
+        <source>The due times of the notes in &quot;%1&quot; are damaged (%2), and the file could not be moved aside (%3): no due time can be set until it is removed.</source>
+        <translation>Les heures d’échéance des notes dans &quot;%1&quot; sont endommagées (%2), et le fichier n’a pas pu être mis de côté (%3) : aucune heure d’échéance ne peut être fixée tant qu’il n’est pas supprimé.</translation>
+    </message>
+    <message>
+        <source>That is no time.</source>
+        <translation>Ce n’est pas une heure.</translation>
+    </message>
+    <message>
+        <source>That is no note.</source>
+        <translation>Ce n’est pas une note.</translation>
+    </message>
+    <message>
+        <source>The due time cannot be kept in &quot;%1&quot;: %2.</source>
+        <translation>L’heure d’échéance ne peut pas être enregistrée dans &quot;%1&quot; : %2.</translation>
     </message>
 </context>
 <context>
@@ -803,6 +865,35 @@ Save the note to keep what you typed.</source>
 
 Enregistrez la note pour garder ce que vous avez saisi.</translation>
     </message>
+    <message>
+        <source>Due now: %1</source>
+        <comment>the note&apos;s number and what its slot holds</comment>
+        <translation>Échéance maintenant : %1</translation>
+    </message>
+    <message>
+        <source>%1, due</source>
+        <comment>a note whose due time came and that was not looked at since</comment>
+        <translation>%1, échue</translation>
+    </message>
+</context>
+<context>
+    <name>ui::DueDialog</name>
+    <message>
+        <source>Due time of note %1</source>
+        <translation>Heure d’échéance de la note %1</translation>
+    </message>
+    <message>
+        <source>At this time note %1 comes forward, also when it is closed:</source>
+        <translation>À cette heure, la note %1 vient au premier plan, même fermée :</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Fixer</translation>
+    </message>
+    <message>
+        <source>Clear due time</source>
+        <translation>Effacer l’heure d’échéance</translation>
+    </message>
 </context>
 <context>
     <name>ui::FailureNotice</name>
@@ -884,6 +975,33 @@ Enregistrez la note pour garder ce que vous avez saisi.</translation>
     <message>
         <source>Large</source>
         <translation>Grande</translation>
+    </message>
+</context>
+<context>
+    <name>ui::NoteDue</name>
+    <message>
+        <source>Set due time…</source>
+        <translation>Fixer l’heure d’échéance…</translation>
+    </message>
+    <message>
+        <source>Clear due time</source>
+        <translation>Effacer l’heure d’échéance</translation>
+    </message>
+    <message>
+        <source>The due time could not be cleared.
+
+%1</source>
+        <translation>L’heure d’échéance n’a pas pu être effacée.
+
+%1</translation>
+    </message>
+    <message>
+        <source>The due time could not be set.
+
+%1</source>
+        <translation>L’heure d’échéance n’a pas pu être fixée.
+
+%1</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "app/StartRoutine.h"
 
+#include "core/due/DueTimes.h"
 #include "core/journal/NoteJournal.h"
 #include "core/sync/FolderWatcher.h"
 #include "core/files/StateFolder.h"
@@ -79,7 +80,11 @@ void StartRoutine::prepareStorage()
     if (m_journal)
         return;
     core::FileResult made;
-    m_journal = std::make_unique<core::NoteJournal>(core::stateFolder(m_folder, &made));
+    const core::DataFolder state = core::stateFolder(m_folder, &made);
+    m_journal = std::make_unique<core::NoteJournal>(state);
+    m_due = std::make_unique<core::DueTimes>(m_folder, state);
+    connect(m_due.get(), &core::DueTimes::problem, this,
+            [this](const QString &key, const QString &text) { m_failures.report(key, text); });
     if (!made)
         m_failures.report(QStringLiteral("state folder"),
                           tr("Memovane cannot keep what you type safe from a crash until it is saved: %1").arg(made.error));
@@ -106,6 +111,7 @@ void StartRoutine::makeBar()
 {
     m_prepared = std::make_unique<ui::BarWindow>(m_slots, m_autoHide);
     m_prepared->setJournal(m_journal.get());
+    m_prepared->setDueTimes(m_due.get());
 }
 
 void StartRoutine::start()
@@ -159,8 +165,12 @@ void StartRoutine::onClaimDecided(desktop::SingleInstance::Outcome outcome)
         m_failures.showBy(m_bar.get());
         if (!m_startNotice.isEmpty())
             desktop::showNotice(m_bar.get(), tr("Memovane"), m_startNotice, QMessageBox::Information);
-        if (m_watcher)
+        // What came due while no copy ran comes now, once.
+        m_due->start();
+        if (m_watcher) {
+            connect(m_watcher.get(), &core::FolderWatcher::folderChecked, m_due.get(), &core::DueTimes::folderChanged);
             connect(m_watcher.get(), &core::FolderWatcher::folderChecked, this, &StartRoutine::takeInConflictCopies);
+        }
         takeInConflictCopies();
         if (m_command && carryOut(*m_command) == core::instanceprotocol::Answer::NoFreeSlot)
             desktop::showNotice(m_bar.get(), tr("Memovane"), noFreeSlotText(), QMessageBox::Information);
@@ -185,6 +195,7 @@ void StartRoutine::onClaimDecided(desktop::SingleInstance::Outcome outcome)
         // message itself can be drawn.
         m_slots.setWatcher(nullptr);
         m_watcher.reset();
+        m_due.reset();
         m_journal.reset();
         desktop::showMessage(m_splash, tr("Memovane"),
                              tr("Memovane cannot start, because it cannot open what it needs: %1.\n\nClose other "

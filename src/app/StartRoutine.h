@@ -14,6 +14,7 @@
 #include <memory>
 
 namespace core {
+class DueTimes;
 class NoteJournal;
 class FolderWatcher;
 }
@@ -79,6 +80,7 @@ private:
     ui::FailureNotice m_failures; // before what reports to it, so it outlives them
     std::unique_ptr<core::NoteJournal> m_journal; // outlives the bar and its note windows
     std::unique_ptr<core::FolderWatcher> m_watcher;
+    std::unique_ptr<core::DueTimes> m_due; // outlives the bar
     core::ConflictCopies m_conflicts;
     bool m_telling = false;                  // a message about copies waits to be answered
     core::ConflictCopies::Outcome m_untold; // what was taken in since, told after it

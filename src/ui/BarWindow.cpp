@@ -1,5 +1,6 @@
 #include "ui/BarWindow.h"
 
+#include "core/due/DueTimes.h"
 #include "core/journal/NoteJournal.h"
 #include "core/notes/NoteSlots.h"
 #include "core/notes/OptionsFile.h"
@@ -16,6 +17,7 @@
 #include "ui/Layout.h"
 #include "ui/NoteWindow.h"
 #include "ui/Palette.h"
+#include "ui/widgets/DueMark.h"
 #include "ui/widgets/HoverButton.h"
 #include "ui/widgets/LedIndicator.h"
 
@@ -79,6 +81,51 @@ BarWindow::~BarWindow()
 void BarWindow::setJournal(core::NoteJournal *journal)
 {
     m_journal = journal;
+}
+
+void BarWindow::setDueTimes(core::DueTimes *due)
+{
+    if (m_due)
+        disconnect(m_due, nullptr, this, nullptr);
+    m_due = due;
+    for (NoteWindow *note : m_notes)
+        if (note)
+            note->setDueTimes(due);
+    if (!due)
+        return;
+    connect(due, &core::DueTimes::cameDue, this, &BarWindow::onNoteCameDue);
+    connect(due, &core::DueTimes::dueChanged, this, &BarWindow::onDueChanged);
+}
+
+void BarWindow::onNoteCameDue(int slot)
+{
+    NoteWindow *note = isNoteOpen(slot) ? noteWindow(slot) : buildNote(slot);
+    // Put away with the others, it comes back alone: its time is what the user asked for.
+    bringNoteBack(slot);
+    note->showOnTop();
+    note->raise();
+    m_cameDue.set(size_t(slot));
+    describeSlotSoon(slot);
+}
+
+void BarWindow::onDueChanged(int slot)
+{
+    const bool shown = m_due && m_due->isShownDue(slot);
+    if (shown && !m_dueMarks.at(slot)) {
+        auto *mark = new DueMark(this);
+        mark->setObjectName(QStringLiteral("dueMark%1").arg(core::numberOf(slot)));
+        const QRect first = toPixels(BarLayout::DueMark);
+        mark->setGeometry(first.translated(slot * toPixels(BarLayout::NoteButton).width(), 0));
+        m_dueMarks[slot] = mark;
+    }
+    if (DueMark *mark = m_dueMarks.at(slot)) {
+        // Looked at: the window is read as it is activated, and the mark's going is not told.
+        if (mark->isVisible() && !shown)
+            m_dueSeen.set(size_t(slot));
+        mark->setVisible(shown);
+        mark->raise();
+    }
+    describeSlotSoon(slot);
 }
 
 NoteWindow *BarWindow::noteWindow(int slot) const
@@ -158,7 +205,12 @@ void BarWindow::describeChangedSlots()
         const QString now = m_noteButtons.at(slot)->accessibleName();
         // A screen reader hears what the slot holds now. A note that only opened is not told: its
         // window is read as it takes the keyboard.
-        if (m_changedOutside.test(size_t(slot)))
+        if (m_cameDue.test(size_t(slot)))
+            desktop::announce(isNoteOpen(slot) ? static_cast<QWidget *>(m_notes[slot]) : this,
+                              tr("Due now: %1", "the note's number and what its slot holds").arg(now));
+        else if (m_dueSeen.test(size_t(slot)))
+            continue;
+        else if (m_changedOutside.test(size_t(slot)))
             desktop::announce(this, (m_slots.isSynced()
                                          ? tr("Changed on another machine: %1", "the note's number and what its slot holds")
                                          : tr("Changed outside Memovane: %1", "the note's number and what its slot holds"))
@@ -168,6 +220,8 @@ void BarWindow::describeChangedSlots()
     }
     m_undescribed.reset();
     m_changedOutside.reset();
+    m_cameDue.reset();
+    m_dueSeen.reset();
 }
 
 QString BarWindow::slotHolds(int slot, bool open) const
@@ -187,6 +241,8 @@ QString BarWindow::slotHolds(int slot, bool open) const
         if (const NoteWindow *note = m_notes.at(slot); note && note->holdsUnsavedChange())
             holds = tr("%1, unsaved changes", "an open note whose window holds changes it has not saved").arg(holds);
     }
+    if (m_due && m_due->isShownDue(slot))
+        holds = tr("%1, due", "a note whose due time came and that was not looked at since").arg(holds);
     return holds;
 }
 
@@ -470,6 +526,7 @@ NoteWindow *BarWindow::buildNote(int slot)
 {
     auto *note = new NoteWindow(m_slots, slot);
     note->setJournal(m_journal);
+    note->setDueTimes(m_due);
     connect(note, &NoteWindow::closedItself, this, &BarWindow::onNoteClosedItself);
     connect(note, &NoteWindow::unsavedChanged, this, &BarWindow::describeSlotSoon);
     connect(note, &NoteWindow::numberDragStarted, m_autoHide, &AutoHide::pause);

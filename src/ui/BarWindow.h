@@ -16,6 +16,7 @@ class TrayIcon;
 }
 
 namespace core {
+class DueTimes;
 class NoteJournal;
 class NoteSlots;
 }
@@ -24,6 +25,7 @@ namespace ui {
 
 class ArchiveWindow;
 class AutoHide;
+class DueMark;
 class HoverButton;
 class LedIndicator;
 class NoteWindow;
@@ -36,6 +38,9 @@ public:
 
     // The journal the note windows keep their unsaved changes in; set before start. Null keeps none.
     void setJournal(core::NoteJournal *journal);
+    // The notes' due times: a note whose time comes is brought forward, and marked until looked
+    // at. Set before start; null keeps none.
+    void setDueTimes(core::DueTimes *due);
 
     // Places and shows the bar (or hides it behind its icon in auto-hide mode), reads the notes
     // and opens the yellow and red ones: prepare() and showPrepared() in one. The bar's map is asked
@@ -113,6 +118,9 @@ private slots:
     void onNoteClosedItself(int slot);
     void onBarWanted(int slot);
     void onNextWindowWanted(int afterSlot);
+    // Open or not, the note comes to the front, above everything, and leaves the keyboard where it is.
+    void onNoteCameDue(int slot);
+    void onDueChanged(int slot);
 
 private:
     // Builds the bar, reads the options and the notes and builds the yellow and red notes'
@@ -144,6 +152,8 @@ private:
 
     core::NoteSlots &m_slots;
     QPointer<core::NoteJournal> m_journal;
+    QPointer<core::DueTimes> m_due;
+    std::array<DueMark *, core::NoteCount> m_dueMarks = {}; // made when first shown
     AutoHide *m_autoHide; // a child of the bar
     std::array<HoverButton *, core::NoteCount> m_noteButtons = {};
     std::array<LedIndicator *, core::NoteCount> m_leds = {};
@@ -151,6 +161,8 @@ private:
     std::array<QPointer<NoteWindow>, core::NoteCount> m_notes;
     std::bitset<core::NoteCount> m_undescribed; // slots whose names wait for describeChangedSlots
     std::bitset<core::NoteCount> m_changedOutside; // of those, the ones changed by someone else
+    std::bitset<core::NoteCount> m_cameDue;        // of those, the ones whose due time came
+    std::bitset<core::NoteCount> m_dueSeen;        // of those, the ones whose due mark went
     std::bitset<core::NoteCount> m_hiddenNotes; // open notes put away by hideNotes()
     QPointer<ArchiveWindow> m_archive;
     QPointer<desktop::TrayIcon> m_trayIcon; // a child of the bar, there while the icon is shown

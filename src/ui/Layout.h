@@ -37,6 +37,8 @@ inline constexpr TwipRect Window{225, 6090, 8280, 705};
 inline constexpr TwipRect NoteButton{120, 240, 375, 375};
 inline constexpr TwipRect Led{120, 120, 375, 120};
 inline constexpr TwipRect ArchiveButton{7680, 120, 495, 495};
+// The first button's clock in its top right corner, while the note's due time is shown.
+inline constexpr TwipRect DueMark{360, 270, 120, 120};
 } // namespace BarLayout
 
 namespace NoteLayout {
@@ -46,6 +48,8 @@ inline constexpr TwipRect NumberLabel{1200, 0, 495, 375};
 inline constexpr DesignedFont NumberFont{"MS Sans Serif", 13.5};
 // A dot in the number's top right corner, shown while the note's typing cannot be journaled.
 inline constexpr TwipRect UnsafeMark{1575, 45, 105, 105};
+// A clock in its top left corner, from the due time's coming until the note is looked at.
+inline constexpr TwipRect DueMark{1230, 45, 135, 135};
 inline constexpr TwipRect DeleteButton{1680, 0, 675, 375};
 // The yardstick of every note size.
 inline constexpr TwipRect SaveButton{2340, 0, 675, 375};

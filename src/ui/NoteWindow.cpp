@@ -16,6 +16,7 @@
 #include "ui/NoteChoices.h"
 #include "ui/NoteMail.h"
 #include "ui/NoteDrag.h"
+#include "ui/NoteDue.h"
 #include "ui/NoteGeometry.h"
 #include "ui/Palette.h"
 #include "ui/TypingAccount.h"
@@ -141,6 +142,7 @@ NoteWindow::NoteWindow(core::NoteSlots &noteSlots, int slot, QWidget *parent)
     connect(m_text, &NoteTextEdit::clicked, this, [this] { hidePopups(); });
     connect(m_numberLabel, &ClickableLabel::clicked, this, [this] { hidePopups(); });
     m_drag = new NoteDrag(this, m_numberLabel, [this] { storePosition(); });
+    m_due = new NoteDue(this, m_numberLabel, slot);
     connect(m_drag, &NoteDrag::numberDragStarted, this, &NoteWindow::numberDragStarted);
     connect(m_drag, &NoteDrag::numberDragEnded, this, &NoteWindow::numberDragEnded);
     connect(m_colorButton, &QPushButton::clicked, this, &NoteWindow::onColorClicked);
@@ -383,6 +385,11 @@ void NoteWindow::setJournal(core::NoteJournal *journal)
                 m_unsafeMark->setVisible(atRisk);
         });
     journalChange();
+}
+
+void NoteWindow::setDueTimes(core::DueTimes *due)
+{
+    m_due->setDueTimes(due);
 }
 
 void NoteWindow::restore(const core::NoteRecord &record, const QString &text)

@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 
 namespace core {
+class DueTimes;
 class NoteJournal;
 struct NoteRecord;
 class NoteSlots;
@@ -23,6 +24,7 @@ class ClickableLabel;
 class HoverButton;
 class NoteChoices;
 class NoteDrag;
+class NoteDue;
 class NoteTextEdit;
 class TypingAccount;
 
@@ -53,6 +55,9 @@ public:
 
     // While the window holds a change that is not on disk, the journal keeps it; null keeps none.
     void setJournal(core::NoteJournal *journal);
+    // The due times the number's menu sets and clears, and whose mark the number shows; null: none.
+    void setDueTimes(core::DueTimes *due);
+
     // Takes a journaled text and record, unsaved: the file and the LED stay as they are.
     void restore(const core::NoteRecord &record, const QString &text);
     // The text or the record differs from what the note's file holds.
@@ -141,6 +146,7 @@ private:
     TypingAccount *m_typing = nullptr;
     NoteChoices *m_choices = nullptr;
     NoteDrag *m_drag = nullptr;
+    NoteDue *m_due = nullptr;
     QPoint m_placedAt; // where the program last put the window itself
     // While a long text goes in: its file, and its version for the journal taken so far.
     QByteArray m_fillFile;

@@ -1,6 +1,7 @@
 // Whatever lies under a data file's name: a pipe, a device, a file far larger than any note. The
 // program neither waits on it nor reads it whole, names it, leaves it as it is, and loses no typing
 // over it. A wait or a runaway read ends the run through the watchdog instead of stalling it.
+#include "core/due/DueTimes.h"
 #include "core/sync/FolderWatcher.h"
 #include "core/journal/JournalFile.h"
 #include "core/journal/NoteJournal.h"
@@ -110,6 +111,9 @@ private:
     std::unique_ptr<core::NoteJournal> journal;
     std::unique_ptr<core::FolderWatcher> watcher;
     std::unique_ptr<QSignalSpy> journalFailures;
+    std::unique_ptr<QTemporaryDir> state;
+    std::unique_ptr<core::DueTimes> due;
+    std::unique_ptr<QSignalSpy> dueProblems;
 };
 
 void TestHostileFolder::init()
@@ -120,6 +124,9 @@ void TestHostileFolder::init()
 void TestHostileFolder::cleanup()
 {
     fixture->bar.reset();
+    dueProblems.reset();
+    due.reset();
+    state.reset();
     journalFailures.reset();
     watcher.reset();
     journal.reset();
@@ -133,9 +140,15 @@ void TestHostileFolder::startProgram(const QString &journalFolder)
     journalFailures = std::make_unique<QSignalSpy>(journal.get(), &core::NoteJournal::writeFailed);
     watcher = std::make_unique<core::FolderWatcher>(fixture->noteSlots.folder());
     fixture->noteSlots.setWatcher(watcher.get());
+    state = std::make_unique<QTemporaryDir>();
+    due = std::make_unique<core::DueTimes>(fixture->noteSlots.folder(), core::DataFolder(state->path()));
+    dueProblems = std::make_unique<QSignalSpy>(due.get(), &core::DueTimes::problem);
     fixture->bar = std::make_unique<ui::BarWindow>(fixture->noteSlots, AutoHideRequest{});
     fixture->bar->setJournal(journal.get());
+    fixture->bar->setDueTimes(due.get());
     fixture->bar->start();
+    due->start();
+    connect(watcher.get(), &core::FolderWatcher::folderChecked, due.get(), &core::DueTimes::folderChanged);
     ui::restoreUnsavedTyping(*fixture->bar, fixture->noteSlots, *journal, fixture->noteSlots.folder());
 }
 
@@ -158,6 +171,9 @@ QStringList TestHostileFolder::told() const
     if (journalFailures)
         for (const QList<QVariant> &failure : *journalFailures)
             texts << failure.first().toString();
+    if (dueProblems)
+        for (const QList<QVariant> &problem : *dueProblems)
+            texts << problem.at(1).toString();
     return texts;
 }
 
@@ -221,6 +237,10 @@ void TestHostileFolder::otherNameTaken_data()
     QTest::newRow("options, a link to /dev/zero") << QStringLiteral("Memovane Options.txt") << Thing::LinkToDevZero;
     QTest::newRow("archive, a pipe") << QStringLiteral("Memovane Archive.txt") << Thing::Pipe;
     QTest::newRow("archive, a link to /dev/zero") << QStringLiteral("Memovane Archive.txt") << Thing::LinkToDevZero;
+    QTest::newRow("due times, a pipe") << QStringLiteral("Memovane Due.txt") << Thing::Pipe;
+    QTest::newRow("due times, a link to /dev/zero") << QStringLiteral("Memovane Due.txt") << Thing::LinkToDevZero;
+    QTest::newRow("due times, a link to a pipe") << QStringLiteral("Memovane Due.txt") << Thing::LinkToPipe;
+    QTest::newRow("due times, 64 MiB and a byte") << QStringLiteral("Memovane Due.txt") << Thing::Oversized;
     QTest::newRow("journal, a pipe") << journal << Thing::Pipe;
     QTest::newRow("journal, a link to /dev/zero") << journal << Thing::LinkToDevZero;
     QTest::newRow("journal's temporary, a pipe") << journal + QStringLiteral(".new") << Thing::Pipe;
@@ -245,6 +265,12 @@ void TestHostileFolder::otherNameTaken()
         testsupport::textOf(note)->moveCursor(QTextCursor::End);
         QTest::keyClicks(testsupport::textOf(note), QStringLiteral(" and typed"));
         journal->flushNow();
+        if (name.startsWith(QLatin1String("Memovane Due"))) {
+            // Setting a time is refused, naming it, and writes nothing over it.
+            const core::FileResult set = due->setDue(0, QDateTime::currentDateTimeUtc().addDays(1));
+            QVERIFY(!set.ok);
+            QVERIFY2(set.error.contains(QDir::toNativeSeparators(path)), qPrintable(set.error));
+        }
         if (name.startsWith(QLatin1String("Memovane Archive"))) {
             fixture->openArchive();
             const core::FileResult deleted = fixture->noteSlots.deleteNote(1, QString());

@@ -129,8 +129,8 @@ void TestDesktop::earlierFilesMoved_data()
     QTest::addColumn<QStringList>("alreadyThere");
     QTest::addColumn<QString>("runningOn"); // the folder another copy holds: "bin" or "data"
     QTest::addColumn<QStringList>("moved");
-    const QStringList all{"Memovane 3.txt", "Memovane Options.txt", "Memovane Archive.txt", ".Memovane 3.journal",
-                          ".Memovane 7.journal.damaged"};
+    const QStringList all{"Memovane 3.txt", "Memovane Options.txt", "Memovane Archive.txt", "Memovane Due.txt",
+                          ".Memovane 3.journal", ".Memovane 7.journal.damaged"};
     const QStringList none;
     QTest::newRow("every kind of data file") << all << none << QString() << all;
     QTest::newRow("other files stay") << QStringList{"Memovane 3.txt", "memovane", "Memovane 21.txt", "notes.txt"}

@@ -1,6 +1,7 @@
 // What assistive technology is told about the windows: Qt's accessibility tree of the bar, a note
 // with each of its pop-ups, the archive and the splash, in English and in the translations.
 #include "core/archive/ArchiveFile.h"
+#include "core/due/DueTimes.h"
 #include "core/sync/FolderWatcher.h"
 #include "core/notes/NoteFile.h"
 #include "desktop/Translations.h"
@@ -161,6 +162,7 @@ private slots:
     void slotsSayWhatTheyHold();
     void changesAreAnnounced();
     void changesAreSpoken();
+    void dueNoteIsSpoken();
     void windowsAreFrames();
     void choicesTellTheNotes_data();
     void choicesTellTheNotes();
@@ -634,6 +636,30 @@ void TestAccessibility::noteNumberReadable()
 void TestAccessibility::cleanup()
 {
     qDeleteAll(qApp->findChildren<QTranslator *>()); // each removes itself
+}
+
+// A note that comes forward at its time takes no keyboard, so its window is not read by itself:
+// the screen reader is told that it is due, and the number says so until the note is looked at.
+void TestAccessibility::dueNoteIsSpoken()
+{
+    testsupport::BarFixture f;
+    f.dir.write(testsupport::noteFile(3), noteBytes(3, 0, QStringLiteral("three")));
+    f.dir.write(QStringLiteral("Memovane Due.txt"), "3 2027-01-04T08:30:00Z 2027-01-04T07:00:00.000Z abcd\r\n");
+    QTemporaryDir state;
+    QDateTime now = QDateTime(QDate(2027, 1, 4), QTime(8, 0), Qt::UTC);
+    core::DueTimes due(f.noteSlots.folder(), core::DataFolder(state.path()), [&now] { return now; });
+    f.bar = std::make_unique<ui::BarWindow>(f.noteSlots, AutoHideRequest{});
+    f.bar->setDueTimes(&due);
+    f.bar->start();
+    due.start();
+    SpokenNotices spoken;
+    now = now.addSecs(1800);
+    due.check();
+    QCOMPARE(spoken.take(1), QStringList{QStringLiteral("Due now: Note 3, saved, green importance, open, due")});
+    QCOMPARE(nameOf(f.noteButton(2)), QStringLiteral("Note 3, saved, green importance, open, due"));
+    due.seen(2);
+    QTRY_COMPARE(nameOf(f.noteButton(2)), QStringLiteral("Note 3, saved, green importance, open"));
+    QCOMPARE(spoken.take(0), QStringList());
 }
 
 QTEST_MAIN(TestAccessibility)

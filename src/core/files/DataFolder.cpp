@@ -69,7 +69,8 @@ QString shownBytes(const QByteArray &bytes)
 
 QStringList dataFileNames()
 {
-    QStringList names{QStringLiteral("Memovane Options.txt"), QStringLiteral("Memovane Archive.txt")};
+    QStringList names{QStringLiteral("Memovane Options.txt"), QStringLiteral("Memovane Archive.txt"),
+                      QStringLiteral("Memovane Due.txt")};
     for (int slot = 0; slot < NoteCount; ++slot) {
         names << noteFileName(slot);
         const QString journal = JournalFile::fileName(slot);

@@ -3,6 +3,7 @@
 #include "core/archive/ArchiveFile.h"
 #include "core/archive/ArchiveMerge.h"
 #include "core/archive/ArchiveReader.h"
+#include "core/due/DueFile.h"
 #include "core/files/AtomicFile.h"
 #include "core/files/FileSwap.h"
 #include "core/notes/NoteFile.h"
@@ -76,7 +77,7 @@ ConflictCopies::Outcome ConflictCopies::takeIn()
         QString name;
         ConflictCopyName copy;
     };
-    QList<Found> archives, notes;
+    QList<Found> archives, notes, dues;
     QList<FolderEntry> entries;
     if (!folderEntries(m_folder.path(), &entries))
         return outcome; // the folder's own failures are told where it is used
@@ -93,12 +94,15 @@ ConflictCopies::Outcome ConflictCopies::takeIn()
                  &outcome);
             continue;
         }
-        (copy->of == ConflictCopyName::Of::Archive ? archives : notes).append({entry.name, *copy});
+        (copy->of == ConflictCopyName::Of::Archive ? archives : copy->of == ConflictCopyName::Of::Due ? dues : notes)
+            .append({entry.name, *copy});
     }
     for (const Found &f : archives)
         takeInArchiveCopy(f.name, &outcome);
     for (const Found &f : notes)
         takeInNoteCopy(f.name, f.copy.slot, f.copy.time, &outcome);
+    for (const Found &f : dues)
+        takeInDueCopy(f.name, &outcome);
     return outcome;
 }
 
@@ -267,6 +271,40 @@ void ConflictCopies::takeInNoteCopy(const QString &name, int slot, const std::op
     }
     if (removeCopy(name, outcome))
         outcome->notes.append({slot, fixedDeletionLine(when)});
+}
+
+void ConflictCopies::takeInDueCopy(const QString &name, Outcome *outcome)
+{
+    const QString copyPath = m_folder.filePath(name);
+    const QString duePath = dueFilePath(m_folder);
+    const DueRead copy = readDueFile(copyPath);
+    if (copy.status == ReadResult::Status::Missing)
+        return; // taken in by another copy of the program meanwhile
+    if (copy.status != ReadResult::Status::Read || !copy.error.isEmpty()) {
+        keep(name, Texts::tr("\"%1\" holds due times of notes set on another machine, but it cannot be read (%2).")
+                       .arg(shown(copyPath), copy.error),
+             outcome);
+        return;
+    }
+    const DueRead due = readDueFile(duePath);
+    if ((due.status != ReadResult::Status::Read && due.status != ReadResult::Status::Missing) || !due.error.isEmpty()) {
+        keep(name,
+             Texts::tr("\"%1\" cannot be read (%2), so the due times set on another machine, in \"%3\", were not put "
+                       "into it.")
+                 .arg(shown(duePath), due.error, shown(copyPath)),
+             outcome);
+        return;
+    }
+    // Entry by entry the same rule on both machines, so both write the same bytes.
+    const QByteArray merged = formatDueFile(mergeDueEntries(due.entries, copy.entries));
+    if (due.status == ReadResult::Status::Missing || merged != due.bytes) {
+        const FileResult written = replaceFile(duePath, merged);
+        if (!written) {
+            keep(name, written.error, outcome);
+            return;
+        }
+    }
+    removeCopy(name, outcome);
 }
 
 } // namespace core

@@ -8,6 +8,7 @@
 // A copy that cannot be taken in goes into the folder of kept copies under a name no sync tool
 // takes for a conflict copy: left under its own name, it would be removed by the tool once more
 // copies of that file came (Syncthing keeps ten).
+// A copy of the due times is merged into them entry by entry, by the rule of core/due/DueFile.h.
 // The options file's copies are left alone: a bar's place is no loss.
 #include "core/files/DataFolder.h"
 
@@ -45,6 +46,7 @@ public:
 private:
     void takeInArchiveCopy(const QString &name, Outcome *outcome);
     void takeInNoteCopy(const QString &name, int slot, const std::optional<QDateTime> &time, Outcome *outcome);
+    void takeInDueCopy(const QString &name, Outcome *outcome);
     // Tells why a copy was not taken in, and moves it out of the sync tool's way first.
     void keep(const QString &name, const QString &why, Outcome *outcome);
     void fail(const QString &text, Outcome *outcome);

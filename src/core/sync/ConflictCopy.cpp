@@ -20,7 +20,7 @@ bool allDigits(QStringView s)
     return !s.isEmpty() && std::all_of(s.begin(), s.end(), isDigit);
 }
 
-// "Memovane 3", "Memovane Archive", "Memovane Options": the names the program gives its files,
+// "Memovane 3", "Memovane Archive", "Memovane Options", "Memovane Due": the names the program gives its files,
 // without ".txt". Matched exactly, as the program's own names are.
 std::optional<ConflictCopyName> fileOf(QStringView base)
 {
@@ -32,6 +32,8 @@ std::optional<ConflictCopyName> fileOf(QStringView base)
         return ConflictCopyName{ConflictCopyName::Of::Archive, -1, std::nullopt};
     if (rest == QLatin1String("Options"))
         return ConflictCopyName{ConflictCopyName::Of::Options, -1, std::nullopt};
+    if (rest == QLatin1String("Due"))
+        return ConflictCopyName{ConflictCopyName::Of::Due, -1, std::nullopt};
     const std::optional<int> slot = slotOfNoteName(base);
     if (!slot)
         return std::nullopt;

@@ -18,7 +18,7 @@
 namespace core {
 
 struct ConflictCopyName {
-    enum class Of { Note, Archive, Options };
+    enum class Of { Note, Archive, Options, Due };
     Of of = Of::Note;
     int slot = -1; // the note's slot, for a note's copy
     // The moment the name carries, as written there (no time zone); none when the tool writes no
