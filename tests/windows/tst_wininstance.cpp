@@ -7,6 +7,9 @@
 #include "desktop/SingleInstance.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +69,8 @@ private slots:
     void laterCopyLearnsWhatHappened_data();
     void laterCopyLearnsWhatHappened();
     void requestsTogetherRaiseTheBarOnce();
+    void commandsOverThePipe_data();
+    void commandsOverThePipe();
     void secondClaimMeetsTheFirst_data();
     void secondClaimMeetsTheFirst();
 };
@@ -172,6 +177,80 @@ void TestWinInstance::requestsTogetherRaiseTheBarOnce()
         QCOMPARE(answered->first().first().value<Answer>(), Answer::Shown);
     }
     QVERIFY2(raised >= 1 && raised <= 2, qPrintable(QString::number(raised)));
+}
+
+void TestWinInstance::commandsOverThePipe_data()
+{
+    // "takes": a copy that takes commands; "word": one that does not know this command's word;
+    // "older": one from before commands, which drops any line but "show".
+    QTest::addColumn<QString>("running");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("older");
+    QTest::newRow("carried out") << "takes" << "3" << Answer::Done << false;
+    QTest::newRow("a long text") << "takes" << QString(200000, QChar(0x00e9)) << Answer::Done << false;
+    QTest::newRow("a word it does not know") << "word" << "3" << Answer::Shown << true;
+    QTest::newRow("a copy from before commands") << "older" << "3" << Answer::Shown << true;
+    QTest::newRow("too long to send") << "takes" << QString(core::instanceprotocol::MaxCommandBytes, QLatin1Char('x'))
+                                      << Answer::TooLong << false;
+}
+
+// The same framing over the named pipe as over the Unix socket: a command of any length up to
+// the bound, and the way back to "show" from a copy that does not know it.
+void TestWinInstance::commandsOverThePipe()
+{
+    QFETCH(QString, running);
+    QFETCH(QString, text);
+    QFETCH(Answer, answer);
+    QFETCH(bool, older);
+    QTemporaryDir dir;
+    const QString address = desktop::instanceAddress(dir.path());
+    desktop::InstanceServer server(address);
+    QLocalServer oldCopy;
+    int shown = 0;
+    QList<core::instanceprotocol::Command> commands;
+    if (running == QLatin1String("older")) {
+        oldCopy.setSocketOptions(QLocalServer::UserAccessOption);
+        QVERIFY(oldCopy.listen(QFileInfo(address).fileName()));
+        connect(&oldCopy, &QLocalServer::newConnection, [&] {
+            QLocalSocket *caller = oldCopy.nextPendingConnection();
+            connect(caller, &QLocalSocket::readyRead, [&shown, caller] {
+                if (!caller->canReadLine())
+                    return;
+                if (caller->readLine(64) == "show\n") {
+                    ++shown;
+                    caller->write("shown\n");
+                    caller->flush();
+                }
+                caller->disconnectFromServer();
+            });
+        });
+    } else {
+        QVERIFY(server.listen());
+        const bool knows = running == QLatin1String("takes");
+        server.answerRequests(
+            [&] {
+                ++shown;
+                return true;
+            },
+            [&commands, knows](const core::instanceprotocol::Command &command) {
+                commands << command;
+                return knows ? core::instanceprotocol::Answer::Done : core::instanceprotocol::Answer::Unknown;
+            });
+    }
+    desktop::InstanceClient client(address);
+    QSignalSpy answered(&client, &desktop::InstanceClient::answered);
+    client.ask(2000, {QStringLiteral("open"), text});
+    if (answered.isEmpty())
+        QVERIFY(answered.wait(5000));
+    QCOMPARE(answered.size(), 1);
+    QCOMPARE(answered.first().first().value<Answer>(), answer);
+    QCOMPARE(client.wasOlder(), older);
+    QCOMPARE(shown, older ? 1 : 0);
+    if (answer == Answer::Done) {
+        QCOMPARE(commands.size(), 1);
+        QCOMPARE(commands[0].text, text);
+    }
 }
 
 void TestWinInstance::secondClaimMeetsTheFirst_data()

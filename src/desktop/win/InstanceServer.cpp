@@ -17,6 +17,8 @@ namespace desktop {
 using namespace core::instanceprotocol;
 
 struct InstanceServer::Private {
+    Private(InstanceServer *server, const QString &name) : q(server), address(name) {}
+
     InstanceServer *q;
     QString address;
     QLocalServer *server = nullptr;
@@ -30,7 +32,7 @@ struct InstanceServer::Private {
 };
 
 InstanceServer::InstanceServer(const QString &address, QObject *parent)
-    : QObject(parent), d(new Private{this, address})
+    : QObject(parent), d(std::make_unique<Private>(this, address))
 {
 }
 
