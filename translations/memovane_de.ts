@@ -639,6 +639,10 @@ Memovane lässt diese Datei, wie sie ist.</translation>
 
 %2</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot;, a version of it larger than any note, could not be moved into &quot;%2&quot;: %3</source>
+        <translation>&quot;%1&quot;, eine Fassung davon, die größer ist als jede Notiz, konnte nicht nach &quot;%2&quot; verschoben werden: %3</translation>
+    </message>
 </context>
 <context>
     <name>desktop::TrayIcon</name>
@@ -1106,6 +1110,10 @@ Die Notiz bleibt unverändert.</translation>
     <message>
         <source>Memovane has handed this note to your email program, but cannot tell whether a new message opened.  In case none did, it has also copied the text of this note onto the clipboard: go to your email program and paste it into a new message.</source>
         <translation>Memovane hat diese Notiz an Ihr E-Mail-Programm übergeben, kann aber nicht feststellen, ob sich eine neue Nachricht geöffnet hat. Falls nicht: Memovane hat den Text dieser Notiz auch in die Zwischenablage kopiert. Öffnen Sie Ihr E-Mail-Programm und fügen Sie ihn in eine neue Nachricht ein.</translation>
+    </message>
+    <message>
+        <source>A version of note %1 larger than any note came in as it was written. It is kept whole in &quot;%2&quot;, where no sync tool removes it.</source>
+        <translation>Während Notiz %1 geschrieben wurde, kam eine Fassung von ihr an, die größer ist als jede Notiz. Sie wird vollständig in &quot;%2&quot; aufbewahrt, wo kein Synchronisierungsprogramm sie entfernt.</translation>
     </message>
 </context>
 <context>

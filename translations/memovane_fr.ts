@@ -638,6 +638,10 @@ Memovane laisse ce fichier tel quel.</translation>
 
 %2</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot;, a version of it larger than any note, could not be moved into &quot;%2&quot;: %3</source>
+        <translation>« %1 », une version de cette note plus grande que toute note, n’a pas pu être déplacée dans « %2 » : %3</translation>
+    </message>
 </context>
 <context>
     <name>desktop::TrayIcon</name>
@@ -1105,6 +1109,10 @@ La note reste telle qu’elle était.</translation>
     <message>
         <source>Memovane has handed this note to your email program, but cannot tell whether a new message opened.  In case none did, it has also copied the text of this note onto the clipboard: go to your email program and paste it into a new message.</source>
         <translation>Memovane a transmis cette note à votre logiciel de messagerie, mais ne peut pas savoir si un nouveau message s’est ouvert. Au cas où aucun ne l’aurait fait, Memovane a aussi copié le texte de cette note dans le presse-papiers : ouvrez votre logiciel de messagerie et collez-le dans un nouveau message.</translation>
+    </message>
+    <message>
+        <source>A version of note %1 larger than any note came in as it was written. It is kept whole in &quot;%2&quot;, where no sync tool removes it.</source>
+        <translation>Pendant l’écriture de la note %1, une version de celle-ci plus grande que toute note est arrivée. Elle est conservée en entier dans « %2 », où aucun outil de synchronisation ne la supprime.</translation>
     </message>
 </context>
 <context>

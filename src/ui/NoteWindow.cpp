@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -361,6 +362,8 @@ core::FileResult NoteWindow::save()
     const core::NoteWriteResult result = m_slots.save(m_slot, text());
     // Told once the window is done with the save, also after a failure.
     m_outsideArchived = m_outsideArchived || result.otherVersionArchived;
+    if (!result.keptAside.isEmpty())
+        m_keptAside = result.keptAside;
     // A failed save keeps the journal: it still holds the only copy of the typing.
     if (result) {
         m_typing->markSaved();
@@ -452,6 +455,14 @@ void NoteWindow::saveAndClose()
 
 void NoteWindow::tellOutsideVersionArchived(bool deleted)
 {
+    if (!m_keptAside.isEmpty()) {
+        desktop::showMessage(this, tr("Memovane"),
+                             tr("A version of note %1 larger than any note came in as it was written. It is kept "
+                                "whole in \"%2\", where no sync tool removes it.")
+                                 .arg(core::numberOf(m_slot))
+                                 .arg(QDir::toNativeSeparators(std::exchange(m_keptAside, QString()))),
+                             QMessageBox::Information);
+    }
     if (!m_outsideArchived)
         return;
     m_outsideArchived = false;
@@ -553,6 +564,8 @@ void NoteWindow::onDeleteConfirmed()
             journal->flushNow();
     });
     m_outsideArchived = m_outsideArchived || result.otherVersionArchived;
+    if (!result.keptAside.isEmpty())
+        m_keptAside = result.keptAside;
     if (!result) {
         m_typing->replaced(); // journaled anew, in case the journal went before the file refused to
         desktop::showFailure(this, tr("Note %1 could not be deleted.\n\n%2\n\nThe note stays as it was.")

@@ -135,6 +135,7 @@ private:
     bool m_savePending = false;
     bool m_fillPending = false;
     bool m_outsideArchived = false;
+    QString m_keptAside; // NoteWriteResult::keptAside, to be told with it
 
     HoverButton *m_colorButton = nullptr;
     HoverButton *m_sizeButton = nullptr;

@@ -2,6 +2,7 @@
 #include "core/files/AtomicFile.h"
 #include "core/files/FileSwap.h"
 #include "core/notes/NoteSlots.h"
+#include "core/sync/ConflictCopies.h"
 #include "core/sync/FolderWatcher.h"
 
 #include <QSignalSpy>
@@ -312,6 +313,51 @@ private slots:
         QCOMPARE(archivedNotes(folder), QStringList{QStringLiteral("0 read here\r\n")});
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Memovane Archive.txt")});
 #endif
+    }
+
+    // A version larger than any note left under the note's hidden name (a sync tool renamed it into
+    // place as the note was written, and the write could not hand it back): the next save or
+    // delete moves it whole into the folder of kept copies and says where, instead of refusing
+    // every write of the note from then on.
+    void leftoverLargerThanAnyNoteIsKeptWhole_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("save") << false;
+        QTest::newRow("delete") << true;
+    }
+
+    void leftoverLargerThanAnyNoteIsKeptWhole()
+    {
+        QFETCH(bool, deleting);
+        QTemporaryDir dir;
+        const core::DataFolder folder(dir.path());
+        const QString note = dir.filePath(QStringLiteral("Memovane 3.txt"));
+        const QString temporary = core::temporaryFor(note);
+        put(note, "0\r\n0\r\n0\r\n1200\r\n1200\r\nread here");
+        const QByteArray head("0\r\n0\r\n2\r\n1200\r\n1200\r\nfrom elsewhere");
+        put(temporary, head);
+        QVERIFY(QFile::resize(temporary, core::DataFileLimit + 1));
+        core::NoteSlots notes(folder);
+        notes.load();
+
+        const core::NoteWriteResult result = deleting ? notes.deleteNote(2, QStringLiteral("typed here"))
+                                                      : notes.save(2, QStringLiteral("saved here"));
+        QVERIFY2(result, qPrintable(result.error));
+        QVERIFY(!QFileInfo::exists(temporary));
+        QCOMPARE(QFileInfo(result.keptAside).dir().dirName(), core::ConflictCopies::keptFolderName());
+        QCOMPARE(QFileInfo(result.keptAside).size(), core::DataFileLimit + 1);
+        QFile kept(result.keptAside);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.read(head.size()), head);
+        if (deleting) {
+            QCOMPARE(get(note), QByteArray("<none>"));
+            QCOMPARE(archivedNotes(folder), QStringList{QStringLiteral("0 typed here\r\n")});
+        } else {
+            QCOMPARE(get(note), QByteArray("0\r\n0\r\n0\r\n1200\r\n1200\r\nsaved here"));
+            const core::NoteWriteResult again = notes.save(2, QStringLiteral("saved again"));
+            QVERIFY2(again, qPrintable(again.error));
+            QVERIFY(again.keptAside.isEmpty());
+        }
     }
 
     // A file that passes the delete's first look but cannot go when it is moved (its removal

@@ -1,6 +1,7 @@
 #include "core/notes/NoteSlots.h"
 
 #include "core/archive/ArchiveFile.h"
+#include "core/sync/ConflictCopies.h"
 #include "core/sync/FolderWatcher.h"
 #include "core/sync/SyncFolder.h"
 #include "core/journal/JournalFile.h"
@@ -245,6 +246,31 @@ FileResult NoteSlots::takeInLeftover(int slot, bool deleting, bool *archived)
     const ReadResult left = readLeftover(path);
     if (left.status == ReadResult::Status::Missing)
         return {};
+    // A file, but larger than any note (a sync tool renamed it into place as the note was written):
+    // it waits for no reader that could take it, and is kept whole where the user finds it.
+    if (left.status == ReadResult::Status::NotADataFile) {
+        const QString stem = QStringLiteral("Memovane %1 kept %2")
+                                 .arg(numberOf(slot))
+                                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+        const ConflictCopies::KeptMove kept = ConflictCopies::moveIntoKeptFolder(m_folder, temporaryFor(path), stem);
+        if (kept.outcome == ConflictCopies::KeptMove::Outcome::Moved) {
+            m_keptAside = kept.kept;
+            m_slots[slot].removalLeft = false;
+            return {};
+        }
+        if (kept.outcome == ConflictCopies::KeptMove::Outcome::AlreadyKept) {
+            FileResult dropped = dropLeftover(path);
+            if (dropped)
+                m_slots[slot].removalLeft = false;
+            return dropped;
+        }
+        return FileResult::failure((deleting ? QCoreApplication::translate("AtomicFile", "\"%1\" could not be deleted: %2")
+                                             : QCoreApplication::translate("AtomicFile", "\"%1\" could not be saved: %2"))
+                                       .arg(QDir::toNativeSeparators(path),
+                                            tr("\"%1\", a version of it larger than any note, could not be moved into \"%2\": %3")
+                                                .arg(QDir::toNativeSeparators(temporaryFor(path)),
+                                                     QDir::toNativeSeparators(kept.kept), errnoText(kept.error))));
+    }
     if (left.status != ReadResult::Status::Read)
         return FileResult::failure((deleting ? QCoreApplication::translate("AtomicFile", "\"%1\" could not be deleted: %2")
                                              : QCoreApplication::translate("AtomicFile", "\"%1\" could not be saved: %2"))
@@ -265,15 +291,14 @@ FileResult NoteSlots::refusedIfUnreadable(int slot) const
         tr("%1\n\nMemovane leaves that file as it is.").arg(m_slots.at(slot).readError));
 }
 
-namespace {
-NoteWriteResult told(FileResult result, bool archived)
+NoteWriteResult NoteSlots::told(FileResult result, bool archived)
 {
     NoteWriteResult out;
     static_cast<FileResult &>(out) = std::move(result);
     out.otherVersionArchived = archived;
+    out.keptAside = std::exchange(m_keptAside, QString());
     return out;
 }
-} // namespace
 
 FileResult NoteSlots::beforeWriting(int slot, bool deleting, bool *archived)
 {

@@ -24,6 +24,9 @@ class FolderWatcher;
 // (on another machine) went into the archive on the way, which the window tells the user.
 struct NoteWriteResult : FileResult {
     bool otherVersionArchived = false;
+    // Where a version too large for any note, left under the note's hidden name, was kept whole on
+    // the way (in the folder of kept copies); empty when none was.
+    QString keptAside;
 };
 
 class NoteSlots : public QObject {
@@ -196,7 +199,11 @@ private:
     // is `own`, the version the slot last read or wrote, or holds no text.
     FileResult takeInDisplaced(int slot, const QByteArray &old, const std::optional<QByteArray> &own, bool *archived);
     // What an earlier write left under the note's hidden temporary's name, taken in so, and gone.
+    // One too large for any note cannot be either: it goes whole into the folder of kept copies
+    // (m_keptAside), or the write fails.
     FileResult takeInLeftover(int slot, bool deleting, bool *archived);
+    // A save's or a delete's result, with what it kept aside on the way.
+    NoteWriteResult told(FileResult result, bool archived);
     // What a save and a delete both do first: the whole file read, an unreadable one refused, the
     // version from outside and what an earlier write left put into the archive.
     FileResult beforeWriting(int slot, bool deleting, bool *archived);
@@ -215,6 +222,7 @@ private:
     const DataFolder m_folder;
     std::array<Slot, NoteCount> m_slots;
     FolderWatcher *m_watcher = nullptr;
+    QString m_keptAside; // of the save or delete under way
 };
 
 } // namespace core

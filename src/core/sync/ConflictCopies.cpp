@@ -125,6 +125,34 @@ bool ConflictCopies::removeCopy(const QString &name, Outcome *outcome)
     return true;
 }
 
+ConflictCopies::KeptMove ConflictCopies::moveIntoKeptFolder(const DataFolder &dataFolder, const QString &path,
+                                                             const QString &stem)
+{
+    KeptMove out;
+    const QString folder = dataFolder.filePath(keptFolderName());
+    QDir().mkdir(folder);
+    out.kept = folder;
+    for (int n = 1; n <= 99; ++n) {
+        const QString kept = QDir(folder).filePath(stem + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n)) + QLatin1String(".txt"));
+        if (renameToFreeName(QFile::encodeName(path), QFile::encodeName(kept))) {
+            syncFolder(folder);
+            syncFolder(dataFolder.path());
+            out.outcome = KeptMove::Outcome::Moved;
+            out.kept = kept;
+            return out;
+        }
+        out.error = errno;
+        if (out.error != EEXIST)
+            break;
+        if (sameFiles(path, kept)) {
+            out.outcome = KeptMove::Outcome::AlreadyKept;
+            out.kept = kept;
+            return out;
+        }
+    }
+    return out;
+}
+
 void ConflictCopies::keep(const QString &name, const QString &why, Outcome *outcome)
 {
     const QString copyPath = m_folder.filePath(name);
@@ -133,36 +161,24 @@ void ConflictCopies::keep(const QString &name, const QString &why, Outcome *outc
         fail(why + QLatin1Char(' ') + Texts::tr("It is left as it is."), outcome);
         return;
     }
-    const QString folder = m_folder.filePath(keptFolderName());
-    QDir().mkdir(folder);
-    const QString stem = keptName(name).chopped(4);
-    QString kept;
-    int error = 0;
-    for (int n = 1; n <= 99; ++n) {
-        kept = QDir(folder).filePath(stem + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n)) + QLatin1String(".txt"));
-        if (renameToFreeName(QFile::encodeName(copyPath), QFile::encodeName(kept))) {
-            syncFolder(folder);
-            syncFolder(m_folder.path());
-            fail(why + QLatin1Char(' ') +
-                     Texts::tr("It was moved to \"%1\", where no sync tool takes it for a conflict copy and removes it.")
-                         .arg(shown(kept)),
-                 outcome);
-            return;
-        }
-        error = errno;
-        if (error != EEXIST)
-            break;
-        // The other machine may have kept the same copy already, and the sync tool brought it.
-        if (sameFiles(copyPath, kept)) {
-            if (removeCopy(name, outcome))
-                fail(why + QLatin1Char(' ') + Texts::tr("The same version is kept in \"%1\".").arg(shown(kept)), outcome);
-            return;
-        }
+    const KeptMove moved = moveIntoKeptFolder(m_folder, copyPath, keptName(name).chopped(4));
+    switch (moved.outcome) {
+    case KeptMove::Outcome::Moved:
+        fail(why + QLatin1Char(' ') +
+                 Texts::tr("It was moved to \"%1\", where no sync tool takes it for a conflict copy and removes it.")
+                     .arg(shown(moved.kept)),
+             outcome);
+        return;
+    case KeptMove::Outcome::AlreadyKept:
+        if (removeCopy(name, outcome))
+            fail(why + QLatin1Char(' ') + Texts::tr("The same version is kept in \"%1\".").arg(shown(moved.kept)), outcome);
+        return;
+    case KeptMove::Outcome::Failed: break;
     }
     fail(why + QLatin1Char(' ') +
              Texts::tr("It could not be moved into \"%1\" (%2), so it is left as it is, where the sync tool may "
                        "remove it once more copies of that file come.")
-                 .arg(shown(folder), errnoText(error)),
+                 .arg(shown(moved.kept), errnoText(moved.error)),
          outcome);
 }
 

@@ -42,6 +42,18 @@ public:
     static QString keptFolderName();
     // The name a copy is kept under there: the tool's mark taken out of it.
     static QString keptName(const QString &copyName);
+    struct KeptMove {
+        enum class Outcome {
+            Moved,
+            AlreadyKept, // a file there holds the same bytes (kept on the other machine, say): `path` stays
+            Failed,      // errno in `error`; `path` stays
+        } outcome = Outcome::Failed;
+        QString kept; // where it is kept now (or already was); the folder itself when it failed
+        int error = 0;
+    };
+    // Moves the file at `path` (in the data folder) into the folder of kept copies as `stem`.txt,
+    // numbered while that name is taken, in one rename whatever its size, and flushes both folders.
+    static KeptMove moveIntoKeptFolder(const DataFolder &folder, const QString &path, const QString &stem);
 
 private:
     void takeInArchiveCopy(const QString &name, Outcome *outcome);
