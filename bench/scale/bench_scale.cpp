@@ -6,7 +6,9 @@
 //   bench_scale keystroke BYTES [lines|line|nospace]  keystroke to paint, the note window and a bare QPlainTextEdit
 //   bench_scale open BYTES [lines|line|nospace [N]]  opening the note; setText and text() at that size
 //   bench_scale save BYTES                  the save click, and write + fdatasync + rename of the same bytes
-//   bench_scale journal BYTES SECONDS       bytes the process writes per second while typing 20 keys a second
+//   bench_scale journal BYTES SECONDS [with-fill]  bytes the process writes per second while typing 20 keys a second
+//   bench_scale fill BYTES                  a long note's text going in after its window is shown: how long,
+//                                           and how late a 10 ms timer fires meanwhile
 //   bench_scale archive RECORDS             the archive window: steps, the walk, RSS; delete and floors
 //
 // Prints "name value unit" lines; times are medians in microseconds unless named otherwise.
@@ -18,6 +20,8 @@
 #include "ui/BarWindow.h"
 #include "ui/NoteWindow.h"
 #include "ui/widgets/NoteTextEdit.h"
+
+#include "FairBox.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -152,6 +156,31 @@ QByteArray noteFile(const QString &text)
     return "0\r\n0\r\n1\r\n1500\r\n1500\r\n" + text.toLatin1();
 }
 
+// The length of the document a note's text makes (its CR LFs one character each, and the
+// document's final paragraph end).
+int documentLength(const QString &text)
+{
+    return int(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).size()) + 1;
+}
+
+// The floor's box, shown first and then given the text 64 K characters at a time, as the fastest
+// way Qt has to put a long text into a box already on screen.
+QPlainTextEdit *fairBoxFilled(QWidget *window, QString text, bool anywhere)
+{
+    QPlainTextEdit *box = bench::makeFairBox(window, anywhere);
+    window->show();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    qsizetype at = 0;
+    bench::fillInOneBlock(box, [&](QString *piece) {
+        if (at >= text.size())
+            return false;
+        *piece = text.mid(at, 64 * 1024);
+        at += piece->size();
+        return true;
+    });
+    return box;
+}
+
 // Keystroke to paint: a letter typed, then erased, in turn, each followed by the events it
 // causes (the journal's hand-off among them) and an immediate repaint.
 void keystroke(qsizetype size, Shape shape)
@@ -161,15 +190,19 @@ void keystroke(qsizetype size, Shape shape)
     auto notes = folder.makeSlots();
     notes->load();
     auto journal = folder.journal();
-    const auto run = [](QWidget *window, QWidget *target, const char *name) {
+    const int length = documentLength(noteOf(size, shape));
+    const auto run = [length](QWidget *window, QPlainTextEdit *target, const char *name) {
         window->show();
         // A long note takes its text just after it is shown: that is opening, not typing.
+        const double give = nowUs() + 30e6;
+        while (target->document()->characterCount() < length && nowUs() < give)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const double settled = nowUs() + 300e3;
         while (nowUs() < settled)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (auto *edit = qobject_cast<QPlainTextEdit *>(target))
-            edit->moveCursor(QTextCursor::End);
-        window->repaint();
+        target->moveCursor(QTextCursor::End);
+        // The box alone is painted: the same box in both, and the note's buttons are not typing.
+        target->repaint();
         // For a second and a half at least, so that the journal's hand-offs fall in the run.
         std::vector<double> times;
         const double end = nowUs() + 1.5e6;
@@ -180,7 +213,7 @@ void keystroke(qsizetype size, Shape shape)
             else
                 press(target, Qt::Key_unknown, QStringLiteral("a"));
             QCoreApplication::processEvents();
-            window->repaint();
+            target->repaint();
             times.push_back(nowUs() - t);
         }
         print((std::string(name) + "_median").c_str(), median(times), "us");
@@ -197,13 +230,11 @@ void keystroke(qsizetype size, Shape shape)
     }
     journal->discardAll();
     {
-        QPlainTextEdit bare;
-        bare.resize(200, 120);
-        if (shape == Shape::NoSpace)
-            bare.setWordWrapMode(QTextOption::WrapAnywhere);
-        bare.setPlainText(noteOf(size, shape).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        bare.moveCursor(QTextCursor::End);
-        run(&bare, &bare, "bare_keystroke");
+        QWidget window;
+        window.setGeometry(bench::fairNoteGeometry().window);
+        QPlainTextEdit *bare = fairBoxFilled(&window, noteOf(size, shape), shape == Shape::NoSpace);
+        bare->moveCursor(QTextCursor::End);
+        run(&window, bare, "bare_keystroke");
     }
 }
 
@@ -242,13 +273,10 @@ void open(qsizetype size, Shape shape, int repetitions)
         delete w;
 
         t = nowUs();
-        auto *plain = new QPlainTextEdit;
-        plain->resize(200, 120);
+        auto *plain = new QWidget;
+        plain->setGeometry(bench::fairNoteGeometry().window);
         // Left to look for word boundaries, a bare box takes minutes over a megabyte without one.
-        if (shape == Shape::NoSpace)
-            plain->setWordWrapMode(QTextOption::WrapAnywhere);
-        plain->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        plain->show();
+        fairBoxFilled(plain, text, shape == Shape::NoSpace);
         plain->repaint();
         bare.push_back(nowUs() - t);
         delete plain;
@@ -301,28 +329,49 @@ void save(qsizetype size)
     print("save_floor", median(floor), "us");
 }
 
-// Typing at 20 keys a second into a journaled note: the process's bytes written per second.
-void journalRate(qsizetype size, int seconds)
+// Runs the events until the window's box holds the whole note (a long one goes in after the map).
+void waitForFill(ui::NoteTextEdit *edit, int length)
+{
+    const double give = nowUs() + 30e6;
+    while (edit->document()->characterCount() < length && nowUs() < give)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (edit->document()->characterCount() < length)
+        qFatal("the note's text did not go in");
+}
+
+// Typing at 20 keys a second into a journaled note: the process's bytes written per second. Timed
+// once the long note's text is in and has settled; with `withFill` from the window's show, the fill
+// and the first change's whole journal inside the time.
+void journalRate(qsizetype size, int seconds, bool withFill)
 {
     Folder folder;
-    writeFile(folder.file(QStringLiteral("Memovane 1.txt")), noteFile(noteOf(size, Shape::Lines)));
+    const QString note = noteOf(size, Shape::Lines);
+    writeFile(folder.file(QStringLiteral("Memovane 1.txt")), noteFile(note));
     auto notes = folder.makeSlots();
     notes->load();
     auto journal = folder.journal();
     auto *window = new ui::NoteWindow(*notes, 0);
     window->setJournal(journal.get());
-    window->showOnTop();
     auto *text = window->findChild<ui::NoteTextEdit *>(QStringLiteral("text"));
-    text->moveCursor(QTextCursor::End);
-    // The first keystroke writes the whole note, as both versions do; what is timed is the typing
-    // that follows.
-    press(text, Qt::Key_unknown, QStringLiteral("a"));
-    const double settle = nowUs() + 1e6;
-    while (nowUs() < settle)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    journal->flushNow();
-    const long long before = writtenBytes();
-    const double start = nowUs();
+    long long before = writtenBytes();
+    double start = nowUs();
+    window->showOnTop();
+    if (!withFill) {
+        waitForFill(text, documentLength(note));
+        const double settled = nowUs() + 0.5e6;
+        while (nowUs() < settled)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        text->moveCursor(QTextCursor::End);
+        // The first change writes the whole journal, as every version does; what is timed is the
+        // typing that follows.
+        press(text, Qt::Key_unknown, QStringLiteral("a"));
+        const double settle = nowUs() + 1e6;
+        while (nowUs() < settle)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        journal->flushNow();
+        before = writtenBytes();
+        start = nowUs();
+    }
     QEventLoop loop;
     QTimer timer;
     int n = 0;
@@ -337,8 +386,58 @@ void journalRate(qsizetype size, int seconds)
     loop.exec();
     journal->flushNow();
     const double elapsed = (nowUs() - start) / 1e6;
-    print("journal_bytes_per_s", double(writtenBytes() - before) / elapsed, "B/s");
-    print("typed_keys_per_s", n / elapsed, "keys/s");
+    print(withFill ? "journal_with_fill_bytes_per_s" : "journal_bytes_per_s", double(writtenBytes() - before) / elapsed, "B/s");
+    print(withFill ? "typed_keys_with_fill_per_s" : "typed_keys_per_s", n / elapsed, "keys/s");
+    delete window;
+    journal->discardAll();
+}
+
+// A long note's text going in after its window is shown: from the show to the whole text in the
+// box, and how late a 10 ms timer fires meanwhile (the longest the GUI is held at once).
+void fill(qsizetype size)
+{
+    Folder folder;
+    const QString note = noteOf(size, Shape::Lines);
+    writeFile(folder.file(QStringLiteral("Memovane 1.txt")), noteFile(note));
+    auto notes = folder.makeSlots();
+    notes->load();
+    auto journal = folder.journal();
+    auto *window = new ui::NoteWindow(*notes, 0);
+    window->setJournal(journal.get());
+    auto *text = window->findChild<ui::NoteTextEdit *>(QStringLiteral("text"));
+    const int length = documentLength(note);
+    double filledAt = -1, firstTextAt = -1;
+    QObject::connect(text->document(), &QTextDocument::contentsChange, text, [&] {
+        const int count = text->document()->characterCount();
+        if (firstTextAt < 0 && count > 1 && text->isVisible())
+            firstTextAt = nowUs();
+        if (filledAt < 0 && count >= length)
+            filledAt = nowUs();
+    });
+    double last = 0, latest = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
+        const double t = nowUs();
+        latest = std::max(latest, t - last - 10e3);
+        last = t;
+    });
+    tick.setTimerType(Qt::PreciseTimer);
+    const double start = nowUs();
+    window->showOnTop();
+    last = nowUs();
+    tick.start(10);
+    const double give = nowUs() + 30e6;
+    while (filledAt < 0 && nowUs() < give)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    // One tick more, which the last piece may have held up.
+    const double after = nowUs() + 30e3;
+    while (nowUs() < after)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    if (filledAt < 0)
+        qFatal("the note's text did not go in");
+    print("fill_ms", (filledAt - start) / 1e3, "ms");
+    print("fill_first_text_ms", (firstTextAt - start) / 1e3, "ms");
+    print("fill_timer_late_max_ms", latest / 1e3, "ms");
     delete window;
     journal->discardAll();
 }
@@ -477,11 +576,13 @@ int main(int argc, char **argv)
     else if (what == QLatin1String("save"))
         save(n);
     else if (what == QLatin1String("journal"))
-        journalRate(n, args.value(2).toInt());
+        journalRate(n, args.value(2).toInt(), args.value(3) == QLatin1String("with-fill"));
+    else if (what == QLatin1String("fill"))
+        fill(n);
     else if (what == QLatin1String("archive"))
         archive(int(n), args.value(2, QStringLiteral("100000000")).toInt());
     else {
-        std::fprintf(stderr, "usage: bench_scale keystroke|open|save|journal|archive N [...]\n");
+        std::fprintf(stderr, "usage: bench_scale keystroke|open|save|journal|fill|archive N [...]\n");
         return 2;
     }
     return 0;

@@ -30,6 +30,8 @@ def fmt(v, unit=""):
         return f"{v / 1e6:.3f} MB/s" if v >= 1e5 else f"{v:.0f} B/s"
     if unit == "kB":
         return f"{v / 1024:.1f} MB"
+    if unit == "ms":
+        return f"{v:.1f} ms"
     return f"{v:.2f} {unit}".strip()
 
 
@@ -41,15 +43,19 @@ out.append("|---|" + "---|---|" * len(sizes))
 rows = [
     ("keystroke to paint, mean", "keystroke_mean"),
     ("keystroke to paint, worst", "keystroke_max"),
-    ("floor: bare QPlainTextEdit, mean", "bare_keystroke_mean"),
+    ("floor: a bare box set up as the note's, mean", "bare_keystroke_mean"),
     ("opening the note", "open"),
-    ("floor: bare QPlainTextEdit opened", "bare_open"),
+    ("floor: that bare box shown, then filled and painted", "bare_open"),
     ("`NoteTextEdit::setText`", "settext"),
     ("`NoteTextEdit::setFileText` (a long note's fill)", "setfiletext"),
     ("`NoteTextEdit::text()`", "text"),
     ("save click", "save_click"),
     ("floor: write + fdatasync + rename", "save_floor"),
-    ("journal written while typing 20 keys/s", "journal_bytes_per_s"),
+    ("journal written while typing 20 keys/s, after the fill", "journal_bytes_per_s"),
+    ("the same from the window's show, the fill included", "journal_with_fill_bytes_per_s"),
+    ("a long note's fill: show to the whole text in", "fill_ms"),
+    ("…its first lines in", "fill_first_text_ms"),
+    ("…the latest a 10 ms timer fired meanwhile", "fill_timer_late_max_ms"),
 ]
 for label, name in rows:
     cells = []
@@ -78,16 +84,21 @@ out.append("|---|---|---|")
 for b in ("100", "524288"):
     out.append(f"| {b} bytes | {fmt(get('before', 'watch-' + b, 'watch_cpu'), 's')} | {fmt(get('after', 'watch-' + b, 'watch_cpu'), 's')} |")
 
-out.append("\n## Start-up on Xvfb + openbox, one note that opens by itself (medians)\n")
-out.append("| note | version | bar mapped | bar and note mapped | peak RSS |")
-out.append("|---|---|---|---|---|")
+out.append("\n## Start-up and exit on Xvfb + openbox, one note that opens by itself (medians)\n")
+out.append("| note | version | bar mapped | bar and note mapped | text on screen | peak RSS | SIGTERM to gone | peak RSS, exit included | file kept through the exit |")
+out.append("|---|---|---|---|---|---|---|---|---|")
+names = {"bare": "floor: a bare box set up as the note's", "xpad": "xpad"}
 for item, label in [("1024", "1 KB"), ("10485760", "10 MB"), ("1048576", "1 MB"), ("1048576-line", "1 MB, one line"), ("1048576-nospace", "1 MB, one line without a space")]:
     for version in ("before", "base", "after", "xpad", "bare"):
-        bar = get(version, "start-" + item, "bar")
+        key = "start-" + item
+        bar = get(version, key, "bar")
         if bar is None:
             continue
-        name = "floor: bare QPlainTextEdit" if version == "bare" else version
-        out.append(f"| {label} | {name} | {bar:.1f} ms | {get(version, 'start-' + item, 'all'):.1f} ms | {get(version, 'start-' + item, 'peak'):.1f} MB |")
+        kept = values.get((version, key, "file_kept"))
+        kept_cell = f"{int(sum(kept))} of {len(kept)}" if kept else "–"
+        out.append(f"| {label} | {names.get(version, version)} | {bar:.1f} ms | {get(version, key, 'all'):.1f} ms | "
+                   f"{fmt(get(version, key, 'text'), 'ms')} | {get(version, key, 'peak'):.1f} MB | {fmt(get(version, key, 'exit'), 'ms')} | "
+                   f"{fmt(get(version, key, 'exit_peak'), 'MB')} | {kept_cell} |")
 
 # Targets.
 verdicts = []
@@ -105,19 +116,41 @@ def ratio(a, b):
 
 
 big, small = "10485760", "1024"
-target("keystroke to paint at 10 MB ≤ 1.5 × bare QPlainTextEdit (means)",
+start_big, start_small = "start-10485760", "start-1024"
+target("keystroke to paint at 10 MB ≤ 1.5 × a bare box set up as the note's (means)",
        ratio(get("after", big, "keystroke_mean"), get("after", big, "bare_keystroke_mean")), 1.5)
 target("keystroke to paint at 1 KB ≤ 1.0 × before (means)",
        ratio(get("after", small, "keystroke_mean"), get("before", small, "keystroke_mean")), 1.0)
-target("save click at 10 MB ≤ 6 × write + sync + rename",
-       ratio(get("after", big, "save_click"), get("after", big, "save_floor")), 6)
-target("start-up with one 10 MB note: bar mapped ≤ 1.1 × with a 1 KB note",
-       ratio(get("after", "start-10485760", "bar"), get("after", "start-1024", "bar")), 1.1)
+runs = values.get(("after", big, "save_run_ratio"), [])
+if runs:
+    verdicts.append(f"| save click at 10 MB ≤ 6 × write + sync + rename, in every run | {', '.join(f'{r:.2f}' for r in runs)} "
+                    f"({len(runs)} runs) | {'MET' if len(runs) >= 5 and max(runs) <= 6 else 'MISSED'} |")
+else:
+    verdicts.append("| save click at 10 MB ≤ 6 × write + sync + rename, in every run | – | not measured |")
+xpad_text, bare_text = get("xpad", start_big, "text"), get("bare", start_big, "text")
+line = max(xpad_text or 0, 1.1 * (bare_text or 0)) or None
+target(f"10 MB note's text on screen ≤ the larger of 1.0 × xpad's ({fmt(xpad_text, 'ms')}) and 1.1 × the bare box's ({fmt(bare_text, 'ms')})",
+       ratio(get("after", start_big, "text"), line), 1.0)
+late = get("after", big, "fill_timer_late_max_ms")
+verdicts.append(f"| while a 10 MB note fills: a 10 ms timer fires ≤ 50 ms late | {fmt(late, 'ms')} | "
+                f"{'not measured' if late is None else 'MET' if late <= 50 else 'MISSED'} |")
 target("start-up with one 10 MB note: peak RSS ≤ 1.0 × xpad's with the same pad",
-       ratio(get("after", "start-10485760", "peak"), get("xpad", "start-10485760", "peak")), 1.0)
-floor = ratio(get("after", "start-10485760", "peak"), get("bare", "start-10485760", "peak"))
+       ratio(get("after", start_big, "peak"), get("xpad", start_big, "peak")), 1.0)
+floor = ratio(get("after", start_big, "peak"), get("bare", start_big, "peak"))
 if floor is not None:
-    verdicts.append(f"| for information: that peak RSS against a bare QPlainTextEdit given the same text | {floor:.3f} | |")
+    verdicts.append(f"| for information: that peak RSS against the bare box given the same text | {floor:.3f} | |")
+jr = get("after", big, "journal_bytes_per_s")
+verdicts.append(f"| journal bytes per second typing into 10 MB, after the fill, ≤ 1 KB/s | {fmt(jr, 'B/s')} | "
+                f"{'not measured' if jr is None else 'MET' if jr <= 1024 else 'MISSED'} |")
+for item, label in [(start_big, "10 MB"), (start_small, "1 KB")]:
+    kept = values.get(("after", item, "file_kept"))
+    verdicts.append(f"| exit with the {label} note open and unchanged: its file keeps its inode and bytes | "
+                    f"{f'{int(sum(kept))} of {len(kept)} starts' if kept else '–'} | "
+                    f"{'not measured' if not kept else 'MET' if all(kept) else 'MISSED'} |")
+target("exit with a 10 MB note: peak RSS, exit included ≤ 1.0 × the running peak",
+       ratio(get("after", start_big, "exit_peak"), get("after", start_big, "peak")), 1.0)
+target("exit with a 10 MB note: SIGTERM to gone ≤ 1.2 × with a 1 KB note",
+       ratio(get("after", start_big, "exit"), get("after", start_small, "exit")), 1.2)
 target("1 MB line without spaces: start-up (all mapped) ≤ 1.2 × a 1 MB line with spaces",
        ratio(get("after", "start-1048576-nospace", "all"), get("after", "start-1048576-line", "all")), 1.2)
 target("1 MB line without spaces: its text put into the box (in process) ≤ 1.2 × a 1 MB line with spaces",
@@ -125,8 +158,6 @@ target("1 MB line without spaces: its text put into the box (in process) ≤ 1.2
 if get("after", "1048576-line", "setfiletext") is not None:
     target("1 MB line without spaces: the same, as a long note's window fills it in from the file (in process)",
            ratio(get("after", "1048576-nospace", "setfiletext"), get("after", "1048576-line", "setfiletext")), 1.2)
-target("journal bytes per second typing into 10 MB ≤ 1/20 of before",
-       ratio(get("after", big, "journal_bytes_per_s"), get("before", big, "journal_bytes_per_s") and get("before", big, "journal_bytes_per_s") / 20), 1.0)
 oldest = get("after", "100000", "step_oldest")
 newest = get("after", "100000", "step_newest")
 if oldest is None or newest is None:

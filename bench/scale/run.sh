@@ -3,11 +3,11 @@
 # in one interleaved run: a note of 1 KB, 100 KB, 1 MB and 10 MB (and 1 MB on one line without a
 # space), an archive of 10, 1,000, 10,000 and 100,000 records, the folder watch under a flood of
 # outside changes, and the start-up with one large note beside xpad with the same pad and a bare
-# QPlainTextEdit given its text. Prints the tables with MET/MISSED for the targets and writes them
-# to bench/scale/results.md.
+# text box set up as the note's (bench_bare_note). Prints the tables with MET/MISSED for the
+# targets and writes them to bench/scale/results.md.
 #
 #   bash bench/scale/run.sh
-#   BEFORE_COMMIT=2accc77 BEFORE_BIN=/work/wt/base/build-rel/memovane bash bench/scale/run.sh
+#   BEFORE_COMMIT=b7a7b65 BEFORE_BIN=/work/wt/base/build-rel/memovane bash bench/scale/run.sh
 #   RUNS=5 (start-ups per program and note), WATCH_SECONDS=10
 #   REUSE_BEFORE=bench/scale/results.raw   the earlier version's in-process and watch figures of a
 #                                          previous run, not measured again (its start-ups are)
@@ -16,7 +16,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
-before_commit=${BEFORE_COMMIT:-2accc77}
+before_commit=${BEFORE_COMMIT:-b7a7b65}
 runs=${RUNS:-5}
 watch_seconds=${WATCH_SECONDS:-10}
 jobs=$(nproc)
@@ -38,22 +38,25 @@ trap 'rm -rf "$work"' EXIT
 # --- Builds: this tree, and the earlier one with this benchmark's source dropped in.
 after_build=$root/build-bench
 before_build=$root/build-bench-before
-bash "$here/../build.sh" memovane bench_scale watcher_idle bench_mapwatch bench_bare_qt
+bash "$here/../build.sh" memovane bench_scale watcher_idle bench_mapwatch bench_bare_note
 before_src=$root/build-bench-before-src
 if [[ ! -f $before_src/.commit || $(cat "$before_src/.commit") != "$before_commit" ]]; then
-    rm -rf "$before_src"
+    rm -rf "$before_src" "$before_build"
     mkdir -p "$before_src"
     git -C "$root" archive "$before_commit" | tar -x -C "$before_src"
     echo "$before_commit" >"$before_src/.commit"
 fi
 mkdir -p "$before_src/bench/scale"
-cp "$here/bench_scale.cpp" "$before_src/bench/scale/"
+cp "$here/bench_scale.cpp" "$here/FairBox.h" "$before_src/bench/scale/"
 if ! grep -q bench_scale "$before_src/bench/CMakeLists.txt"; then
     sed -n '/^# The costs that grow with the work/,$p' "$root/bench/CMakeLists.txt" >>"$before_src/bench/CMakeLists.txt"
 fi
 if [[ ! -f $before_build/CMakeCache.txt ]]; then
+    # MEMOVANE_BEFORE: a version whose slots and journal took no data folder.
+    old_api=ON
+    grep -q 'NoteSlots(const DataFolder' "$before_src/src/core/notes/NoteSlots.h" && old_api=OFF
     cmake -S "$before_src" -B "$before_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMEMOVANE_BENCH=ON \
-        -DBUILD_TESTING=OFF -DMEMOVANE_BEFORE=ON >/dev/null
+        -DBUILD_TESTING=OFF -DMEMOVANE_BEFORE=$old_api >/dev/null
 fi
 cmake --build "$before_build" -j "$jobs" --target memovane bench_scale watcher_idle >/dev/null
 before_bin=${BEFORE_BIN:-$before_build/memovane}
@@ -61,7 +64,7 @@ declare -A bench=([after]=$after_build/bench/bench_scale [before]=$before_build/
 declare -A watcher=([after]=$after_build/bench/watcher_idle [before]=$before_build/bench/watcher_idle)
 declare -A program=([after]=$after_build/memovane [before]=$before_bin [base]=$base_bin)
 mapwatch=$after_build/bench/startup/bench_mapwatch
-bare=$after_build/bench/startup/bench_bare_qt
+bare=$after_build/bench/bench_bare_note
 
 # Each measurement appends "version item name value unit" lines.
 record() { # version item command...
@@ -80,6 +83,20 @@ for size in "${sizes[@]}"; do
         record "$version" "$size" "${bench[$version]}" keystroke "$size"
         record "$version" "$size" "${bench[$version]}" open "$size"
         record "$version" "$size" "${bench[$version]}" save "$size"
+        [[ $size == 10485760 ]] && awk -v v="$version" '$1 == v && $2 == 10485760 && $3 == "save_click" { c = $4 } $1 == v && $2 == 10485760 && $3 == "save_floor" { f = $4 } END { if (f > 0) printf "%s 10485760 save_run_ratio %.3f x\n", v, c / f }' "$results" >>"$results"
+    done
+done
+# The save click at 10 MB four more times (five in all), each run's median against its own floor;
+# and the long note's fill, from the window's show to the whole text in.
+for _ in 1 2 3 4; do
+    for version in before after; do
+        "${bench[$version]}" save 10485760 2>/dev/null | awk -v v="$version" '{ r[$1] = $2 } END { if (r["save_floor"] > 0) printf "%s 10485760 save_run_ratio %.3f x\n", v, r["save_click"] / r["save_floor"] }' >>"$results"
+    done
+done
+for version in before after; do
+    for _ in 1 2 3; do
+        record "$version" 10485760 "${bench[$version]}" fill 10485760
+        record "$version" 1048576 "${bench[$version]}" fill 1048576
     done
 done
 for version in before after; do
@@ -91,6 +108,7 @@ for version in before after; do
     record "$version" 1048576-nospace timeout 400 "${bench[$version]}" open 1048576 nospace "$reps"
     record "$version" 1048576-line timeout 300 "${bench[$version]}" open 1048576 line
     record "$version" 10485760 "${bench[$version]}" journal 10485760 5
+    record "$version" 10485760 "${bench[$version]}" journal 10485760 5 with-fill
 done
 for records in 10 1000 10000 100000; do
     for version in before after; do
@@ -167,22 +185,35 @@ mkdir -p "$xseed"
 tail -n +6 "${seed[10485760]}/Memovane 1.txt" | tr -d '\r' >"$xseed/content-B00000"
 printf 'width 209\nheight 156\nx 10\ny 10\nfollow_font 1\nfollow_color 1\nsticky 0\nhidden 0\ncontent content-B00000\n' >"$xseed/info-B00000"
 printf 'decorations 0\ntoolbar 1\nautostart_wait_systray 0\nautostart_delay 0\n' >"$xseed/default-style"
+# Where each program shows the first lines of its text: inside the note's (or pad's) text box, at
+# 10, 10 on the screen.
+export MAPWATCH_TEXT=16,40,170,100
+file_state() { stat -c '%i %s' "$1" 2>/dev/null && cksum <"$1"; }
 start_once() { # version note
-    local version=$1 note=$2 home=$work/home line
+    local version=$1 note=$2 home=$work/home line before_file=
     rm -rf "$home" "$work/data"
     mkdir -p "$home"
     if [[ $version == xpad ]]; then
         cp -a "$work/xpad-seed/." "$home/"
         line=$("$mapwatch" xpad '*' '*' 1 1500 -- env HOME="$home" xpad 2>/dev/null) || return 0
     elif [[ $version == bare ]]; then
-        line=$("$mapwatch" bench_bare_qt '*' '*' 1 1500 -- env QT_QPA_PLATFORM=xcb HOME="$home" "$bare" file \
+        line=$("$mapwatch" bench_bare_note '*' '*' 1 1500 -- env QT_QPA_PLATFORM=xcb HOME="$home" "$bare" \
             "$xseed/content-B00000" 2>/dev/null) || return 0
     else
         cp -a "${seed[$note]}" "$work/data"
+        before_file=$(file_state "$work/data/Memovane 1.txt")
         line=$(MAPWATCH_CLICK=memovane timeout 300 "$mapwatch" memovane Memovane memovane 1 1500 -- env QT_QPA_PLATFORM=xcb \
             MEMOVANE_DATA_DIR="$work/data" HOME="$home" "${program[$version]}" 2>/dev/null) || return 0
     fi
-    awk -v v="$version" -v n="$note" '{ printf "%s start-%s bar %s ms\n%s start-%s all %s ms\n%s start-%s peak %.1f MB\n", v, n, $1, v, n, ($2 > $1 ? $2 : $1), v, n, $3 / 1024 }' <<<"$line" >>"$results"
+    awk -v v="$version" -v n="$note" '{ printf "%s start-%s bar %s ms\n%s start-%s all %s ms\n%s start-%s peak %.1f MB\n", v, n, $1, v, n, ($2 > $1 ? $2 : $1), v, n, $3 / 1024
+        if ($6 >= 0) printf "%s start-%s text %s ms\n", v, n, $6
+        if ($7 >= 0) printf "%s start-%s exit %s ms\n%s start-%s exit_peak %.1f MB\n", v, n, $7, v, n, $8 / 1024 }' <<<"$line" >>"$results"
+    # The open note was left as it is: its file keeps its inode and bytes through the exit.
+    if [[ -n $before_file ]]; then
+        local same=0
+        [[ $(file_state "$work/data/Memovane 1.txt") == "$before_file" ]] && same=1
+        echo "$version start-$note file_kept $same x" >>"$results"
+    fi
 }
 versions=(before after)
 [[ -n $base_bin ]] && versions=(before base after)
