@@ -171,6 +171,8 @@ private slots:
     void failedSaveKeepsWindow_data();
     void failedSaveKeepsWindow();
     void unloadSavesOpenNotes();
+    void unloadWritesOnlyWhatDiffers_data();
+    void unloadWritesOnlyWhatDiffers();
     void unreadableNoteFile();
     void interactiveUnloadWarnsOnce();
     void longTextFillsInOnScreen_data();
@@ -881,6 +883,86 @@ void TestNoteWindow::unloadSavesOpenNotes()
     QCOMPARE(after.st_ino, before.st_ino);
     QVERIFY(dir().exists(QStringLiteral("Memovane Options.txt")));
     QCOMPARE(messages().size(), 0);
+    closeAllNotes();
+}
+
+void TestNoteWindow::unloadWritesOnlyWhatDiffers_data()
+{
+    QTest::addColumn<bool>("longNote");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("colour chosen, then its own again") << false << "colour back" << false;
+    QTest::newRow("size chosen, then its own again") << false << "size back" << false;
+    QTest::newRow("colour chosen") << false << "colour" << true;
+    QTest::newRow("size chosen") << false << "size" << true;
+    QTest::newRow("long, ended while its text goes in") << true << "nothing" << false;
+    QTest::newRow("long, its colour chosen while its text goes in") << true << "colour" << true;
+    QTest::newRow("long, typed into while its text goes in") << true << "typing" << true;
+}
+
+// At the bar's end an open note is written only where its text or record (colour, size, place,
+// importance) differs from its file; one that equals it keeps its file, inode and bytes, also a
+// long one whose text is still going in, and also a lone CR at its end.
+void TestNoteWindow::unloadWritesOnlyWhatDiffers()
+{
+    QFETCH(bool, longNote);
+    QFETCH(QString, change);
+    QFETCH(bool, written);
+    QByteArray body = "yellow, open by itself\r\n";
+    while (longNote && body.size() < 2 * 1024 * 1024)
+        body += "and a long text in its file\r\n";
+    body += "ends in a lone CR\r";
+    const QByteArray file = noteHeader({2, 0, 1, 2800, 2800}) + body;
+    dir().write(noteFile(7), file);
+    struct stat before = {};
+    QVERIFY(::stat(QFile::encodeName(dir().file(noteFile(7))).constData(), &before) == 0);
+    startBar();
+    ui::NoteWindow *w = bar->noteWindow(6);
+    QVERIFY(w);
+    QTRY_VERIFY(textOf(w)->isVisible());
+    QCOMPARE(textOf(w)->isFilling(), longNote);
+    core::NoteRecord expected{2, 0, 1, 2800, 2800};
+    if (change.startsWith(QLatin1String("colour"))) {
+        click(button(w, QStringLiteral("colorButton")));
+        click(colorPick(w, 5));
+        expected.color = 5;
+        if (change.endsWith(QLatin1String("back"))) {
+            click(button(w, QStringLiteral("colorButton")));
+            click(colorPick(w, 2));
+            expected.color = 2;
+        }
+    } else if (change.startsWith(QLatin1String("size"))) {
+        click(button(w, QStringLiteral("sizeButton")));
+        click(sizeChoice(w, 2));
+        expected.size = 2;
+        if (change.endsWith(QLatin1String("back"))) {
+            click(button(w, QStringLiteral("sizeButton")));
+            click(sizeChoice(w, 0));
+            expected.size = 0;
+        }
+    } else if (change == QLatin1String("typing")) {
+        type(textOf(w), QStringLiteral("typed "));
+    }
+    if (longNote)
+        QVERIFY(textOf(w)->isFilling());
+
+    QVERIFY(bar->shutdown(ui::BarWindow::Ending::Silent));
+    struct stat after = {};
+    QVERIFY(::stat(QFile::encodeName(dir().file(noteFile(7))).constData(), &after) == 0);
+    const QByteArray now = dir().read(noteFile(7));
+    if (!written) {
+        QVERIFY(now == file);
+        QCOMPARE(after.st_ino, before.st_ino);
+    } else {
+        // Written, the whole text goes with it; the lone CR is then a line end like any other.
+        QByteArray text = body;
+        text.chop(1);
+        text += "\r\n";
+        if (change == QLatin1String("typing"))
+            text.prepend("typed ");
+        QCOMPARE(now.size(), (noteHeader(expected) + text).size());
+        QVERIFY(now == noteHeader(expected) + text);
+    }
     closeAllNotes();
 }
 
