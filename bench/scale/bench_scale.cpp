@@ -201,8 +201,9 @@ void keystroke(qsizetype size, Shape shape)
         while (nowUs() < settled)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         target->moveCursor(QTextCursor::End);
-        // The box alone is painted: the same box in both, and the note's buttons are not typing.
-        target->repaint();
+        // What a key paints is the box's text, its viewport, which is opaque: the same in both,
+        // and nothing of the window around it (whose buttons reach over the box's frame).
+        target->viewport()->repaint();
         // For a second and a half at least, so that the journal's hand-offs fall in the run.
         std::vector<double> times;
         const double end = nowUs() + 1.5e6;
@@ -213,14 +214,16 @@ void keystroke(qsizetype size, Shape shape)
             else
                 press(target, Qt::Key_unknown, QStringLiteral("a"));
             QCoreApplication::processEvents();
-            target->repaint();
+            target->viewport()->repaint();
             times.push_back(nowUs() - t);
         }
         print((std::string(name) + "_median").c_str(), median(times), "us");
         print((std::string(name) + "_mean").c_str(), mean(times), "us");
         print((std::string(name) + "_max").c_str(), *std::max_element(times.begin(), times.end()), "us");
     };
-    {
+    // BENCH_ONLY=note or bare runs one of the two (for a profile of it alone).
+    const QByteArray only = qgetenv("BENCH_ONLY");
+    if (only != "bare") {
         auto *window = new ui::NoteWindow(*notes, 0);
         window->setJournal(journal.get());
         auto *text = window->findChild<ui::NoteTextEdit *>(QStringLiteral("text"));
@@ -229,7 +232,7 @@ void keystroke(qsizetype size, Shape shape)
         delete window;
     }
     journal->discardAll();
-    {
+    if (only != "note") {
         QWidget window;
         window.setGeometry(bench::fairNoteGeometry().window);
         QPlainTextEdit *bare = fairBoxFilled(&window, noteOf(size, shape), shape == Shape::NoSpace);
