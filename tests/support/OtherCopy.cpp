@@ -83,7 +83,8 @@ OtherCopy::~OtherCopy()
     m_thread->wait();
 }
 
-desktop::SingleInstance::Outcome claimAndWait(desktop::SingleInstance &copy, int timeoutMs)
+desktop::SingleInstance::Outcome claimAndWait(desktop::SingleInstance &copy, int timeoutMs,
+                                              const std::optional<core::instanceprotocol::Command> &command)
 {
     std::optional<desktop::SingleInstance::Outcome> outcome;
     QEventLoop loop;
@@ -96,19 +97,27 @@ desktop::SingleInstance::Outcome claimAndWait(desktop::SingleInstance &copy, int
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, [] { qFatal("the claim was not decided in time"); });
     limit.start(4 * timeoutMs + 5000);
-    copy.claim(timeoutMs);
+    if (command)
+        copy.claim(timeoutMs, *command);
+    else
+        copy.claim(timeoutMs);
     if (!outcome)
         loop.exec();
     return *outcome;
 }
 
-desktop::SingleInstance::Outcome claimElsewhere(const QString &dataDir, int timeoutMs, std::function<void()> whileWaiting)
+namespace {
+desktop::SingleInstance::Outcome claimInThread(const QString &dataDir, int timeoutMs,
+                                               const std::optional<core::instanceprotocol::Command> &command, bool *older,
+                                               const std::function<void()> &whileWaiting)
 {
     std::atomic<bool> done{false};
     auto outcome = desktop::SingleInstance::Outcome::First;
     std::unique_ptr<QThread> thread(QThread::create([&] {
         desktop::SingleInstance later(dataDir);
-        outcome = claimAndWait(later, timeoutMs);
+        outcome = claimAndWait(later, timeoutMs, command);
+        if (older)
+            *older = later.olderCopy();
         done = true;
     }));
     thread->start();
@@ -121,35 +130,17 @@ desktop::SingleInstance::Outcome claimElsewhere(const QString &dataDir, int time
     thread->wait();
     return outcome;
 }
+} // namespace
+
+desktop::SingleInstance::Outcome claimElsewhere(const QString &dataDir, int timeoutMs, std::function<void()> whileWaiting)
+{
+    return claimInThread(dataDir, timeoutMs, std::nullopt, nullptr, whileWaiting);
+}
 
 desktop::SingleInstance::Outcome claimElsewhere(const QString &dataDir, int timeoutMs,
                                                 const core::instanceprotocol::Command &command, bool *older)
 {
-    std::atomic<bool> done{false};
-    auto outcome = desktop::SingleInstance::Outcome::First;
-    std::unique_ptr<QThread> thread(QThread::create([&] {
-        desktop::SingleInstance later(dataDir);
-        std::optional<desktop::SingleInstance::Outcome> decided;
-        QObject::connect(&later, &desktop::SingleInstance::decided, [&](desktop::SingleInstance::Outcome o) { decided = o; });
-        later.claim(timeoutMs, command);
-        QElapsedTimer t;
-        t.start();
-        while (!decided && t.elapsed() < 4 * timeoutMs + 5000)
-            QTest::qWait(5);
-        if (!decided)
-            qFatal("the claim was not decided in time");
-        outcome = *decided;
-        if (older)
-            *older = later.olderCopy();
-        done = true;
-    }));
-    thread->start();
-    QElapsedTimer t;
-    t.start();
-    while (!done && t.elapsed() < 4 * timeoutMs + 5000)
-        QTest::qWait(5);
-    thread->wait();
-    return outcome;
+    return claimInThread(dataDir, timeoutMs, command, older, {});
 }
 
 sockaddr_un socketAddress(const QString &path)

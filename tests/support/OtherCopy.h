@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/un.h>
 
 class QThread;
@@ -53,9 +54,11 @@ private:
     std::atomic<int> m_showRequests{0};
 };
 
-// Runs the copy's claim in this thread's event loop until it is decided.
+// Runs the copy's claim, with the command when one is given, in this thread's event loop until it
+// is decided.
 desktop::SingleInstance::Outcome claimAndWait(desktop::SingleInstance &copy,
-                                              int timeoutMs = desktop::SingleInstance::DefaultTimeoutMs);
+                                              int timeoutMs = desktop::SingleInstance::DefaultTimeoutMs,
+                                              const std::optional<core::instanceprotocol::Command> &command = std::nullopt);
 
 // The claim of a later copy, made in a thread of its own so that this thread can answer it.
 desktop::SingleInstance::Outcome claimElsewhere(const QString &dataDir, int timeoutMs,
