@@ -880,6 +880,19 @@ Speichern Sie die Notiz, um das Eingegebene zu behalten.</translation>
         <comment>a note whose due time came and that was not looked at since</comment>
         <translation>%1, fällig</translation>
     </message>
+    <message>
+        <source>%1, put away</source>
+        <comment>an open note whose window is out of sight with the others</comment>
+        <translation>%1, weggeräumt</translation>
+    </message>
+    <message>
+        <source>Every open note is put away</source>
+        <translation>Alle offenen Notizen sind weggeräumt</translation>
+    </message>
+    <message>
+        <source>The notes put away are back</source>
+        <translation>Die weggeräumten Notizen sind zurück</translation>
+    </message>
 </context>
 <context>
     <name>ui::DueDialog</name>

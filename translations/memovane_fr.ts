@@ -879,6 +879,19 @@ Enregistrez la note pour garder ce que vous avez saisi.</translation>
         <comment>a note whose due time came and that was not looked at since</comment>
         <translation>%1, échue</translation>
     </message>
+    <message>
+        <source>%1, put away</source>
+        <comment>an open note whose window is out of sight with the others</comment>
+        <translation>%1, rangée</translation>
+    </message>
+    <message>
+        <source>Every open note is put away</source>
+        <translation>Toutes les notes ouvertes sont rangées</translation>
+    </message>
+    <message>
+        <source>The notes put away are back</source>
+        <translation>Les notes rangées sont revenues</translation>
+    </message>
 </context>
 <context>
     <name>ui::DueDialog</name>

@@ -240,6 +240,8 @@ QString BarWindow::slotHolds(int slot, bool open) const
         holds = tr("%1, open", "what a slot holds, and its note's window is open").arg(holds);
         if (const NoteWindow *note = m_notes.at(slot); note && note->holdsUnsavedChange())
             holds = tr("%1, unsaved changes", "an open note whose window holds changes it has not saved").arg(holds);
+        if (isNoteHidden(slot))
+            holds = tr("%1, put away", "an open note whose window is out of sight with the others").arg(holds);
     }
     if (m_due && m_due->isShownDue(slot))
         holds = tr("%1, due", "a note whose due time came and that was not looked at since").arg(holds);
@@ -606,7 +608,8 @@ void BarWindow::hideNotes()
         m_hiddenNotes.set(size_t(slot));
         note->hide();
     }
-    notesHiddenChanged();
+    if (notesHiddenChanged())
+        desktop::announce(this, tr("Every open note is put away"));
 }
 
 void BarWindow::showNotes()
@@ -615,7 +618,8 @@ void BarWindow::showNotes()
         if (isNoteHidden(slot) && m_notes.at(slot))
             m_notes.at(slot)->showOnTop();
     m_hiddenNotes.reset();
-    notesHiddenChanged();
+    if (notesHiddenChanged())
+        desktop::announce(this, tr("The notes put away are back"));
 }
 
 void BarWindow::toggleNotes()
@@ -636,10 +640,18 @@ void BarWindow::bringNoteBack(int slot)
     notesHiddenChanged();
 }
 
-void BarWindow::notesHiddenChanged()
+bool BarWindow::notesHiddenChanged()
 {
     if (m_trayIcon)
         m_trayIcon->setNotesHidden(m_hiddenNotes.any());
+    // Renamed at once and told once, rather than a notice for every number.
+    bool changed = false;
+    for (int slot = 0; slot < core::NoteCount; ++slot) {
+        const QString before = m_noteButtons.at(slot) ? m_noteButtons.at(slot)->accessibleName() : QString();
+        describeSlot(slot);
+        changed = changed || (m_noteButtons.at(slot) && m_noteButtons.at(slot)->accessibleName() != before);
+    }
+    return changed;
 }
 
 void BarWindow::onNoteClosedItself(int slot)

@@ -148,7 +148,8 @@ private:
     void removeTrayIcon();
     // The icon's menu from the keyboard, by the control that has it.
     void popUpTrayMenu();
-    void notesHiddenChanged();
+    // The icon's entry and the numbers' names follow; true when a name changed.
+    bool notesHiddenChanged();
 
     core::NoteSlots &m_slots;
     QPointer<core::NoteJournal> m_journal;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What Orca, the screen reader, says as the program is used from the keyboard: each change (a close,
 # a change made on another machine with and without its number focused, a save, a delete, the
-# archive's steps, a recovery, emptying it) is spoken as a notice of its own, beside what the focus
+# archive's steps, a recovery, emptying it, every note put away and back) is spoken as a notice of its own, beside what the focus
 # reads; the windows are read as frames, and the note's colour and size as the checked choices. Orca
 # runs on this test's own buses with its debug log, which holds every line it speaks.
 set -euo pipefail
@@ -154,5 +154,12 @@ xdotool windowactivate --sync "$bar"
 keys space
 says "Notes from the Past frame."
 says "notification There is no record of any deleted notes."
+# --- Every open note put away by a command to the running copy, and back: told once each way.
+QT_QPA_PLATFORM=xcb "$MEMOVANE_BIN" --open 1 || fail "--open 1 to the running copy failed"
+says "Note 1 frame."
+QT_QPA_PLATFORM=xcb "$MEMOVANE_BIN" --hide-notes || fail "--hide-notes to the running copy failed"
+says "notification Every open note is put away."
+QT_QPA_PLATFORM=xcb "$MEMOVANE_BIN" --show-notes || fail "--show-notes to the running copy failed"
+says "notification The notes put away are back."
 screenshot "$E2E_TMP/orca.png"
 keep_screenshot "$E2E_TMP/orca.png" orca.png

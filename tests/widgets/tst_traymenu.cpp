@@ -160,6 +160,10 @@ void TestTrayMenu::notesGoAwayAndComeBackAsTheyWere()
     QVERIFY(!two->isVisible() && !five->isVisible());
     QVERIFY(bar->isNoteOpen(1) && bar->isNoteOpen(4) && bar->isNoteHidden(1));
     QCOMPARE(entry("notesAction")->text(), QStringLiteral("Show All Notes"));
+    // A screen reader reads each number as put away (and is told once that they all are).
+    QCOMPARE(f->noteButton(1)->accessibleName(),
+             QStringLiteral("Note 2, saved, yellow importance, open, unsaved changes, put away"));
+    QCOMPARE(f->noteButton(4)->accessibleName(), QStringLiteral("Note 5, empty, open, put away"));
     // A note opened meanwhile shows by itself; the others stay away.
     ui::NoteWindow *seven = f->openNote(6);
     QVERIFY(seven->isVisible() && !two->isVisible());
@@ -170,6 +174,7 @@ void TestTrayMenu::notesGoAwayAndComeBackAsTheyWere()
     QCOMPARE(two->geometry(), twoAt);
     QCOMPARE(five->geometry(), fiveAt);
     QCOMPARE(two->palette().color(QPalette::Window), colour);
+    QCOMPARE(f->noteButton(1)->accessibleName(), QStringLiteral("Note 2, saved, yellow importance, open, unsaved changes"));
     QCOMPARE(two->text(), QStringLiteral("typed, not saved"));
     QVERIFY(two->holdsUnsavedChange());
     QCOMPARE(f->dir.read(QStringLiteral("Memovane 2.txt")), file);
