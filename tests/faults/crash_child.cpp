@@ -14,6 +14,8 @@
 #include "app/StartRoutine.h"
 #include "core/archive/ArchiveFile.h"
 #include "core/AutoHideRequest.h"
+#include "core/due/DueFile.h"
+#include "core/due/DueTimes.h"
 #include "core/sync/ConflictCopies.h"
 #include "core/files/DataFolder.h"
 #include "core/notes/NoteFile.h"
@@ -52,6 +54,9 @@ const QString Saved = QStringLiteral("saved-three\r\nsecond line");
 const QString Typed = QStringLiteral("typed-three \u00e9t\u00e9 \U0001F600");
 const QString Archived = QStringLiteral("archived-one");
 const QString Theirs = QStringLiteral("theirs-three");
+// Far ahead, so that neither comes while the sweep runs.
+const QDateTime EarlierDue(QDate(2031, 3, 4), QTime(5, 6, 7), Qt::UTC);
+const QDateTime NewDue(QDate(2032, 8, 9), QTime(10, 11, 12), Qt::UTC);
 const QString ConflictName = QStringLiteral("Memovane 3.sync-conflict-20260101-101010-ABCDEFG.txt");
 
 [[noreturn]] void fail(const QString &why)
@@ -118,7 +123,12 @@ int prepare(const core::DataFolder &folder, const QString &op)
     check(core::putInFront(folder, core::NoteRecord::defaultFor(0), Archived, when), "the archive");
     check(core::writeOptions(folder, 300, 200), "the options");
     writeNote(folder, Slot, Saved);
-    if (op == QLatin1String("conflict")) {
+    if (op == QLatin1String("due")) {
+        // Another note's time, which the write must keep.
+        core::DueTimes due(folder, core::stateFolder(folder));
+        due.start();
+        check(due.setDue(0, EarlierDue), "a due time");
+    } else if (op == QLatin1String("conflict")) {
         QFile copy(folder.filePath(ConflictName));
         if (!copy.open(QIODevice::WriteOnly) || copy.write(core::formatNoteFile(core::NoteRecord::defaultFor(Slot), Theirs)) < 0)
             fail(QStringLiteral("the conflict copy"));
@@ -142,6 +152,15 @@ int doOp(const core::DataFolder &folder, const QString &op)
         marker(folder, "end");
         std::printf("%s\n", qPrintable(told));
         std::fflush(stdout);
+        ::_exit(0);
+    }
+    if (op == QLatin1String("due")) {
+        core::DueTimes due(folder, core::stateFolder(folder));
+        due.start();
+        marker(folder, "begin");
+        const core::FileResult set = due.setDue(Slot, NewDue);
+        marker(folder, "end");
+        check(set, "the due time");
         ::_exit(0);
     }
     if (op == QLatin1String("conflict")) {
@@ -305,6 +324,13 @@ int inventory(const core::DataFolder &folder)
     QByteArray options;
     if (core::readWholeFile(core::optionsFilePath(folder), &options))
         out.insert(QStringLiteral("options"), QString::fromLatin1(options.toHex()));
+    const core::DueRead due = core::readDueFile(core::dueFilePath(folder));
+    QJsonObject dueTimes;
+    for (int slot = 0; slot < core::NoteCount; ++slot)
+        if (const std::optional<core::DueEntry> &entry = due.entries[size_t(slot)]; entry && entry->due)
+            dueTimes.insert(QString::number(slot), entry->due->toString(Qt::ISODate));
+    out.insert(QStringLiteral("due"), dueTimes);
+    out.insert(QStringLiteral("dueWhole"), due.error.isEmpty());
     out.insert(QStringLiteral("files"), fileNames(folder.path()));
     out.insert(QStringLiteral("earlier"), fileNames(earlierFolder(folder)));
     out.insert(QStringLiteral("journals"), fileNames(core::stateFolder(folder).path()));

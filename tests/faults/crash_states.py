@@ -294,6 +294,25 @@ def note_unchanged(before, after):
         f"note 3 holds {after['notes'].get(SLOT)!r}, not {before['notes'].get(SLOT)!r} as before"
 
 
+EARLIER_DUE = "2031-03-04T05:06:07Z"
+NEW_DUE = "2032-08-09T10:11:12Z"
+
+
+def due_old_or_new(pre, post):
+    """Note 1's time is kept; note 3 has no time or the new one; the file reads whole."""
+    due = post.get("due", {})
+    if due.get("0") != EARLIER_DUE:
+        return f"note 1's due time is {due.get('0')!r}, not {EARLIER_DUE!r}"
+    if due.get(SLOT) not in (None, NEW_DUE):
+        return f"note 3's due time is {due.get(SLOT)!r}"
+    return post.get("dueWhole", True) or "the due file is damaged"
+
+
+def due_new(inv):
+    due = inv.get("due", {})
+    return (due.get(SLOT) == NEW_DUE and due.get("0") == EARLIER_DUE) or f"due times {due!r}"
+
+
 def archive_empty(inv):
     return not inv["archive"] or f"the archive holds {len(inv['archive'])} records"
 
@@ -323,13 +342,14 @@ OPS = {
                    again=lambda root: write_copy(root, CONFLICT, THEIRS_AGAIN)),
     "move": Op("move", [SAVED, ARCHIVED], [all_moved], redo_first=True),
     "options": Op("options", [SAVED, ARCHIVED], []),
+    "due": Op("due", [SAVED, ARCHIVED], [due_new], holds=[due_old_or_new]),
     # Killed before its journal goes, the typing comes back into the note (and the restart's close
     # saves it there); killed after its record, it is in the archive too. Done again, the close
     # leaves the note's file as it was.
     "close-typing": Op("close-typing", [TYPED], [kept(TYPED)], {TYPED: 1}, holds=[saved_or_typed_over],
                        redo_holds=[note_unchanged]),
 }
-DATA_NAMES = re.compile(r"^(Memovane [0-9]+\.txt|Memovane Archive\.txt|Memovane Options\.txt|\.memovane\.lock)$")
+DATA_NAMES = re.compile(r"^(Memovane [0-9]+\.txt|Memovane Archive\.txt|Memovane Options\.txt|Memovane Due\.txt|\.memovane\.lock)$")
 
 
 def check_state(op, pre, started, post):
