@@ -97,7 +97,7 @@ for item, label in [("1024", "1 KB"), ("10485760", "10 MB"), ("1048576", "1 MB")
         kept = values.get((version, key, "file_kept"))
         kept_cell = f"{int(sum(kept))} of {len(kept)}" if kept else "–"
         out.append(f"| {label} | {names.get(version, version)} | {bar:.1f} ms | {get(version, key, 'all'):.1f} ms | "
-                   f"{fmt(get(version, key, 'text'), 'ms')} | {get(version, key, 'peak'):.1f} MB | {fmt(get(version, key, 'exit'), 'ms')} | "
+                   f"{fmt(get(version, key, 'onscreen'), 'ms')} | {get(version, key, 'peak'):.1f} MB | {fmt(get(version, key, 'exit'), 'ms')} | "
                    f"{fmt(get(version, key, 'exit_peak'), 'MB')} | {kept_cell} |")
 
 # Targets.
@@ -127,10 +127,10 @@ if runs:
                     f"({len(runs)} runs) | {'MET' if len(runs) >= 5 and max(runs) <= 6 else 'MISSED'} |")
 else:
     verdicts.append("| save click at 10 MB ≤ 6 × write + sync + rename, in every run | – | not measured |")
-xpad_text, bare_text = get("xpad", start_big, "text"), get("bare", start_big, "text")
+xpad_text, bare_text = get("xpad", start_big, "onscreen"), get("bare", start_big, "onscreen")
 line = max(xpad_text or 0, 1.1 * (bare_text or 0)) or None
 target(f"10 MB note's text on screen ≤ the larger of 1.0 × xpad's ({fmt(xpad_text, 'ms')}) and 1.1 × the bare box's ({fmt(bare_text, 'ms')})",
-       ratio(get("after", start_big, "text"), line), 1.0)
+       ratio(get("after", start_big, "onscreen"), line), 1.0)
 late = get("after", big, "fill_timer_late_max_ms")
 verdicts.append(f"| while a 10 MB note fills: a 10 ms timer fires ≤ 50 ms late | {fmt(late, 'ms')} | "
                 f"{'not measured' if late is None else 'MET' if late <= 50 else 'MISSED'} |")

@@ -51,10 +51,11 @@ cp "$here/bench_scale.cpp" "$here/FairBox.h" "$before_src/bench/scale/"
 if ! grep -q bench_scale "$before_src/bench/CMakeLists.txt"; then
     sed -n '/^# The costs that grow with the work/,$p' "$root/bench/CMakeLists.txt" >>"$before_src/bench/CMakeLists.txt"
 fi
+# MEMOVANE_BEFORE: a version whose slots and journal took no data folder (and whose archive walk
+# was quadratic).
+old_api=ON
+grep -q 'NoteSlots(const DataFolder' "$before_src/src/core/notes/NoteSlots.h" && old_api=OFF
 if [[ ! -f $before_build/CMakeCache.txt ]]; then
-    # MEMOVANE_BEFORE: a version whose slots and journal took no data folder.
-    old_api=ON
-    grep -q 'NoteSlots(const DataFolder' "$before_src/src/core/notes/NoteSlots.h" && old_api=OFF
     cmake -S "$before_src" -B "$before_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMEMOVANE_BENCH=ON \
         -DBUILD_TESTING=OFF -DMEMOVANE_BEFORE=$old_api >/dev/null
 fi
@@ -114,7 +115,7 @@ for records in 10 1000 10000 100000; do
     for version in before after; do
         limit=100000000
         # The earlier version's walk is quadratic: its step at the oldest is timed alone.
-        [[ $version == before ]] && ((records > 10000)) && limit=10
+        [[ $version == before && $old_api == ON ]] && ((records > 10000)) && limit=10
         record "$version" "$records" "${bench[$version]}" archive "$records" "$limit"
     done
 done
@@ -164,6 +165,7 @@ fi
 # for any program whose text box is Qt's). The splash is clicked the moment it is mapped.
 # shellcheck source=../startup/common.sh
 source "$root/bench/startup/common.sh"
+# BENCH_DISPLAYS=FIRST-LAST keeps it within the caller's own displays.
 start_bench_session scale 60 200
 seed_big() ( # folder bytes [line|nospace]
     set +o pipefail # the generators end on a broken pipe when head has its bytes
@@ -206,7 +208,7 @@ start_once() { # version note
             MEMOVANE_DATA_DIR="$work/data" HOME="$home" "${program[$version]}" 2>/dev/null) || return 0
     fi
     awk -v v="$version" -v n="$note" '{ printf "%s start-%s bar %s ms\n%s start-%s all %s ms\n%s start-%s peak %.1f MB\n", v, n, $1, v, n, ($2 > $1 ? $2 : $1), v, n, $3 / 1024
-        if ($6 >= 0) printf "%s start-%s text %s ms\n", v, n, $6
+        if ($6 >= 0) printf "%s start-%s onscreen %s ms\n", v, n, $6
         if ($7 >= 0) printf "%s start-%s exit %s ms\n%s start-%s exit_peak %.1f MB\n", v, n, $7, v, n, $8 / 1024 }' <<<"$line" >>"$results"
     # The open note was left as it is: its file keeps its inode and bytes through the exit.
     if [[ -n $before_file ]]; then
