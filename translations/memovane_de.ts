@@ -746,6 +746,37 @@ Memovane lässt diese Datei, wie sie ist.</translation>
         <comment>its place in the archive, newest first; the date line</comment>
         <translation>Gelöschte Notiz %1: %2</translation>
     </message>
+    <message>
+        <source>Looking…</source>
+        <translation>Suche…</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>Nicht gefunden</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <comment>the match&apos;s place among the matches; the record on show</comment>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>%1 found</source>
+        <comment>how many records hold the word</comment>
+        <translation>%1 gefunden</translation>
+    </message>
+    <message>
+        <source>%1 found so far</source>
+        <comment>how many records hold the word</comment>
+        <translation>Bisher %1 gefunden</translation>
+    </message>
+    <message>
+        <source>Match %1 of %2</source>
+        <translation>Treffer %1 von %2</translation>
+    </message>
+    <message>
+        <source>Match %1 of %2 so far</source>
+        <translation>Treffer %1 von bisher %2</translation>
+    </message>
 </context>
 <context>
     <name>ui::BarWindow</name>
@@ -893,6 +924,30 @@ Speichern Sie die Notiz, um das Eingegebene zu behalten.</translation>
         <source>The notes put away are back</source>
         <translation>Die weggeräumten Notizen sind zurück</translation>
     </message>
+    <message>
+        <source>%1, holds the word you look for</source>
+        <comment>a note marked by the find field</comment>
+        <translation>%1, enthält das gesuchte Wort</translation>
+    </message>
+    <message>
+        <source>In no note</source>
+        <translation>In keiner Notiz</translation>
+    </message>
+    <message>
+        <source>In note %1</source>
+        <comment>the number of the note that holds the word</comment>
+        <translation>In Notiz %1</translation>
+    </message>
+    <message>
+        <source>In notes %1</source>
+        <comment>the numbers of the notes that hold the word</comment>
+        <translation>In den Notizen %1</translation>
+    </message>
+    <message>
+        <source>Note %1 opened</source>
+        <comment>a note that holds the word</comment>
+        <translation>Notiz %1 geöffnet</translation>
+    </message>
 </context>
 <context>
     <name>ui::DueDialog</name>
@@ -918,6 +973,17 @@ Speichern Sie die Notiz, um das Eingegebene zu behalten.</translation>
     <message>
         <source>Memovane</source>
         <translation>Memovane</translation>
+    </message>
+</context>
+<context>
+    <name>ui::FindPopup</name>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Enter or F3: the next match; Shift+Enter or Shift+F3: the previous one; Escape: close</source>
+        <translation>Eingabe oder F3: nächster Treffer; Umschalt+Eingabe oder Umschalt+F3: vorheriger; Escape: schließen</translation>
     </message>
 </context>
 <context>

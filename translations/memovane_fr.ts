@@ -745,6 +745,37 @@ Memovane laisse ce fichier tel quel.</translation>
         <comment>its place in the archive, newest first; the date line</comment>
         <translation>Note supprimée %1&#xa0;: %2</translation>
     </message>
+    <message>
+        <source>Looking…</source>
+        <translation>Recherche…</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>Introuvable</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <comment>the match&apos;s place among the matches; the record on show</comment>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>%1 found</source>
+        <comment>how many records hold the word</comment>
+        <translation>%1 trouvé(s)</translation>
+    </message>
+    <message>
+        <source>%1 found so far</source>
+        <comment>how many records hold the word</comment>
+        <translation>%1 trouvé(s) jusqu’ici</translation>
+    </message>
+    <message>
+        <source>Match %1 of %2</source>
+        <translation>Résultat %1 sur %2</translation>
+    </message>
+    <message>
+        <source>Match %1 of %2 so far</source>
+        <translation>Résultat %1 sur %2 jusqu’ici</translation>
+    </message>
 </context>
 <context>
     <name>ui::BarWindow</name>
@@ -892,6 +923,30 @@ Enregistrez la note pour garder ce que vous avez saisi.</translation>
         <source>The notes put away are back</source>
         <translation>Les notes rangées sont revenues</translation>
     </message>
+    <message>
+        <source>%1, holds the word you look for</source>
+        <comment>a note marked by the find field</comment>
+        <translation>%1, contient le mot cherché</translation>
+    </message>
+    <message>
+        <source>In no note</source>
+        <translation>Dans aucune note</translation>
+    </message>
+    <message>
+        <source>In note %1</source>
+        <comment>the number of the note that holds the word</comment>
+        <translation>Dans la note %1</translation>
+    </message>
+    <message>
+        <source>In notes %1</source>
+        <comment>the numbers of the notes that hold the word</comment>
+        <translation>Dans les notes %1</translation>
+    </message>
+    <message>
+        <source>Note %1 opened</source>
+        <comment>a note that holds the word</comment>
+        <translation>Note %1 ouverte</translation>
+    </message>
 </context>
 <context>
     <name>ui::DueDialog</name>
@@ -917,6 +972,17 @@ Enregistrez la note pour garder ce que vous avez saisi.</translation>
     <message>
         <source>Memovane</source>
         <translation>Memovane</translation>
+    </message>
+</context>
+<context>
+    <name>ui::FindPopup</name>
+    <message>
+        <source>Find</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Enter or F3: the next match; Shift+Enter or Shift+F3: the previous one; Escape: close</source>
+        <translation>Entrée ou F3 : résultat suivant ; Maj+Entrée ou Maj+F3 : précédent ; Échap : fermer</translation>
     </message>
 </context>
 <context>

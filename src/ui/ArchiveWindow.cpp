@@ -8,6 +8,7 @@
 #include "desktop/ScreenReader.h"
 #include "desktop/Units.h"
 #include "ui/Controls.h"
+#include "ui/FindPopup.h"
 #include "ui/Layout.h"
 #include "ui/Palette.h"
 #include "ui/widgets/ClickableLabel.h"
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QShowEvent>
 #include <QShortcut>
+#include <QTextCursor>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -39,7 +41,7 @@ ArchiveWindow::ArchiveWindow(core::NoteSlots &noteSlots, std::function<bool(int)
     // Fixed in size on Windows too, where setFixedSize alone leaves the frame resizable.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_slots(noteSlots), m_isNoteOpen(std::move(isNoteOpen)), m_reader(noteSlots.folder())
+      m_slots(noteSlots), m_isNoteOpen(std::move(isNoteOpen)), m_reader(noteSlots.folder()), m_search(noteSlots.folder())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("archive"));
@@ -105,6 +107,16 @@ ArchiveWindow::ArchiveWindow(core::NoteSlots &noteSlots, std::function<bool(int)
     });
     setKeyboardOrder();
 
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, &ArchiveWindow::openFind);
+    // With the field closed, F3 goes on with the word it holds.
+    auto *findNext = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(findNext, &QShortcut::activated, this, [this] { m_find ? stepToMatch(Step::Next) : openFind(); });
+    auto *findPrevious = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
+    connect(findPrevious, &QShortcut::activated, this, [this] { m_find ? stepToMatch(Step::Previous) : openFind(); });
+    m_findTimer.setInterval(0);
+    connect(&m_findTimer, &QTimer::timeout, this, &ArchiveWindow::onFindStep);
+
     m_newerButton->setEnabled(false);
     showRecord();
     // The folder's watch tells of every change of the archive (a deletion here or on another
@@ -125,18 +137,154 @@ void ArchiveWindow::showEvent(QShowEvent *event)
         announceRecord();
 }
 
-void ArchiveWindow::announceRecord()
+QString ArchiveWindow::recordDescription() const
 {
     if (m_shownKey)
-        desktop::announce(this, tr("Deleted note %1: %2", "its place in the archive, newest first; the date line")
-                                    .arg(m_position)
-                                    .arg(m_deletedOnLabel->text()));
-    else
-        desktop::announce(this, m_deletedOnLabel->text());
+        return tr("Deleted note %1: %2", "its place in the archive, newest first; the date line")
+            .arg(m_position)
+            .arg(m_deletedOnLabel->text());
+    return m_deletedOnLabel->text();
+}
+
+void ArchiveWindow::announceRecord()
+{
+    desktop::announce(this, recordDescription());
+}
+
+FindPopup *ArchiveWindow::findPopup() const
+{
+    return m_find;
+}
+
+void ArchiveWindow::openFind()
+{
+    if (!m_find) {
+        m_find = new FindPopup(this);
+        connect(m_find, &FindPopup::wordChanged, this, &ArchiveWindow::onFindWordChanged);
+        connect(m_find, &FindPopup::nextWanted, this, [this] { stepToMatch(Step::Next); });
+        connect(m_find, &FindPopup::previousWanted, this, [this] { stepToMatch(Step::Previous); });
+    }
+    hideChoices();
+    m_find->popUp();
+}
+
+void ArchiveWindow::onFindWordChanged(const QString &word)
+{
+    m_search.start(word);
+    m_waiting = Step::None;
+    if (m_search.isDone()) {
+        m_findTimer.stop();
+        m_find->showFound(QString(), false);
+        return;
+    }
+    // The newest record that holds it is shown as soon as it is found; the count follows.
+    m_waiting = Step::First;
+    m_find->showFound(tr("Looking…"), false);
+    m_findTimer.start();
+    onFindStep();
+}
+
+void ArchiveWindow::onFindStep()
+{
+    const bool more = m_search.step(m_findPiece);
+    if (!more)
+        m_findTimer.stop();
+    if (m_waiting != Step::None)
+        stepToMatch(m_waiting);
+    else if (m_find)
+        m_find->showFound(foundText(), !more);
+}
+
+void ArchiveWindow::stepToMatch(Step step)
+{
+    if (!m_find || m_find->word().isEmpty())
+        return;
+    const QList<int> &found = m_search.found();
+    const bool done = m_search.isDone();
+    std::optional<int> to;
+    switch (step) {
+    case Step::None: return;
+    case Step::First:
+        if (!found.isEmpty())
+            to = found.first();
+        else if (done)
+            to = 0;
+        break;
+    case Step::Next: {
+        const auto after = std::upper_bound(found.begin(), found.end(), m_position);
+        if (after != found.end())
+            to = *after;
+        else if (done) // from the oldest, round to the newest
+            to = found.isEmpty() ? 0 : found.first();
+        break;
+    }
+    case Step::Previous: {
+        const auto at = std::lower_bound(found.begin(), found.end(), m_position);
+        if (at != found.begin())
+            to = *(at - 1);
+        else if (done) // from the newest, round to the oldest
+            to = found.isEmpty() ? 0 : found.last();
+        break;
+    }
+    }
+    if (!to) {
+        // Not found yet: shown once the search comes to it.
+        m_waiting = step;
+        m_find->showFound(found.isEmpty() ? tr("Looking…") : foundText(), false);
+        return;
+    }
+    m_waiting = Step::None;
+    if (*to == 0) {
+        m_find->showFound(tr("Not found"), true);
+        return;
+    }
+    showMatch(*to);
+}
+
+void ArchiveWindow::showMatch(int position)
+{
+    hideChoices();
+    m_position = position;
+    m_olderButton->setEnabled(true);
+    m_newerButton->setEnabled(m_position > 1);
+    showRecord();
+    // The match itself selected in the text, where it is seen at once.
+    const QString shown = m_text->document()->toRawText();
+    const core::FoundSpan span = core::WordFinder(m_find->word()).firstIn(shown);
+    if (span.isFound()) {
+        QTextCursor cursor(m_text->document());
+        cursor.setPosition(int(span.from));
+        cursor.setPosition(int(span.from + span.length), QTextCursor::KeepAnchor);
+        m_text->setTextCursor(cursor);
+        m_text->ensureCursorVisible();
+    }
+    m_find->keepKeyboard();
+    m_find->showFound(foundText(), false);
+    desktop::announce(m_find, tr("%1. %2", "the match's place among the matches; the record on show")
+                                  .arg(foundText(), recordDescription()));
+}
+
+QString ArchiveWindow::foundText() const
+{
+    const QList<int> &found = m_search.found();
+    const bool done = m_search.isDone();
+    if (found.isEmpty())
+        return done ? tr("Not found") : tr("Looking…");
+    const auto at = std::lower_bound(found.begin(), found.end(), m_position);
+    if (at == found.end() || *at != m_position)
+        return done ? tr("%1 found", "how many records hold the word").arg(found.size())
+                    : tr("%1 found so far", "how many records hold the word").arg(found.size());
+    const qsizetype k = at - found.begin() + 1;
+    return done ? tr("Match %1 of %2").arg(k).arg(found.size()) : tr("Match %1 of %2 so far").arg(k).arg(found.size());
 }
 
 void ArchiveWindow::onArchiveChanged()
 {
+    // A search that had come to its end looks again; one under way begins again by itself.
+    if (m_find && !m_find->word().isEmpty() && m_search.isDone()) {
+        m_search.start(m_find->word());
+        m_findTimer.start();
+    }
     // The shown record where it is now, the nearest to where it was: what the user reads (and may
     // have edited for a recovery) stays; only its place and the arrows change. The file is walked
     // a record at a time, whatever its size.

@@ -3,8 +3,11 @@
 // free slot and emptying of the whole archive.
 #include "core/archive/ArchiveFile.h"
 #include "core/archive/ArchiveReader.h"
+#include "core/archive/ArchiveSearch.h"
 #include "core/notes/NoteNumber.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 #include <array>
@@ -17,6 +20,7 @@ class NoteSlots;
 namespace ui {
 
 class ClickableLabel;
+class FindPopup;
 class HoverButton;
 class NoteTextEdit;
 
@@ -31,6 +35,14 @@ public:
 
     // What the window says when the archive holds no record.
     static QString noRecordText();
+
+    // The find field, with the keyboard in it (Ctrl+F).
+    void openFind();
+    FindPopup *findPopup() const;
+    // How long each piece of the search may hold the window (8 ms); between pieces it answers.
+    void setFindPiece(std::chrono::nanoseconds piece) { m_findPiece = piece; }
+    // Whether the records holding the word are still being looked for.
+    bool isFinding() const { return !m_search.isDone(); }
 
 signals:
     // The user emptied the archive; the window closes.
@@ -51,6 +63,17 @@ private slots:
     void onArchiveChanged();
 
 private:
+    enum class Step { None, First, Next, Previous };
+    void onFindWordChanged(const QString &word);
+    void onFindStep();
+    // Shows the match asked for once it has been found; `step` is the user's next wish.
+    void stepToMatch(Step step);
+    void showMatch(int position);
+    // "Match 2 of 7" for the record on show, as far as the search has come.
+    QString foundText() const;
+    // The record on show, in words for a screen reader.
+    QString recordDescription() const;
+
     void showRecord();
     // What is on show, for a screen reader: the record's place and date, or that there is none.
     void announceRecord();
@@ -89,6 +112,12 @@ private:
     HoverButton *m_confirmEmptyButton = nullptr;
     ClickableLabel *m_deletedOnLabel = nullptr;
     NoteTextEdit *m_text = nullptr;
+
+    QPointer<FindPopup> m_find;
+    core::ArchiveSearch m_search;
+    QTimer m_findTimer; // a piece of the search at each turn of the event loop
+    std::chrono::nanoseconds m_findPiece = std::chrono::milliseconds(8);
+    Step m_waiting = Step::None; // a step asked for before its match was found
 };
 
 } // namespace ui

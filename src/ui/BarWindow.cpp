@@ -1,6 +1,7 @@
 #include "ui/BarWindow.h"
 
 #include "core/due/DueTimes.h"
+#include "core/find/WordFinder.h"
 #include "core/journal/NoteJournal.h"
 #include "core/notes/NoteSlots.h"
 #include "core/notes/OptionsFile.h"
@@ -14,10 +15,12 @@
 #include "ui/ArchiveWindow.h"
 #include "ui/AutoHide.h"
 #include "ui/Controls.h"
+#include "ui/FindPopup.h"
 #include "ui/Layout.h"
 #include "ui/NoteWindow.h"
 #include "ui/Palette.h"
 #include "ui/widgets/DueMark.h"
+#include "ui/widgets/FoundMark.h"
 #include "ui/widgets/HoverButton.h"
 #include "ui/widgets/LedIndicator.h"
 
@@ -68,7 +71,11 @@ BarWindow::BarWindow(core::NoteSlots &noteSlots, const AutoHideRequest &autoHide
     // The context-menu key arrives as a context menu event; Shift+F10 is its other name.
     auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this, &BarWindow::popUpTrayMenu);
-    m_autoHide->setHeldWhile([this] { return (m_trayIcon && m_trayIcon->isMenuOpen()) || desktop::isMessageOpen(); });
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] { openFind(); });
+    m_autoHide->setHeldWhile([this] {
+        return (m_trayIcon && m_trayIcon->isMenuOpen()) || desktop::isMessageOpen() || (m_find && m_find->isVisible());
+    });
 }
 
 BarWindow::~BarWindow()
@@ -181,6 +188,8 @@ void BarWindow::createButton(int slot)
 
 void BarWindow::onNoteChanged(int slot)
 {
+    if (m_find && m_find->isVisible())
+        markFound();
     if (LedIndicator *led = m_leds.at(slot))
         led->showImportance(m_slots.importance(slot));
     describeSlotSoon(slot);
@@ -245,6 +254,8 @@ QString BarWindow::slotHolds(int slot, bool open) const
     }
     if (m_due && m_due->isShownDue(slot))
         holds = tr("%1, due", "a note whose due time came and that was not looked at since").arg(holds);
+    if (m_found.test(size_t(slot)))
+        holds = tr("%1, holds the word you look for", "a note marked by the find field").arg(holds);
     return holds;
 }
 
@@ -709,6 +720,99 @@ void BarWindow::showArchive()
     }
     m_archive->raise();
     m_archive->activateWindow();
+}
+
+FindPopup *BarWindow::findPopup() const
+{
+    return m_find;
+}
+
+void BarWindow::openFind(const QString &word)
+{
+    if (!m_find) {
+        m_find = new FindPopup(this);
+        connect(m_find, &FindPopup::wordChanged, this, [this] {
+            m_lastFoundOpened = -1;
+            markFound();
+        });
+        connect(m_find, &FindPopup::nextWanted, this, [this] { openNextFound(1); });
+        connect(m_find, &FindPopup::previousWanted, this, [this] { openNextFound(-1); });
+        connect(m_find, &FindPopup::closed, this, &BarWindow::clearFound);
+    }
+    takeKeyboard();
+    if (!word.isNull())
+        m_find->setWord(word);
+    m_find->popUp();
+    markFound();
+}
+
+void BarWindow::markFound()
+{
+    if (!m_find)
+        return;
+    core::WordFinder finder(m_find->word());
+    std::bitset<core::NoteCount> found;
+    QStringList numbers;
+    for (int slot = 0; slot < core::NoteCount && !finder.isEmpty(); ++slot) {
+        const NoteWindow *note = m_notes.at(slot);
+        if (note ? note->holdsWord(finder) : m_slots.hasNote(slot) && m_slots.savedTextHolds(slot, finder)) {
+            found.set(size_t(slot));
+            numbers << QString::number(core::numberOf(slot));
+        }
+    }
+    const std::bitset<core::NoteCount> changed = found ^ m_found;
+    m_found = found;
+    for (int slot = 0; slot < core::NoteCount; ++slot) {
+        if (!changed.test(size_t(slot)) || !m_noteButtons.at(slot))
+            continue;
+        FoundMark *&mark = m_foundMarks.at(slot);
+        if (!mark)
+            mark = new FoundMark(m_noteButtons.at(slot));
+        mark->setVisible(found.test(size_t(slot)));
+        describeSlot(slot);
+    }
+    if (finder.isEmpty())
+        m_find->showFound(QString(), false);
+    else if (numbers.isEmpty())
+        m_find->showFound(tr("In no note"), true);
+    else if (numbers.size() == 1)
+        m_find->showFound(tr("In note %1", "the number of the note that holds the word").arg(numbers.first()), true);
+    else
+        m_find->showFound(tr("In notes %1", "the numbers of the notes that hold the word").arg(numbers.join(QLatin1String(", "))),
+                          true);
+}
+
+void BarWindow::clearFound()
+{
+    const std::bitset<core::NoteCount> was = m_found;
+    m_found.reset();
+    for (int slot = 0; slot < core::NoteCount; ++slot) {
+        if (!was.test(size_t(slot)))
+            continue;
+        if (FoundMark *mark = m_foundMarks.at(slot))
+            mark->hide();
+        describeSlot(slot);
+    }
+}
+
+void BarWindow::openNextFound(int step)
+{
+    // What was typed since the word was entered counts too.
+    markFound();
+    if (m_found.none())
+        return;
+    int slot = m_lastFoundOpened < 0 && step < 0 ? 0 : m_lastFoundOpened;
+    do
+        slot = (slot + step + core::NoteCount) % core::NoteCount;
+    while (!m_found.test(size_t(slot)));
+    m_lastFoundOpened = slot;
+    // The keyboard stays in the field, so that Enter goes on to the next one.
+    if (NoteWindow *note = m_notes.at(slot))
+        note->showOnTop();
+    else
+        openNote(slot, Focus::Leave);
+    m_find->keepKeyboard();
+    m_find->showFound(tr("Note %1 opened", "a note that holds the word").arg(core::numberOf(slot)), true);
 }
 
 QRect BarWindow::trayIconGeometry() const

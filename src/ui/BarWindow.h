@@ -26,6 +26,8 @@ namespace ui {
 class ArchiveWindow;
 class AutoHide;
 class DueMark;
+class FindPopup;
+class FoundMark;
 class HoverButton;
 class LedIndicator;
 class NoteWindow;
@@ -99,6 +101,12 @@ public:
     // Opens the archive window, or brings it forward when it is open.
     void showArchive();
 
+    // The find field (Ctrl+F), with `word` in it when one is given; the bar takes the keyboard.
+    void openFind(const QString &word = QString());
+    FindPopup *findPopup() const;
+    // Whether the slot's number is marked as holding the word looked for.
+    bool isFoundMarked(int slot) const { return m_found.test(size_t(slot)); }
+
     bool isAutoHide() const;
     // Where the notification-area icon stands on the screen; empty without one.
     QRect trayIconGeometry() const;
@@ -150,6 +158,12 @@ private:
     void popUpTrayMenu();
     // The icon's entry and the numbers' names follow; true when a name changed.
     bool notesHiddenChanged();
+    // Marks the numbers of the notes whose text, typing included, holds the find field's word.
+    void markFound();
+    void clearFound();
+    // Opens the next (`step` 1) or the previous (-1) marked note from the one opened last, or
+    // brings it forward when it is open.
+    void openNextFound(int step);
 
     core::NoteSlots &m_slots;
     QPointer<core::NoteJournal> m_journal;
@@ -173,6 +187,11 @@ private:
     QList<int> m_toBuild; // the notes prepare() has yet to build
     bool m_ending = false;
     bool m_endingWarned = false;
+
+    QPointer<FindPopup> m_find;
+    std::array<FoundMark *, core::NoteCount> m_foundMarks = {};
+    std::bitset<core::NoteCount> m_found;
+    int m_lastFoundOpened = -1;
 };
 
 } // namespace ui

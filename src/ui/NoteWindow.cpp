@@ -1,5 +1,7 @@
 #include "ui/NoteWindow.h"
 
+#include "core/find/WordFinder.h"
+
 #include "core/notes/NoteFile.h"
 #include "core/journal/NoteJournal.h"
 #include "core/notes/NoteSlots.h"
@@ -39,6 +41,7 @@
 #include <QPointer>
 #include <QShowEvent>
 #include <QTextDocument>
+#include <QTextBlock>
 #include <QTimer>
 
 namespace ui {
@@ -288,6 +291,19 @@ QString NoteWindow::text() const
 {
     const_cast<NoteWindow *>(this)->fillText();
     return m_text->text();
+}
+
+bool NoteWindow::holdsWord(core::WordFinder &finder) const
+{
+    // What equals the file is looked for there, without the text box's copy of a long note.
+    if (m_fillPending || !m_text->document()->isModified())
+        return m_slots.savedTextHolds(m_slot, finder);
+    finder.beginPieces();
+    for (QTextBlock block = m_text->document()->begin(); block.isValid(); block = block.next()) {
+        if (finder.takePiece(block.text()) || finder.takePiece(u"\n"))
+            return true;
+    }
+    return false;
 }
 
 void NoteWindow::setText(const QString &text)

@@ -16,6 +16,7 @@ class DueTimes;
 class NoteJournal;
 struct NoteRecord;
 class NoteSlots;
+class WordFinder;
 }
 
 namespace ui {
@@ -41,6 +42,8 @@ public:
     // so whatever reads the text here acts on the note's.
     QString text() const;
     void setText(const QString &text);
+    // Whether the text on screen, typing included, holds the finder's word.
+    bool holdsWord(core::WordFinder &finder) const;
 
     // Shows the window above every ordinary window, without taking the focus.
     void showOnTop();

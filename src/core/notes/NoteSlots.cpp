@@ -7,6 +7,8 @@
 #include "core/journal/JournalFile.h"
 #include "core/Logging.h"
 #include "core/notes/NoteFile.h"
+#include "core/files/TextCodec.h"
+#include "core/find/WordFinder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -122,6 +124,19 @@ QString NoteSlots::savedText(int slot)
     if (const QByteArray *file = std::get_if<QByteArray>(&saved.body))
         return parseNoteFile(*file).text;
     return std::get<QString>(saved.body);
+}
+
+bool NoteSlots::savedTextHolds(int slot, WordFinder &finder)
+{
+    readBody(slot);
+    const Saved &saved = m_slots.at(slot).saved;
+    const QByteArray *file = std::get_if<QByteArray>(&saved.body);
+    if (!file)
+        return finder.isIn(std::get<QString>(saved.body));
+    finder.beginPieces();
+    bool found = false;
+    decodeDocumentText(noteTextBytes(*file), [&](QStringView piece) { found = finder.takePiece(piece); });
+    return found;
 }
 
 NoteRecord NoteSlots::recordOf(const QByteArray &bytes)

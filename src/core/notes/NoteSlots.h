@@ -18,6 +18,8 @@
 
 namespace core {
 
+class WordFinder;
+
 class FolderWatcher;
 
 // What a save or a delete did: its result, and whether a version of the note changed outside
@@ -48,6 +50,9 @@ public:
     QString savedText(int slot);
     // A long note's file, which its saved text is read from as it is needed; null for a short note.
     QByteArray longSavedFile(int slot);
+    // Whether the saved text holds the finder's word; a long note is looked through a piece at a
+    // time, never decoded whole.
+    bool savedTextHolds(int slot, WordFinder &finder);
     // The size of the note's file as last read or written (0 while there is none), known without
     // reading a long note's text.
     qint64 savedSize(int slot) const { return m_slots.at(slot).saved.size; }
