@@ -164,7 +164,6 @@ NoteWindow::NoteWindow(core::NoteSlots &noteSlots, int slot, QWidget *parent)
     // The text box first, so it has the keyboard focus when the window opens.
     chainTabOrder({m_text, m_colorButton, m_sizeButton, m_deleteButton, m_saveButton});
     m_text->setFocus();
-    addShortcuts();
 
     // A long text is put into its box once the window is on screen: the box stays hidden until
     // then, so no frame shows a text that is not the note's.
@@ -257,8 +256,20 @@ NoteWindow::~NoteWindow()
     m_typing->settle();
 }
 
+void NoteWindow::changeEvent(QEvent *event)
+{
+    // The keys are window shortcuts, which only an active window is given: made the first time the
+    // note becomes active, not for each of the notes that open at start and may never be.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        addShortcuts();
+    QWidget::changeEvent(event);
+}
+
 void NoteWindow::addShortcuts()
 {
+    if (m_shortcutsMade)
+        return;
+    m_shortcutsMade = true;
     const auto add = [this](const QKeySequence &keys, auto action) {
         auto *shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, action);

@@ -86,6 +86,7 @@ signals:
     void nextWindowWanted(int slot);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -114,6 +115,7 @@ private:
     void applyColor();
     // Hides every pop-up; a save in progress keeps its first click unless it is `keepingSave`.
     void hidePopups(bool keepingSave = false);
+    // Once, when the window first becomes active.
     void addShortcuts();
     // A save from the keyboard: only with a text, as the save button and the importances are.
     void saveWithImportance(std::optional<int> importance);
@@ -137,6 +139,7 @@ private:
     const int m_slot;
     bool m_savePending = false;
     bool m_fillPending = false;
+    bool m_shortcutsMade = false;
     bool m_outsideArchived = false;
     QString m_keptAside; // NoteWriteResult::keptAside, to be told with it
 
