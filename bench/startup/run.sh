@@ -12,6 +12,7 @@
 #   KINDS="bare memovane"               # only these programs (names as in kinds= below)
 #   BENCH_DISPLAYS=740-749              # the displays the X session may take (50-200 otherwise)
 #   NO_SAVE=1                           # leave out the save latency
+#   RESULTS=FILE                        # write the tables there instead of results.md
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -188,7 +189,7 @@ if has memovane-late && has bare-notes; then
 fi
 has memovane && has xpad && peak_ratio=$(ratio "$(median memovane 4)" "$(median xpad 4)")
 
-out=$here/results.md
+out=${RESULTS:-$here/results.md}
 # line KIND LABEL: the row of the programs' table, when KIND was measured.
 line() {
     has "$1" || return 0
@@ -224,7 +225,7 @@ line() {
     echo
     echo "| target | ratio of medians | |"
     echo "|---|---|---|"
-    row "splash mapped ≤ 1.3 × bare Qt window like the bar" "$splash_ratio" 1.3
+    row "splash mapped ≤ 1.15 × bare Qt window like the bar" "$splash_ratio" 1.15
     row "bar mapped ≤ 1.4 × bare Qt window like the bar" "$bar_ratio" 1.4
     row "20 notes' text on screen ≤ 1.25 × 20 bare Qt note windows'" "$notes_text_ratio" 1.25
     row "hand-over (click after 0.5 s) to 20 notes' text on screen ≤ 1.1 × 20 bare note windows' first map to text" "$handover_ratio" 1.1
