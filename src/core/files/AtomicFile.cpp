@@ -458,6 +458,7 @@ FileResult removeFileIfExists(const QString &path)
     if (FileResult refused = removalRefused(path, false, true, &exists); !refused || !exists)
         return refused;
     QFile file(path);
+    atCall("remove");
     if (!file.remove())
         return deleteFailure(path, file.errorString());
     // Done only once the removal is on the disk: a power cut afterwards must not bring it back.

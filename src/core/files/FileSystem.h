@@ -71,6 +71,14 @@ FileResult readyDataFolder(const QString &path, bool named);
 // What to do when the folder could not be made ready, in the system's words.
 QString createFolderAdvice(const QString &path);
 
+// A test's seam at each call of the writer that changes a file or a name (creates, writes, flushes,
+// renames, removes), the same points in core/posix and core/win: asked with the call's name just
+// before it is made. A test ends the process there, for the state a crash at that call leaves,
+// where strace cannot reach (under Wine). None is set in the program.
+using CallHook = void (*)(const char *call);
+void setCallHook(CallHook hook);
+void atCall(const char *call);
+
 // The texts for what is no data file.
 QString notAFile(unsigned mode);
 QString foreignLink();

@@ -1,12 +1,30 @@
 // The writer's steps that are the same on every system; posix/ and win/ hold the others.
 #include "core/files/AtomicFile.h"
+#include "core/files/FileSystem.h"
 
 #include <QFile>
+
+#include <atomic>
 
 #include <cerrno>
 #include <utility>
 
 namespace core {
+
+namespace {
+std::atomic<CallHook> callHook{nullptr};
+} // namespace
+
+void setCallHook(CallHook hook)
+{
+    callHook = hook;
+}
+
+void atCall(const char *call)
+{
+    if (const CallHook hook = callHook.load())
+        hook(call);
+}
 
 Replacement::Replacement(const QString &target, const QString &temporary)
     : m_target(target), m_temporary(temporary), m_partial(partialFor(temporary)), m_targetName(QFile::encodeName(target)),

@@ -2,6 +2,7 @@
 // read from a descriptor opened without waiting, copied into a new version at the target, flushed,
 // and only then removed.
 #include "core/files/FileMove.h"
+#include "core/files/FileSystem.h"
 
 #include "core/files/AtomicFile.h"
 
@@ -48,6 +49,7 @@ FileResult moveFile(const QString &from, const QString &to)
                                      ? QCoreApplication::translate("AtomicFile", "it is not a file")
                                      : opened.error);
     }
+    atCall("rename");
     if (::rename(source.constData(), QFile::encodeName(to).constData()) == 0)
         return {};
     if (errno != EXDEV)
@@ -65,6 +67,7 @@ FileResult moveFile(const QString &from, const QString &to)
         return moveFailure(from, errnoText(error));
     if (!syncFolder(QFileInfo(to).absolutePath()))
         return moveFailure(to, errnoText(errno));
+    atCall("unlink");
     if (::unlink(source.constData()) != 0)
         return moveFailure(from, errnoText(errno));
     return {};

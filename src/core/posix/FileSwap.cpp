@@ -1,4 +1,5 @@
 #include "core/files/FileSwap.h"
+#include "core/files/FileSystem.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -22,6 +23,7 @@ Swap swapIntoPlace(const QByteArray &temporary, const QByteArray &target)
         struct stat st = {};
         const bool there = ::lstat(target.constData(), &st) == 0;
         const unsigned flags = there ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+        atCall("renameat2");
         if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), flags) == 0)
             return there ? Swap::Exchanged : Swap::Placed;
         const int error = errno;
@@ -35,11 +37,13 @@ Swap swapIntoPlace(const QByteArray &temporary, const QByteArray &target)
     }
     if (!unsupported(errno))
         return Swap::Failed;
+    atCall("rename");
     return ::rename(temporary.constData(), target.constData()) == 0 ? Swap::Replaced : Swap::Failed;
 }
 
 bool renameToFreeName(const QByteArray &from, const QByteArray &to)
 {
+    atCall("renameat2");
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (!unsupported(errno))
@@ -50,6 +54,7 @@ bool renameToFreeName(const QByteArray &from, const QByteArray &to)
         errno = EEXIST;
         return false;
     }
+    atCall("rename");
     return ::rename(from.constData(), to.constData()) == 0;
 }
 

@@ -146,6 +146,7 @@ bool rewind(int fd)
 
 bool removeName(const QByteArray &name)
 {
+    atCall("unlink");
     return ::unlink(name.constData()) == 0;
 }
 

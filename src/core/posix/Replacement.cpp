@@ -1,6 +1,7 @@
 // The writer's steps as POSIX system calls: an unnamed file (O_TMPFILE) linked under the
 // temporary's name once complete, where the filesystem has them.
 #include "core/files/AtomicFile.h"
+#include "core/files/FileSystem.h"
 #include "core/files/FileSwap.h"
 
 #include <QFile>
@@ -20,6 +21,7 @@ bool Replacement::open(Start start, mode_t newFileMode)
 {
     if (start == Start::Unnamed) {
         const QByteArray folder = QFile::encodeName(QFileInfo(m_target).absolutePath());
+        atCall("open");
         m_fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, newFileMode);
         if (m_fd >= 0)
             return true;
@@ -30,6 +32,7 @@ bool Replacement::open(Start start, mode_t newFileMode)
     const QByteArray &name = partial ? m_partialName : m_temporaryName;
     // O_NONBLOCK: a pipe left under the name fails the open instead of waiting for a reader; and
     // only a file is written to.
+    atCall("open");
     m_fd = ::open(name.constData(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, newFileMode);
     if (m_fd < 0)
         return fail(true);
@@ -48,14 +51,17 @@ bool Replacement::close()
 {
     if (!m_named) {
         // A temporary left by a crash is ours to replace; anything else there stays.
+        atCall("unlink");
         if (::unlink(m_temporaryName.constData()) != 0 && errno != ENOENT)
             return fail(true);
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        atCall("linkat");
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, m_temporaryName.constData(), AT_SYMLINK_FOLLOW) != 0)
             return fail(true);
         m_named = true;
     } else if (m_inPartial) {
         // Complete now: over a temporary left by a crash, which is ours to replace, never a folder.
+        atCall("rename");
         if (::rename(m_partialName.constData(), m_temporaryName.constData()) != 0)
             return fail(true);
         m_inPartial = false;
@@ -66,6 +72,7 @@ bool Replacement::close()
 // The one rename by which any version takes its file's name.
 bool Replacement::place()
 {
+    atCall("rename");
     if (::rename(m_temporaryName.constData(), m_targetName.constData()) != 0)
         return fail();
     m_placed = true;
@@ -130,6 +137,7 @@ int Replacement::openToReadBack() const
 bool writeAll(int fd, const char *data, qsizetype size)
 {
     while (size > 0) {
+        atCall("write");
         const ssize_t n = ::write(fd, data, size_t(size));
         if (n < 0 && errno == EINTR)
             continue;
@@ -150,9 +158,10 @@ bool syncFolder(const QString &folder)
     if (fd < 0)
         return false;
     int result;
-    do
+    do {
+        atCall("fsync");
         result = ::fsync(fd);
-    while (result != 0 && errno == EINTR);
+    } while (result != 0 && errno == EINTR);
     // Some filesystems cannot flush a folder; their entries are as safe as they can be made.
     const bool ok = result == 0 || errno == EINVAL || errno == EROFS;
     const int error = errno;
@@ -163,6 +172,7 @@ bool syncFolder(const QString &folder)
 
 bool flushDescriptor(int fd)
 {
+    atCall("fdatasync");
     return ::fdatasync(fd) == 0;
 }
 
@@ -179,6 +189,7 @@ bool canRemoveNow(const QString &)
 
 void removeOwnFile(const QString &path)
 {
+    atCall("unlink");
     ::unlink(QFile::encodeName(path).constData());
 }
 

@@ -1,6 +1,7 @@
 // A move as one Win32 call: renamed on one volume, otherwise copied and removed by the system,
 // written through to the disk.
 #include "core/files/FileMove.h"
+#include "core/files/FileSystem.h"
 
 #include "core/win/Win32Error.h"
 
@@ -29,6 +30,7 @@ FileResult moveFile(const QString &from, const QString &to)
     if (!isRegularFile(from))
         return FileResult::failure(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(from),
                                                                 QCoreApplication::translate("AtomicFile", "it is not a file")));
+    atCall("MoveFileExW");
     if (::MoveFileExW(win::nativePath(from).c_str(), win::nativePath(to).c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
         return {};
     return FileResult::failure(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(from), win::errorText(::GetLastError())));

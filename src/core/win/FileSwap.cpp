@@ -2,6 +2,7 @@
 // and one that finds a file there replaces it in one move (Swap::Replaced), never leaving the name
 // without a file as a swap made of three moves would.
 #include "core/files/FileSwap.h"
+#include "core/files/FileSystem.h"
 #include "core/win/Win32Error.h"
 
 #include <QFile>
@@ -12,10 +13,12 @@ Swap swapIntoPlace(const QByteArray &temporary, const QByteArray &target)
 {
     const std::wstring from = win::nativePath(QFile::decodeName(temporary));
     const std::wstring to = win::nativePath(QFile::decodeName(target));
+    atCall("MoveFileExW");
     if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
         return Swap::Placed;
     DWORD error = ::GetLastError();
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+        atCall("MoveFileExW");
         if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return Swap::Replaced;
         error = ::GetLastError();
@@ -27,6 +30,7 @@ Swap swapIntoPlace(const QByteArray &temporary, const QByteArray &target)
 // Without MOVEFILE_REPLACE_EXISTING a move never takes a name that is in use.
 bool renameToFreeName(const QByteArray &from, const QByteArray &to)
 {
+    atCall("MoveFileExW");
     if (::MoveFileExW(win::nativePath(QFile::decodeName(from)).c_str(), win::nativePath(QFile::decodeName(to)).c_str(),
                       MOVEFILE_WRITE_THROUGH))
         return true;

@@ -114,6 +114,7 @@ bool rewind(int fd)
 
 bool removeName(const QByteArray &name)
 {
+    atCall("_unlink");
     return ::_unlink(name.constData()) == 0;
 }
 

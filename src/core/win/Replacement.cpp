@@ -3,6 +3,7 @@
 // takes the target's name in one move written through to the disk. Failures are told as the
 // nearest errno value, as the writer's callers expect.
 #include "core/files/AtomicFile.h"
+#include "core/files/FileSystem.h"
 #include "core/win/Win32Error.h"
 
 #include <QFile>
@@ -38,6 +39,7 @@ bool Replacement::open(Start start, mode_t)
 {
     const bool partial = start == Start::Unnamed;
     const QString &name = partial ? m_partial : m_temporary;
+    atCall("CreateFileW");
     const HANDLE h = ::CreateFileW(nativePath(name).c_str(), GENERIC_WRITE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -65,6 +67,7 @@ bool Replacement::close()
     }
     // Complete now: over a temporary left by a crash, which is ours to replace.
     if (m_inPartial) {
+        atCall("MoveFileExW");
         if (!::MoveFileExW(nativePath(m_partial).c_str(), nativePath(m_temporary).c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             failed();
@@ -79,6 +82,7 @@ bool Replacement::close()
 bool Replacement::place()
 {
     // Not ReplaceFileW: when its last step fails, the target can be left without a file.
+    atCall("MoveFileExW");
     if (!::MoveFileExW(nativePath(m_temporary).c_str(), nativePath(m_target).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         failed();
@@ -120,6 +124,7 @@ bool writeAll(int fd, const char *data, qsizetype size)
     const HANDLE h = handleOf(fd);
     while (size > 0) {
         DWORD written = 0;
+        atCall("WriteFile");
         if (!::WriteFile(h, data, DWORD(qMin<qsizetype>(size, 1 << 30)), &written, nullptr))
             return failed();
         if (written == 0)
@@ -138,6 +143,7 @@ bool syncFolder(const QString &)
 
 bool flushDescriptor(int fd)
 {
+    atCall("FlushFileBuffers");
     return ::FlushFileBuffers(handleOf(fd)) || failed();
 }
 
@@ -164,10 +170,14 @@ void removeOwnFile(const QString &path)
     // again meanwhile: it is moved to a name of its own first, which frees the name at once.
     const QString aside =
         path + QStringLiteral(".removed-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-    if (::MoveFileExW(nativePath(path).c_str(), nativePath(aside).c_str(), 0))
+    atCall("MoveFileExW");
+    if (::MoveFileExW(nativePath(path).c_str(), nativePath(aside).c_str(), 0)) {
+        atCall("DeleteFileW");
         ::DeleteFileW(nativePath(aside).c_str()); // gone when its last holder closes it
-    else
+    } else {
+        atCall("DeleteFileW");
         ::DeleteFileW(nativePath(path).c_str());
+    }
 }
 
 } // namespace core
