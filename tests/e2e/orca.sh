@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What Orca, the screen reader, says as the program is used from the keyboard: each change (a close,
 # a change made on another machine with and without its number focused, a save, a delete, the
-# archive's steps, a recovery, emptying it, every note put away and back) is spoken as a notice of its own, beside what the focus
-# reads; the windows are read as frames, and the note's colour and size as the checked choices. Orca
-# runs on this test's own buses with its debug log, which holds every line it speaks.
+# archive's steps, a recovery, emptying it, every note put away and back, a note whose due time
+# came) is spoken as a notice of its own, beside what the focus reads; the windows are read as
+# frames, and the note's colour and size as the checked choices. Orca runs on this test's own buses
+# with its debug log, which holds every line it speaks.
 set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -161,5 +162,12 @@ QT_QPA_PLATFORM=xcb "$MEMOVANE_BIN" --hide-notes || fail "--hide-notes to the ru
 says "notification Every open note is put away."
 QT_QPA_PLATFORM=xcb "$MEMOVANE_BIN" --show-notes || fail "--show-notes to the running copy failed"
 says "notification The notes put away are back."
+# --- A due time: note 4, closed and green, comes forward by itself a few seconds on, without the
+# keyboard, so its window is not read: the notice says it is due.
+note 4 0 "due soon"
+says "notification Changed on another machine: Note 4, saved, green importance."
+printf '4 %s %s e2e0\r\n' "$(date -u -d '+3 sec' +%Y-%m-%dT%H:%M:%SZ)" "$(date -u +%Y-%m-%dT%H:%M:%S.000Z)" \
+    >"$MEMOVANE_DATA_DIR/Memovane Due.txt"
+says "notification Due now: Note 4, saved, green importance, open, due."
 screenshot "$E2E_TMP/orca.png"
 keep_screenshot "$E2E_TMP/orca.png" orca.png
