@@ -74,6 +74,22 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>&quot;%1&quot; after %2 is not understood: give one command at a time.</source>
+        <translation>„%1“ nach %2 ist nicht zu verstehen: immer nur einen Befehl angeben.</translation>
+    </message>
+    <message>
+        <source>%1 takes no value.</source>
+        <translation>%1 nimmt keinen Wert.</translation>
+    </message>
+    <message>
+        <source>%1 needs the number of a note, from 1 to 20.</source>
+        <translation>%1 braucht die Nummer einer Notiz, von 1 bis 20.</translation>
+    </message>
+    <message>
+        <source>%1 takes the number of a note, from 1 to 20, not &quot;%2&quot;.</source>
+        <translation>%1 nimmt die Nummer einer Notiz, von 1 bis 20, nicht „%2“.</translation>
+    </message>
+    <message>
         <source>Usage: memovane [TEXT]
        memovane COMMAND
 Sticky notes that float above other windows.
@@ -96,9 +112,9 @@ runs, Memovane starts (without auto-hide) and carries it out itself:
   --help     show this help and end
   --version  show the version and end
 
-Files: the notes, the options and the archive are plain text files
-(&quot;Memovane 1.txt&quot; ... &quot;Memovane 20.txt&quot;, &quot;Memovane Options.txt&quot;,
-&quot;Memovane Archive.txt&quot;). An installed copy keeps them in
+Files: the notes, the options, the archive and the due times are plain
+text files (&quot;Memovane 1.txt&quot; ... &quot;Memovane 20.txt&quot;, &quot;Memovane Options.txt&quot;,
+&quot;Memovane Archive.txt&quot;, &quot;Memovane Due.txt&quot;). An installed copy keeps them in
 $XDG_DATA_HOME/memovane (~/.local/share/memovane); any other copy
 in its own folder when it can write there, otherwise in that same folder.
 MEMOVANE_DATA_DIR, when set, names the folder to use instead.
@@ -126,29 +142,14 @@ startet Memovane (ohne Ausblenden) und führt ihn selbst aus:
   --help     diese Hilfe zeigen und beenden
   --version  die Version zeigen und beenden
 
-Dateien: Die Notizen, die Einstellungen und das Archiv sind einfache
-Textdateien (&quot;Memovane 1.txt&quot; ... &quot;Memovane 20.txt&quot;, &quot;Memovane Options.txt&quot;,
-&quot;Memovane Archive.txt&quot;). Ein installiertes Programm legt sie in
+Dateien: Die Notizen, die Einstellungen, das Archiv und die Fälligkeitszeiten
+sind einfache Textdateien (&quot;Memovane 1.txt&quot; ... &quot;Memovane 20.txt&quot;,
+&quot;Memovane Options.txt&quot;, &quot;Memovane Archive.txt&quot;, &quot;Memovane Due.txt&quot;). Ein
+installiertes Programm legt sie in
 $XDG_DATA_HOME/memovane (~/.local/share/memovane) ab, jede andere Kopie in
 ihrem eigenen Ordner, wenn sie dort schreiben darf, sonst ebenfalls dort.
 Ist MEMOVANE_DATA_DIR gesetzt, nennt es stattdessen den Ordner dafür.
 </translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; after %2 is not understood: give one command at a time.</source>
-        <translation>„%1“ nach %2 ist nicht zu verstehen: immer nur einen Befehl angeben.</translation>
-    </message>
-    <message>
-        <source>%1 takes no value.</source>
-        <translation>%1 nimmt keinen Wert.</translation>
-    </message>
-    <message>
-        <source>%1 needs the number of a note, from 1 to 20.</source>
-        <translation>%1 braucht die Nummer einer Notiz, von 1 bis 20.</translation>
-    </message>
-    <message>
-        <source>%1 takes the number of a note, from 1 to 20, not &quot;%2&quot;.</source>
-        <translation>%1 nimmt die Nummer einer Notiz, von 1 bis 20, nicht „%2“.</translation>
     </message>
 </context>
 <context>

@@ -74,6 +74,22 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>&quot;%1&quot; after %2 is not understood: give one command at a time.</source>
+        <translation>« %1 » après %2 n’est pas compris : donnez une seule commande à la fois.</translation>
+    </message>
+    <message>
+        <source>%1 takes no value.</source>
+        <translation>%1 ne prend pas de valeur.</translation>
+    </message>
+    <message>
+        <source>%1 needs the number of a note, from 1 to 20.</source>
+        <translation>%1 demande le numéro d’une note, de 1 à 20.</translation>
+    </message>
+    <message>
+        <source>%1 takes the number of a note, from 1 to 20, not &quot;%2&quot;.</source>
+        <translation>%1 prend le numéro d’une note, de 1 à 20, et non « %2 ».</translation>
+    </message>
+    <message>
         <source>Usage: memovane [TEXT]
        memovane COMMAND
 Sticky notes that float above other windows.
@@ -96,9 +112,9 @@ runs, Memovane starts (without auto-hide) and carries it out itself:
   --help     show this help and end
   --version  show the version and end
 
-Files: the notes, the options and the archive are plain text files
-(&quot;Memovane 1.txt&quot; ... &quot;Memovane 20.txt&quot;, &quot;Memovane Options.txt&quot;,
-&quot;Memovane Archive.txt&quot;). An installed copy keeps them in
+Files: the notes, the options, the archive and the due times are plain
+text files (&quot;Memovane 1.txt&quot; ... &quot;Memovane 20.txt&quot;, &quot;Memovane Options.txt&quot;,
+&quot;Memovane Archive.txt&quot;, &quot;Memovane Due.txt&quot;). An installed copy keeps them in
 $XDG_DATA_HOME/memovane (~/.local/share/memovane); any other copy
 in its own folder when it can write there, otherwise in that same folder.
 MEMOVANE_DATA_DIR, when set, names the folder to use instead.
@@ -125,29 +141,14 @@ tourne, Memovane démarre (sans masquage) et l&apos;exécute lui-même :
   --help     afficher cette aide et terminer
   --version  afficher la version et terminer
 
-Fichiers : les notes, les options et l&apos;archive sont de simples fichiers texte
-(&quot;Memovane 1.txt&quot; ... &quot;Memovane 20.txt&quot;, &quot;Memovane Options.txt&quot;,
-&quot;Memovane Archive.txt&quot;). Une copie installée les range dans
+Fichiers : les notes, les options, l&apos;archive et les heures d&apos;échéance sont de
+simples fichiers texte (&quot;Memovane 1.txt&quot; ... &quot;Memovane 20.txt&quot;,
+&quot;Memovane Options.txt&quot;, &quot;Memovane Archive.txt&quot;, &quot;Memovane Due.txt&quot;). Une copie
+installée les range dans
 $XDG_DATA_HOME/memovane (~/.local/share/memovane) ; toute autre copie dans son
 propre dossier si elle peut y écrire, sinon là aussi.
 Si MEMOVANE_DATA_DIR est défini, il désigne le dossier à utiliser à la place.
 </translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; after %2 is not understood: give one command at a time.</source>
-        <translation>« %1 » après %2 n’est pas compris : donnez une seule commande à la fois.</translation>
-    </message>
-    <message>
-        <source>%1 takes no value.</source>
-        <translation>%1 ne prend pas de valeur.</translation>
-    </message>
-    <message>
-        <source>%1 needs the number of a note, from 1 to 20.</source>
-        <translation>%1 demande le numéro d’une note, de 1 à 20.</translation>
-    </message>
-    <message>
-        <source>%1 takes the number of a note, from 1 to 20, not &quot;%2&quot;.</source>
-        <translation>%1 prend le numéro d’une note, de 1 à 20, et non « %2 ».</translation>
     </message>
 </context>
 <context>

@@ -91,9 +91,9 @@ QString usageText()
         "  --help     show this help and end\n"
         "  --version  show the version and end\n"
         "\n"
-        "Files: the notes, the options and the archive are plain text files\n"
-        "(\"Memovane 1.txt\" ... \"Memovane 20.txt\", \"Memovane Options.txt\",\n"
-        "\"Memovane Archive.txt\"). An installed copy keeps them in\n"
+        "Files: the notes, the options, the archive and the due times are plain\n"
+        "text files (\"Memovane 1.txt\" ... \"Memovane 20.txt\", \"Memovane Options.txt\",\n"
+        "\"Memovane Archive.txt\", \"Memovane Due.txt\"). An installed copy keeps them in\n"
         "$XDG_DATA_HOME/memovane (~/.local/share/memovane); any other copy\n"
         "in its own folder when it can write there, otherwise in that same folder.\n"
         "MEMOVANE_DATA_DIR, when set, names the folder to use instead.\n");
