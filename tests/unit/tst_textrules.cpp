@@ -18,6 +18,8 @@ private slots:
     void everyLegacyByteSurvives();
     void decodedInPieces_data();
     void decodedInPieces();
+    void fileLineEnds_data();
+    void fileLineEnds();
 };
 
 void TestTextRules::leadingNumber_data()
@@ -150,6 +152,28 @@ void TestTextRules::decodedInPieces()
     QString whole;
     core::decodeDocumentText(bytes, [&](QStringView piece) { whole += piece; });
     QCOMPARE(whole, core::documentText(core::decodeText(bytes)));
+}
+
+
+void TestTextRules::fileLineEnds_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("file");
+    const QChar paragraph(0x2029), line(0x2028);
+    QTest::newRow("no break") << "one line" << "one line";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("paragraphs") << QString(QStringLiteral("a") + paragraph + "bc" + paragraph + paragraph + "d") << "a\r\nbc\r\n\r\nd";
+    QTest::newRow("paragraphs at both ends") << QString(paragraph + QStringLiteral("x") + paragraph) << "\r\nx\r\n";
+    QTest::newRow("a line separator among them") << QString(QStringLiteral("a") + paragraph + "b" + line + "c") << "a\r\nb\r\nc";
+    QTest::newRow("a line feed among them") << QString(QStringLiteral("a") + paragraph + "b\nc") << "a\r\nb\r\nc";
+}
+
+// Every break a text box's text may hold is a CR LF in the file.
+void TestTextRules::fileLineEnds()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, file);
+    QCOMPARE(core::fileText(box), file);
 }
 
 QTEST_GUILESS_MAIN(TestTextRules)

@@ -179,6 +179,26 @@ void decodeDocumentText(QByteArrayView bytes, const std::function<void(QStringVi
 
 QString fileText(QStringView text)
 {
+    // A text box's text ends its lines with paragraph separators only: those are found with Qt's
+    // vectorised search, a line at a time, where looking at every character for three kinds of
+    // break took most of a long note's save.
+    if (!text.contains(u'\n') && !text.contains(QChar(0x2028))) {
+        qsizetype breaks = 0;
+        for (qsizetype at = -1; (at = text.indexOf(QChar(0x2029), at + 1)) >= 0;)
+            ++breaks;
+        if (breaks == 0)
+            return text.toString();
+        QString t(text.size() + breaks, Qt::Uninitialized);
+        char16_t *out = reinterpret_cast<char16_t *>(t.data());
+        qsizetype from = 0;
+        for (qsizetype at; (at = text.indexOf(QChar(0x2029), from)) >= 0; from = at + 1) {
+            out = std::copy(text.utf16() + from, text.utf16() + at, out);
+            *out++ = u'\r';
+            *out++ = u'\n';
+        }
+        std::copy(text.utf16() + from, text.utf16() + text.size(), out);
+        return t;
+    }
     const char16_t *begin = text.utf16(), *end = begin + text.size();
     // Counted without a branch, which the compiler turns into vector code.
     qsizetype breaks = 0;
