@@ -13,6 +13,7 @@ namespace {
 
 const char NoticeProperty[] = "memovaneNotice";
 const char FrameProperty[] = "memovaneReadAsFrame";
+const char PendingTextProperty[] = "memovaneNoticeText";
 
 // The notice is shown a moment after the change: a window that takes the focus with the same
 // change is read on its activation, and the speech that comes last cuts off what came before.
@@ -79,18 +80,31 @@ void announce(QWidget *widget, const QString &text)
     if (!widget || text.isEmpty())
         return;
     installFactory();
-    // Told by the widget's window while that lasts: a change in a window gone is nobody's now.
-    QTimer::singleShot(NoticeDelayMs, widget, [widget, text] {
-        QWidget *window = shownWindowFor(widget);
-        if (!window)
-            return;
-        QWidget *notice = noticeOf(window);
-        // Shown anew each time: the reader speaks a notice when it comes into sight.
-        notice->hide();
-        notice->setAccessibleName(text);
-        notice->show();
-        notice->findChild<QTimer *>(QStringLiteral("hider"))->start();
-    });
+    // One pending notice a widget: a walk through many records or a burst of changes keeps only
+    // the last text (which would cut off the ones before anyway), not a timer and a text for each.
+    auto *pending = widget->findChild<QTimer *>(QStringLiteral("pendingNotice"), Qt::FindDirectChildrenOnly);
+    if (!pending) {
+        pending = new QTimer(widget);
+        pending->setObjectName(QStringLiteral("pendingNotice"));
+        pending->setSingleShot(true);
+        pending->setInterval(NoticeDelayMs);
+        QObject::connect(pending, &QTimer::timeout, widget, [widget, pending] {
+            // Told by the widget's window while that lasts: a change in a window gone is nobody's now.
+            QWidget *window = shownWindowFor(widget);
+            if (!window)
+                return;
+            QWidget *notice = noticeOf(window);
+            // Shown anew each time: the reader speaks a notice when it comes into sight.
+            notice->hide();
+            notice->setAccessibleName(pending->property(PendingTextProperty).toString());
+            notice->show();
+            notice->findChild<QTimer *>(QStringLiteral("hider"))->start();
+        });
+    }
+    pending->setProperty(PendingTextProperty, text);
+    // Not pushed back by later changes, so that a steady stream of them is still told in time.
+    if (!pending->isActive())
+        pending->start();
 }
 
 void readAsFrame(QWidget *window)

@@ -115,11 +115,15 @@ expect(number.description, "Click and hold to move this note", "note 2's number 
 
 # --- A note saved through its window renames its button, and the bridge says so.
 events = []
+button_events = []
 
 
 def on_name(event):
     # The source, asked now, gives its new name.
     events.append(event.source.name if event.source else None)
+    # The window's notice of the same change carries the same words; only the button's own count.
+    if event.source and event.source.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+        button_events.append(event.source.name)
 
 
 pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
@@ -150,11 +154,12 @@ text.queryEditableText().setTextContents("Read out loud")
 press(button(note5, "Save this note"))
 press(button(note5, "Blue"))
 events.clear()
+button_events.clear()
 wait_event("Note 5, saved, blue importance")
 expect(buttons[5].name, "Note 5, saved, blue importance", "button 5's name after the save")
 expect(lights[5].name, "Note 5 light, saved, blue importance", "light 5's name after the save")
 pump(0.3)
-expect(events.count("Note 5, saved, blue importance"), 1, "name changes told for button 5's save")
+expect(button_events.count("Note 5, saved, blue importance"), 1, "name changes told for button 5's save")
 
 # --- The archive: the date as text, the offered slots by their notes, "All" by its own name.
 press(button(bar, "Recover deleted notes"))

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QDir>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 #include <utility>
 
@@ -162,6 +163,7 @@ private slots:
     void slotsSayWhatTheyHold();
     void changesAreAnnounced();
     void changesAreSpoken();
+    void quickWalkIsSpokenOnce();
     void dueNoteIsSpoken();
     void windowsAreFrames();
     void choicesTellTheNotes_data();
@@ -636,6 +638,26 @@ void TestAccessibility::noteNumberReadable()
 void TestAccessibility::cleanup()
 {
     qDeleteAll(qApp->findChildren<QTranslator *>()); // each removes itself
+}
+
+// Stepping through the archive faster than a notice is shown tells the record stepped to, once:
+// the records passed on the way are not queued up, neither for the reader nor in memory.
+void TestAccessibility::quickWalkIsSpokenOnce()
+{
+    testsupport::BarFixture f;
+    QByteArray archiveText;
+    for (int i = 0; i < 40; ++i)
+        archiveText += core::formatRecord(QStringLiteral("1/2/26 at 10:00:%1").arg(i, 2, 10, QLatin1Char('0')),
+                                          core::NoteRecord{}, QStringLiteral("old %1").arg(i));
+    f.dir.write(QStringLiteral("Memovane Archive.txt"), archiveText);
+    f.startBar();
+    SpokenNotices spoken;
+    ui::ArchiveWindow *archive = f.openArchive();
+    for (int i = 0; i < 39; ++i)
+        click(archive, "olderButton");
+    QCOMPARE(spoken.take(1), QStringList{QStringLiteral("Deleted note 40: This note was deleted on 1/2/26 at 10:00:39")});
+    QCOMPARE(spoken.take(0), QStringList());
+    QVERIFY(archive->findChildren<QTimer *>().size() <= 4);
 }
 
 // A note that comes forward at its time takes no keyboard, so its window is not read by itself:
