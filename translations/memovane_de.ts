@@ -108,6 +108,8 @@ runs, Memovane starts (without auto-hide) and carries it out itself:
   --hide-notes    put every open note out of sight, unsaved typing and all
   --show-notes    bring them back
   --toggle-notes  the one or the other
+  --find WORD     show the bar and find WORD in the notes: the numbers of those
+                  that hold it are marked, and Enter opens them one by one
 
   --help     show this help and end
   --version  show the version and end
@@ -138,6 +140,9 @@ startet Memovane (ohne Ausblenden) und führt ihn selbst aus:
   --hide-notes    alle offenen Notizen wegräumen, samt ungesicherter Eingaben
   --show-notes    sie zurückholen
   --toggle-notes  das eine oder das andere
+  --find WORT     die Leiste zeigen und WORT in den Notizen suchen: Die Nummern
+                  der Notizen, die es enthalten, werden markiert, und die
+                  Eingabetaste öffnet sie nacheinander
 
   --help     diese Hilfe zeigen und beenden
   --version  die Version zeigen und beenden
@@ -150,6 +155,10 @@ $XDG_DATA_HOME/memovane (~/.local/share/memovane) ab, jede andere Kopie in
 ihrem eigenen Ordner, wenn sie dort schreiben darf, sonst ebenfalls dort.
 Ist MEMOVANE_DATA_DIR gesetzt, nennt es stattdessen den Ordner dafür.
 </translation>
+    </message>
+    <message>
+        <source>%1 needs a word to find.</source>
+        <translation>%1 braucht ein Wort, nach dem gesucht wird.</translation>
     </message>
 </context>
 <context>

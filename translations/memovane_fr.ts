@@ -108,6 +108,8 @@ runs, Memovane starts (without auto-hide) and carries it out itself:
   --hide-notes    put every open note out of sight, unsaved typing and all
   --show-notes    bring them back
   --toggle-notes  the one or the other
+  --find WORD     show the bar and find WORD in the notes: the numbers of those
+                  that hold it are marked, and Enter opens them one by one
 
   --help     show this help and end
   --version  show the version and end
@@ -137,6 +139,9 @@ tourne, Memovane démarre (sans masquage) et l&apos;exécute lui-même :
   --hide-notes    ranger toutes les notes ouvertes, saisie non enregistrée comprise
   --show-notes    les faire revenir
   --toggle-notes  l&apos;un ou l&apos;autre
+  --find MOT      afficher la barre et chercher MOT dans les notes : les numéros
+                  de celles qui le contiennent sont marqués, et Entrée les ouvre
+                  l’une après l’autre
 
   --help     afficher cette aide et terminer
   --version  afficher la version et terminer
@@ -149,6 +154,10 @@ $XDG_DATA_HOME/memovane (~/.local/share/memovane) ; toute autre copie dans son
 propre dossier si elle peut y écrire, sinon là aussi.
 Si MEMOVANE_DATA_DIR est défini, il désigne le dossier à utiliser à la place.
 </translation>
+    </message>
+    <message>
+        <source>%1 needs a word to find.</source>
+        <translation>%1 demande un mot à chercher.</translation>
     </message>
 </context>
 <context>

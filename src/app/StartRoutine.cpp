@@ -294,6 +294,9 @@ core::instanceprotocol::Answer StartRoutine::carryOut(const core::CopyCommand &c
     case core::CopyCommand::Kind::HideNotes: m_bar->hideNotes(); return Answer::Done;
     case core::CopyCommand::Kind::ShowNotes: m_bar->showNotes(); return Answer::Done;
     case core::CopyCommand::Kind::ToggleNotes: m_bar->toggleNotes(); return Answer::Done;
+    case core::CopyCommand::Kind::Find:
+        m_bar->openFind(command.text);
+        return Answer::Done;
     }
     return Answer::Unknown;
 }

@@ -9,7 +9,7 @@ namespace core {
 
 namespace {
 
-enum class Takes { Nothing, NoteNumber, OptionalText };
+enum class Takes { Nothing, NoteNumber, OptionalText, Text };
 
 struct Option {
     const char *name;   // on the command line
@@ -27,6 +27,7 @@ constexpr Option Options[] = {
     {"--hide-notes", "hide-notes", CopyCommand::Kind::HideNotes, Takes::Nothing},
     {"--show-notes", "show-notes", CopyCommand::Kind::ShowNotes, Takes::Nothing},
     {"--toggle-notes", "toggle-notes", CopyCommand::Kind::ToggleNotes, Takes::Nothing},
+    {"--find", "find", CopyCommand::Kind::Find, Takes::Text},
 };
 // `--new -`: the clipboard's text, which the running copy reads from its own display.
 constexpr char ClipboardWord[] = "new-clipboard";
@@ -87,6 +88,8 @@ QString usageText()
         "  --hide-notes    put every open note out of sight, unsaved typing and all\n"
         "  --show-notes    bring them back\n"
         "  --toggle-notes  the one or the other\n"
+        "  --find WORD     show the bar and find WORD in the notes: the numbers of those\n"
+        "                  that hold it are marked, and Enter opens them one by one\n"
         "\n"
         "  --help     show this help and end\n"
         "  --version  show the version and end\n"
@@ -129,6 +132,11 @@ std::optional<CopyCommand> fromRequest(const instanceprotocol::Command &request)
                 return std::nullopt;
             break;
         case Takes::OptionalText: command.text = request.text; break;
+        case Takes::Text:
+            if (request.text.isEmpty())
+                return std::nullopt;
+            command.text = request.text;
+            break;
         }
         return command;
     }
@@ -183,6 +191,11 @@ CommandLineAnswer answerCommandLine(const QStringList &arguments)
             command.fromClipboard = true;
         else
             command.text = value.value_or(QString());
+        break;
+    case Takes::Text:
+        if (!value || value->isEmpty())
+            return failure(QCoreApplication::translate("CommandLine", "%1 needs a word to find.").arg(name));
+        command.text = *value;
         break;
     }
     CommandLineAnswer answer;

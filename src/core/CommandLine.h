@@ -19,7 +19,7 @@ struct CopyCommand {
         HideNotes,   // every open note out of sight
         ShowNotes,   // and back
         ToggleNotes, // the one or the other
-        // Find joins here.
+        Find,        // the bar's find field, holding `text`: the notes that hold it marked
     };
     Kind kind = Kind::Show;
     int note = 0;

@@ -739,7 +739,9 @@ void BarWindow::openFind(const QString &word)
         connect(m_find, &FindPopup::previousWanted, this, [this] { openNextFound(-1); });
         connect(m_find, &FindPopup::closed, this, &BarWindow::clearFound);
     }
-    takeKeyboard();
+    // Forward without the keyboard, which the field takes: a bar activated as well would take it
+    // back once the window manager maps it, and the field, a pop-up, would go.
+    bringForward();
     if (!word.isNull())
         m_find->setWord(word);
     m_find->popUp();

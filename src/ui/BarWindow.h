@@ -101,7 +101,8 @@ public:
     // Opens the archive window, or brings it forward when it is open.
     void showArchive();
 
-    // The find field (Ctrl+F), with `word` in it when one is given; the bar takes the keyboard.
+    // The find field (Ctrl+F), with `word` in it when one is given and the keyboard; the bar comes
+    // forward.
     void openFind(const QString &word = QString());
     FindPopup *findPopup() const;
     // Whether the slot's number is marked as holding the word looked for.

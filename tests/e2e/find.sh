@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Finding a word from the keyboard on the real program: in an archive of 100,000 deleted notes, the
 # first match, the next one and the way round to the first, each checked by recovering the note on
-# show; and on the bar, the numbers of the notes that hold the word marked and Enter opening one.
+# show; on the bar, the numbers of the notes that hold the word marked and Enter opening one; and
+# memovane --find WORD to a copy with its bar shown, with it hidden, and with none running.
 set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -115,5 +116,48 @@ done
 wait_eq 5 "$find" "the find field's keyboard after opening notes" active_window
 xdotool key Escape
 
+# memovane --find WORD to the running copy: the bar's find field holds the word, with the keyboard.
+later_find() { # WORD: a later copy asks the running one, and ends at once
+    E2E_STARTS=$((E2E_STARTS + 1))
+    QT_QPA_PLATFORM=xcb "$MEMOVANE_BIN" --find "$1" >"$E2E_TMP/memovane.$E2E_STARTS.log" 2>&1 &
+    local later=$!
+    e2e_track "$later"
+    wait_exit "$later" 5
+    assert_eq 0 "$E2E_EXIT_STATUS" "exit status of memovane --find $1"
+}
+later_find "plain note"
+find=$(wait_window_name Find 5)
+wait_eq 5 "$find" "the find field's keyboard after --find" active_window
+xdotool key Return
+wait_until 5 "Enter after --find did not open note 7" window_at 700 200
+xdotool key Escape
+wm_close "$bar"
+wait_exit "$pid" 5
+
+# With the bar hidden in auto-hide mode it comes forward with the field.
+start_memovane 4
+pid=$MEMOVANE_PID
+# Its icon is docked once it is the running copy, which then answers later ones.
+wait_until 15 "no notification-area icon in auto-hide mode" tray_docked
+xdotool search --onlyvisible --name '^Memovane$' >/dev/null && fail "the bar is shown in auto-hide mode"
+later_find "no word"
+find=$(wait_window_name Find 5)
+bar=$(wait_window_name Memovane 5)
+wait_eq 5 "$find" "the find field's keyboard with the bar brought back" active_window
+xdotool key Return
+wait_until 5 "Enter did not open note 9" window_at 900 200
+xdotool key Escape
+wm_close "$bar"
+wait_exit "$pid" 5
+
+# With no copy running, --find starts one, which shows its field once its bar is up.
+start_memovane --find zebre
+pid=$MEMOVANE_PID
+find=$(wait_window_name Find 15)
+bar=$(wait_window_name Memovane 5)
+wait_eq 5 "$find" "the find field's keyboard after a start by --find" active_window
+xdotool key Return
+wait_until 5 "Enter did not open note 1 after a start by --find" window_at 100 200
+xdotool key Escape
 wm_close "$bar"
 wait_exit "$pid" 5

@@ -77,6 +77,10 @@ void TestCommandLine::commands_data()
     QTest::newRow("--hide-notes") << QStringList{"m", "--hide-notes"} << Action::Run << run({Kind::HideNotes, 0, {}, false}) << QString();
     QTest::newRow("--show-notes") << QStringList{"m", "--show-notes"} << Action::Run << run({Kind::ShowNotes, 0, {}, false}) << QString();
     QTest::newRow("--toggle-notes") << QStringList{"m", "--toggle-notes"} << Action::Run << run({Kind::ToggleNotes, 0, {}, false}) << QString();
+    QTest::newRow("--find WORD") << QStringList{"m", "--find", "crème brûlée"} << Action::Run
+                                 << run({Kind::Find, 0, QStringLiteral("crème brûlée"), false}) << QString();
+    QTest::newRow("--find=WORD") << QStringList{"m", "--find=milk"} << Action::Run << run({Kind::Find, 0, "milk", false}) << QString();
+    QTest::newRow("--find -, a word") << QStringList{"m", "--find", "-"} << Action::Run << run({Kind::Find, 0, "-", false}) << QString();
     // Anything else keeps its meaning: auto-hide, with no command.
     QTest::newRow("a countdown") << QStringList{"m", "4"} << Action::Run << none << QString();
     QTest::newRow("a command after a countdown") << QStringList{"m", "4", "--open", "3"} << Action::Run << none << QString();
@@ -93,6 +97,9 @@ void TestCommandLine::commands_data()
     QTest::newRow("--open ' 3'") << QStringList{"m", "--open", " 3"} << Action::Fail << none << "not \" 3\"";
     QTest::newRow("--open=") << QStringList{"m", "--open="} << Action::Fail << none << "not \"\"";
     QTest::newRow("--open alone") << QStringList{"m", "--open"} << Action::Fail << none << "needs the number";
+    QTest::newRow("--find alone") << QStringList{"m", "--find"} << Action::Fail << none << "needs a word";
+    QTest::newRow("--find=") << QStringList{"m", "--find="} << Action::Fail << none << "needs a word";
+    QTest::newRow("--find, two words") << QStringList{"m", "--find", "a", "b"} << Action::Fail << none << "\"b\" after --find";
     QTest::newRow("--show with a value") << QStringList{"m", "--show=bar"} << Action::Fail << none << "takes no value";
     QTest::newRow("two commands") << QStringList{"m", "--hide-notes", "--show-notes"} << Action::Fail << none
                                   << "\"--show-notes\" after --hide-notes";
@@ -130,6 +137,7 @@ void TestCommandLine::commandsCrossTheChannel_data()
     QTest::newRow("hide-notes") << CopyCommand{Kind::HideNotes, 0, {}, false};
     QTest::newRow("show-notes") << CopyCommand{Kind::ShowNotes, 0, {}, false};
     QTest::newRow("toggle-notes") << CopyCommand{Kind::ToggleNotes, 0, {}, false};
+    QTest::newRow("find") << CopyCommand{Kind::Find, 0, QStringLiteral("Zoë ж"), false};
 }
 
 void TestCommandLine::commandsCrossTheChannel()
@@ -148,7 +156,8 @@ void TestCommandLine::requestsThatNoCommandIs_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("text");
-    QTest::newRow("a word of a later version") << "find" << "milk";
+    QTest::newRow("a word of a later version") << "fetch" << "milk";
+    QTest::newRow("find nothing") << "find" << "";
     QTest::newRow("open 0") << "open" << "0";
     QTest::newRow("open 21") << "open" << "21";
     QTest::newRow("open nothing") << "open" << "";
@@ -168,7 +177,7 @@ void TestCommandLine::usageNamesWhatItMust()
     const QString usage = core::usageText();
     for (const char *part : {"Usage: memovane", "auto-hide", "1 to 20", "seconds", "--help", "--version",
                              "MEMOVANE_DATA_DIR", "$XDG_DATA_HOME/memovane", "own folder", "--open N", "--new [TEXT]",
-                             "--show ", "--hide-notes", "--show-notes", "--toggle-notes"})
+                             "--show ", "--hide-notes", "--show-notes", "--toggle-notes", "--find WORD"})
         QVERIFY2(usage.contains(QLatin1String(part)), part);
     QVERIFY(usage.endsWith(QLatin1Char('\n')));
 }
