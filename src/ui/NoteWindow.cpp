@@ -41,7 +41,6 @@
 #include <QPointer>
 #include <QShowEvent>
 #include <QTextDocument>
-#include <QTextBlock>
 #include <QTimer>
 
 namespace ui {
@@ -309,12 +308,9 @@ bool NoteWindow::holdsWord(core::WordFinder &finder) const
     // What equals the file is looked for there, without the text box's copy of a long note.
     if (m_fillPending || !m_text->document()->isModified())
         return m_slots.savedTextHolds(m_slot, finder);
-    finder.beginPieces();
-    for (QTextBlock block = m_text->document()->begin(); block.isValid(); block = block.next()) {
-        if (finder.takePiece(block.text()) || finder.takePiece(u"\n"))
-            return true;
-    }
-    return false;
+    // One pass over the document's own characters; its block ends are paragraph separators, which
+    // no word holds.
+    return finder.isIn(m_text->document()->toRawText());
 }
 
 void NoteWindow::setText(const QString &text)
