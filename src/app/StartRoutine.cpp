@@ -1,9 +1,10 @@
 #include "app/StartRoutine.h"
 
 #include "core/due/DueTimes.h"
+#include "core/files/ShownPath.h"
+#include "core/files/StateFolder.h"
 #include "core/journal/NoteJournal.h"
 #include "core/sync/FolderWatcher.h"
-#include "core/files/StateFolder.h"
 #include "desktop/Messages.h"
 #include "desktop/SingleInstance.h"
 #include "ui/BarWindow.h"
@@ -147,18 +148,18 @@ void StartRoutine::onClaimDecided(desktop::SingleInstance::Outcome outcome)
         connect(m_guard.get(), &desktop::SingleInstance::lockRetaken, this, [this] {
             m_failures.report(QStringLiteral("lock"), tr("The lock file \"%1\" of the data folder was removed or replaced while Memovane "
                                        "ran; it is locked again.")
-                                        .arg(QDir::toNativeSeparators(m_guard->folderLock().path())));
+                                        .arg(core::shownPath(m_guard->folderLock().path())));
         });
         connect(m_guard.get(), &desktop::SingleInstance::lockLost, this, [this](const QString &reason) {
             m_failures.report(QStringLiteral("lock"), tr("The lock file \"%1\" of the data folder was replaced while Memovane ran, and "
                                        "it cannot be locked again (%2): another copy may work on the same notes.")
-                                        .arg(QDir::toNativeSeparators(m_guard->folderLock().path()), reason));
+                                        .arg(core::shownPath(m_guard->folderLock().path()), reason));
         });
         if (const QString problem = m_guard->listenProblem(); !problem.isEmpty())
             m_failures.report(QStringLiteral("listen"),
                               tr("Memovane cannot wait for later starts at \"%1\" (%2): starting Memovane again "
                                  "cannot bring this bar forward, and says that it does not answer.")
-                                  .arg(QDir::toNativeSeparators(m_guard->serverPath()), problem));
+                                  .arg(core::shownPath(m_guard->serverPath()), problem));
         if (m_splash)
             m_splash->close();
         ui::restoreUnsavedTyping(*m_bar, m_slots, *m_journal, m_folder);
@@ -184,7 +185,7 @@ void StartRoutine::onClaimDecided(desktop::SingleInstance::Outcome outcome)
         desktop::showMessage(m_splash, tr("Memovane"),
                              tr("Memovane cannot lock its data folder \"%1\", so it cannot make sure that no other "
                                 "copy works on the same notes: %2.\n\nMemovane ends without changing anything.")
-                                 .arg(QDir::toNativeSeparators(m_folder.path()), m_guard->folderLock().reason()),
+                                 .arg(core::shownPath(m_folder.path()), m_guard->folderLock().reason()),
                              QMessageBox::Critical);
         QCoreApplication::exit(1);
         return;

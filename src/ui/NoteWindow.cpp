@@ -6,6 +6,7 @@
 #include "core/journal/NoteJournal.h"
 #include "core/notes/NoteSlots.h"
 #include "core/files/NumberText.h"
+#include "core/files/ShownPath.h"
 #include "desktop/Messages.h"
 #include "desktop/Pictures.h"
 #include "desktop/ScreenReader.h"
@@ -483,7 +484,7 @@ void NoteWindow::tellOutsideVersionArchived(bool deleted)
                              tr("A version of note %1 larger than any note came in as it was written. It is kept "
                                 "whole in \"%2\", where no sync tool removes it.")
                                  .arg(core::numberOf(m_slot))
-                                 .arg(QDir::toNativeSeparators(std::exchange(m_keptAside, QString()))),
+                                 .arg(core::shownPath(std::exchange(m_keptAside, QString()))),
                              QMessageBox::Information);
     }
     if (!m_outsideArchived)

@@ -1,9 +1,11 @@
-// How the Windows program tells a data folder it cannot use: Windows paths and words.
+// How the Windows program tells of its data folder (one it cannot use, notes moved into it): Windows
+// paths and words.
 #include "core/files/DataFolder.h"
 #include "core/win/Win32Error.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +15,8 @@ private slots:
     void unusableFolder_data();
     void unusableFolder();
     void errorTextEndsOnce();
+    void movedNotesTold_data();
+    void movedNotesTold();
 };
 
 void TestWinFolder::unusableFolder_data()
@@ -53,6 +57,38 @@ void TestWinFolder::errorTextEndsOnce()
     QVERIFY(!text.isEmpty());
     QVERIFY2(!text.endsWith(QLatin1Char('.')), qPrintable(text));
     QVERIFY2(qt_error_string(ERROR_ACCESS_DENIED).trimmed().startsWith(text), qPrintable(text));
+}
+
+void TestWinFolder::movedNotesTold_data()
+{
+    QTest::addColumn<bool>("dataFolderHoldsNotes");
+    QTest::newRow("moved") << false;
+    QTest::newRow("left where they are") << true;
+}
+
+// The notes kept beside an installed program, moved into the data folder: both folders told as
+// Windows writes them.
+void TestWinFolder::movedNotesTold()
+{
+    QFETCH(bool, dataFolderHoldsNotes);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString bin = dir.filePath(QStringLiteral("bin")), data = dir.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(data));
+    const auto write = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("0\r\n0\r\n0\r\n0\r\n0\r\nnote") > 0;
+    };
+    QVERIFY(write(bin + QStringLiteral("/Memovane 1.txt")));
+    if (dataFolderHoldsNotes)
+        QVERIFY(write(data + QStringLiteral("/Memovane 2.txt")));
+
+    const QString notice = core::moveDataFiles(bin, data);
+    QCOMPARE(QFileInfo::exists(data + QStringLiteral("/Memovane 1.txt")), !dataFolderHoldsNotes);
+    for (const QString &folder : {bin, data}) {
+        QVERIFY2(notice.contains(QLatin1Char('"') + QDir::toNativeSeparators(folder) + QLatin1Char('"')), qPrintable(notice));
+        QVERIFY2(!notice.contains(QDir::fromNativeSeparators(folder)), qPrintable(notice));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWinFolder)

@@ -3,6 +3,7 @@
 #include "core/due/WallClockAlarm.h"
 #include "core/files/AtomicFile.h"
 #include "core/files/FileSwap.h"
+#include "core/files/ShownPath.h"
 #include "core/Logging.h"
 #include "core/sync/ConflictCopies.h"
 
@@ -16,11 +17,6 @@
 namespace core {
 
 namespace {
-QString shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 const char DueKey[] = "due file";
 } // namespace
 
@@ -97,7 +93,7 @@ void DueTimes::read()
         emit problem(QLatin1String(DueKey),
                      tr("The due times of the notes cannot be read from \"%1\": %2. No note comes forward at its "
                         "time until the file is readable again.")
-                         .arg(shown(path), due.error));
+                         .arg(shownPath(path), due.error));
         return;
     case ReadResult::Status::Read:
         break;
@@ -130,14 +126,14 @@ FileResult DueTimes::setAside(const QString &why)
             emit problem(QLatin1String(DueKey),
                          tr("The due times of the notes in \"%1\" are damaged (%2). The file was moved to \"%3\"; "
                             "set again the times it held.")
-                             .arg(shown(path), why, shown(kept)));
+                             .arg(shownPath(path), why, shownPath(kept)));
             return {};
         }
         error = errno;
     }
     return FileResult::failure(tr("The due times of the notes in \"%1\" are damaged (%2), and the file could not be "
                                   "moved aside (%3): no due time can be set until it is removed.")
-                                   .arg(shown(path), why, QString::fromLocal8Bit(std::strerror(error))));
+                                   .arg(shownPath(path), why, QString::fromLocal8Bit(std::strerror(error))));
 }
 
 void DueTimes::take(const DueEntries &entries)
@@ -175,7 +171,7 @@ FileResult DueTimes::write(int slot, DueEntry entry)
     const DueRead disk = readDueFile(path);
     if (disk.status == ReadResult::Status::NotADataFile || disk.status == ReadResult::Status::Failed)
         return FileResult::failure(
-            tr("The due time cannot be kept in \"%1\": %2.").arg(shown(path), disk.error));
+            tr("The due time cannot be kept in \"%1\": %2.").arg(shownPath(path), disk.error));
     if (disk.status == ReadResult::Status::Read && !disk.error.isEmpty())
         if (const FileResult moved = setAside(disk.error); !moved)
             return moved;

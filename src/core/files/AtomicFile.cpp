@@ -2,6 +2,7 @@
 
 #include "core/files/FileSwap.h"
 #include "core/files/FileSystem.h"
+#include "core/files/ShownPath.h"
 #include "core/Logging.h"
 
 #include <QCoreApplication>
@@ -27,14 +28,9 @@ WriteFaultHook &faultHook()
     return hook;
 }
 
-QString shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 FileResult saveFailure(const QString &path, const QString &reason)
 {
-    return FileResult::failure(QCoreApplication::translate("AtomicFile", "\"%1\" could not be saved: %2").arg(shown(path), reason));
+    return FileResult::failure(QCoreApplication::translate("AtomicFile", "\"%1\" could not be saved: %2").arg(shownPath(path), reason));
 }
 
 bool injectedFailure(const QString &path, QString *reason)
@@ -72,7 +68,7 @@ namespace {
 // Its name is hidden: say so, or the user looks for the fault in the visible file.
 QString temporaryInTheWay(const QString &temporary, int error)
 {
-    const QString name = shown(temporary);
+    const QString name = shownPath(temporary);
     FileStatus st;
     if (lookAtName(QFile::encodeName(temporary), &st) && !S_ISREG(st.mode))
         return QCoreApplication::translate("AtomicFile", "the hidden temporary \"%1\" is in the way (%2): %3")
@@ -351,7 +347,7 @@ Written writeParts(const QString &path, const QByteArray &first, const QString &
             return writeParts(path, *outcome.rewrite, QString(), Unseen::Merge, merge, rewrites + 1);
         return {saveFailure(path, QCoreApplication::translate("AtomicFile", "it kept changing while it was written; the "
                                                                             "version it replaced is kept in \"%1\"")
-                                      .arg(shown(temporary))),
+                                      .arg(shownPath(temporary))),
                 true};
     }
     removeName(temporaryName);
@@ -419,13 +415,13 @@ namespace {
 FileResult deleteFailure(const QString &path, const QString &reason)
 {
     return FileResult::failure(
-        QCoreApplication::translate("AtomicFile", "\"%1\" could not be deleted: %2").arg(shown(path), reason));
+        QCoreApplication::translate("AtomicFile", "\"%1\" could not be deleted: %2").arg(shownPath(path), reason));
 }
 
 QString keptAside(const QString &temporary)
 {
     return QCoreApplication::translate("AtomicFile", "the version it moved away is kept in the hidden \"%1\"")
-        .arg(shown(temporary));
+        .arg(shownPath(temporary));
 }
 
 // What stands in the way of removing the file (only a regular file of ours goes, never a

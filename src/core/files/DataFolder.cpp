@@ -3,6 +3,7 @@
 #include "core/files/FileMove.h"
 #include "core/files/FileSystem.h"
 #include "core/files/FolderLock.h"
+#include "core/files/ShownPath.h"
 #include "core/journal/JournalFile.h"
 #include "core/notes/NoteFile.h"
 #include "core/notes/NoteRecord.h"
@@ -137,7 +138,7 @@ QString moveDataFiles(const QString &from, const QString &to)
             return QCoreApplication::translate("DataFolder", "Memovane is installed, so it now keeps your notes in your data folder, \"%1\". "
                                                              "That folder holds notes already, so the notes it had kept beside the "
                                                              "program, in \"%2\", stay there and are not shown.")
-                .arg(to, from);
+                .arg(shownPath(to), shownPath(from));
         }
     }
     // A copy still running on either folder would lose what it writes next; the lock is the one
@@ -154,11 +155,11 @@ QString moveDataFiles(const QString &from, const QString &to)
         const QString why = state == FolderLock::State::Held
                                 ? QCoreApplication::translate("DataFolder", "another copy of Memovane works on \"%1\"; close it and "
                                                                             "start Memovane again")
-                                      .arg(QDir::toNativeSeparators(folder))
+                                      .arg(shownPath(folder))
                                 : lock->reason();
         return QCoreApplication::translate("DataFolder", "Memovane is installed, so it now keeps your notes in your data folder, \"%1\". "
                                                          "The notes it had kept beside the program, in \"%2\", were not moved there: %3.")
-            .arg(to, from, why);
+            .arg(shownPath(to), shownPath(from), why);
     }
     QStringList failed;
     if (const FileResult marked = replaceFile(mark, QFile::encodeName(to)); !marked)
@@ -174,7 +175,7 @@ QString moveDataFiles(const QString &from, const QString &to)
             if (readWholeFile(target, &there) && readWholeFile(source, &here) && there == here)
                 QFile::remove(source);
             else
-                failed << QStringLiteral("%1: %2").arg(source, errnoText(EEXIST));
+                failed << QStringLiteral("%1: %2").arg(shownPath(source), errnoText(EEXIST));
             continue;
         }
         if (const FileResult moved = moveFile(source, target); !moved)
@@ -196,7 +197,7 @@ QString moveDataFiles(const QString &from, const QString &to)
 
     QString notice = QCoreApplication::translate("DataFolder", "Memovane is installed, so it now keeps your notes in your data folder, \"%1\". "
                         "The notes it had kept beside the program, in \"%2\", were moved there.")
-                         .arg(to, from);
+                         .arg(shownPath(to), shownPath(from));
     if (!failed.isEmpty())
         notice += QLatin1String("\n\n") + QCoreApplication::translate("DataFolder", "These could not be moved and are still beside the program:\n\n%1")
                                                 .arg(failed.join(QLatin1Char('\n')));

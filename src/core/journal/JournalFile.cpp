@@ -1,8 +1,9 @@
 #include "core/journal/JournalFile.h"
 
 #include "core/files/Checksum.h"
-#include "core/notes/NoteFile.h"
+#include "core/files/ShownPath.h"
 #include "core/files/TextCodec.h"
+#include "core/notes/NoteFile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -41,7 +42,7 @@ QString JournalFile::fileName(int slot)
 FileResult JournalFile::writeFailure(const QString &path, int error)
 {
     return FileResult::failure(
-        Texts::tr("\"%1\" could not be written: %2").arg(QDir::toNativeSeparators(path), errnoText(error)));
+        Texts::tr("\"%1\" could not be written: %2").arg(shownPath(path), errnoText(error)));
 }
 
 JournalFile::JournalFile(const DataFolder &folder, int slot)

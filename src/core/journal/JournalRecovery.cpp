@@ -1,6 +1,7 @@
 #include "core/journal/JournalRecovery.h"
 
 #include "core/files/FileMove.h"
+#include "core/files/ShownPath.h"
 
 #include "core/files/AtomicFile.h"
 #include "core/journal/NoteJournal.h"
@@ -33,10 +34,6 @@ QString numbered(const DataFolder &folder, const QString &name)
     return free;
 }
 
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
 } // namespace
 
 bool JournalRecovery::Outcome::isEmpty() const
@@ -62,7 +59,7 @@ JournalRecovery::Outcome JournalRecovery::run(NoteSlots &noteSlots, NoteJournal 
     const auto broughtBack = [&](const JournalFile::Entry &entry) { return !isSaved(entry) && bringBack(entry); };
     const auto flush = [&](const DataFolder &flushed) {
         if (!syncFolder(flushed.path()))
-            outcome.failures << QStringLiteral("%1: %2").arg(native(flushed.path()), qt_error_string(errno));
+            outcome.failures << QStringLiteral("%1: %2").arg(shownPath(flushed.path()), qt_error_string(errno));
     };
 
     // A delete cut short once the note's file was under its hidden name: finished, its typing
@@ -100,12 +97,12 @@ JournalRecovery::Outcome JournalRecovery::run(NoteSlots &noteSlots, NoteJournal 
                 renamed = true;
             } else {
                 if (info.isFile() && !info.isSymLink())
-                    outcome.failures << QStringLiteral("%1: %2").arg(native(dir.filePath(d.fileName)), file.errorString());
+                    outcome.failures << QStringLiteral("%1: %2").arg(shownPath(dir.filePath(d.fileName)), file.errorString());
                 // Left where it is, the note's next journal would replace it: that note keeps none.
                 journal.refuse(slot);
             }
         }
-        outcome.damaged << QStringLiteral("%1 (%2)").arg(native(dir.filePath(shownName)), d.reason);
+        outcome.damaged << QStringLiteral("%1 (%2)").arg(shownPath(dir.filePath(shownName)), d.reason);
     }
     if (renamed)
         flush(folder);
@@ -137,13 +134,13 @@ JournalRecovery::Outcome JournalRecovery::run(NoteSlots &noteSlots, NoteJournal 
         } else {
             const QString kept = numbered(folder, name + QLatin1String(".found"));
             if (moveOut(name, kept))
-                outcome.movedOut << native(folder.filePath(kept));
+                outcome.movedOut << shownPath(folder.filePath(kept));
         }
     }
     for (const JournalFile::Damaged &d : inData.damaged) {
         const QString kept = damagedName(folder, d.fileName);
         const QString at = moveOut(d.fileName, kept) ? folder.filePath(kept) : dataFolder.filePath(d.fileName);
-        outcome.damaged << QStringLiteral("%1 (%2)").arg(native(at), d.reason);
+        outcome.damaged << QStringLiteral("%1 (%2)").arg(shownPath(at), d.reason);
     }
     if (!shownThere.isEmpty()) {
         // Removed only once the typing is on the disk here.
@@ -153,7 +150,7 @@ JournalRecovery::Outcome JournalRecovery::run(NoteSlots &noteSlots, NoteJournal 
             if (file.remove())
                 changed = true;
             else
-                outcome.failures << QStringLiteral("%1: %2").arg(native(file.fileName()), file.errorString());
+                outcome.failures << QStringLiteral("%1: %2").arg(shownPath(file.fileName()), file.errorString());
         }
     }
     if (changed) {

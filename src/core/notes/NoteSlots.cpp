@@ -1,6 +1,7 @@
 #include "core/notes/NoteSlots.h"
 
 #include "core/archive/ArchiveFile.h"
+#include "core/files/ShownPath.h"
 #include "core/sync/ConflictCopies.h"
 #include "core/sync/FolderWatcher.h"
 #include "core/sync/SyncFolder.h"
@@ -114,7 +115,7 @@ QList<int> NoteSlots::load()
 
 QString NoteSlots::unreadable(const QString &path, const QString &reason)
 {
-    return tr("\"%1\" cannot be read: %2").arg(QDir::toNativeSeparators(path), reason);
+    return tr("\"%1\" cannot be read: %2").arg(shownPath(path), reason);
 }
 
 QString NoteSlots::savedText(int slot)
@@ -249,7 +250,7 @@ FileResult NoteSlots::takeInDisplaced(int slot, const QByteArray &old, const std
                         : tr("Note %1 was changed outside Memovane as it was saved or deleted here, and that version "
                              "could not be put into the archive; it is kept in the hidden file \"%2\".\n\n%3"))
                 .arg(numberOf(slot))
-                .arg(QDir::toNativeSeparators(temporaryFor(noteFilePath(m_folder, slot))), put.error));
+                .arg(shownPath(temporaryFor(noteFilePath(m_folder, slot))), put.error));
     qCDebug(logSync) << "note" << numberOf(slot) << "swapped out from outside, put into the archive";
     *archived = true;
     return {};
@@ -281,15 +282,15 @@ FileResult NoteSlots::takeInLeftover(int slot, bool deleting, bool *archived)
         }
         return FileResult::failure((deleting ? QCoreApplication::translate("AtomicFile", "\"%1\" could not be deleted: %2")
                                              : QCoreApplication::translate("AtomicFile", "\"%1\" could not be saved: %2"))
-                                       .arg(QDir::toNativeSeparators(path),
+                                       .arg(shownPath(path),
                                             tr("\"%1\", a version of it larger than any note, could not be moved into \"%2\": %3")
-                                                .arg(QDir::toNativeSeparators(temporaryFor(path)),
-                                                     QDir::toNativeSeparators(kept.kept), errnoText(kept.error))));
+                                                .arg(shownPath(temporaryFor(path)),
+                                                     shownPath(kept.kept), errnoText(kept.error))));
     }
     if (left.status != ReadResult::Status::Read)
         return FileResult::failure((deleting ? QCoreApplication::translate("AtomicFile", "\"%1\" could not be deleted: %2")
                                              : QCoreApplication::translate("AtomicFile", "\"%1\" could not be saved: %2"))
-                                       .arg(QDir::toNativeSeparators(path), left.error));
+                                       .arg(shownPath(path), left.error));
     if (FileResult taken = takeInDisplaced(slot, left.bytes, m_slots.at(slot).ownBytes, archived); !taken)
         return taken;
     FileResult dropped = dropLeftover(path);
@@ -419,7 +420,7 @@ FileResult NoteSlots::finishRemoval(int slot, const JournalFile::Entry *typing)
     const ReadResult left = readLeftover(path);
     if (left.status != ReadResult::Status::Read && left.status != ReadResult::Status::Missing)
         return FileResult::failure(
-            QCoreApplication::translate("AtomicFile", "\"%1\" could not be deleted: %2").arg(QDir::toNativeSeparators(path), left.error));
+            QCoreApplication::translate("AtomicFile", "\"%1\" could not be deleted: %2").arg(shownPath(path), left.error));
     const QDateTime now = QDateTime::currentDateTime();
     const bool typed = typing && !typing->text.isEmpty();
     if (typed && !newestRecordHolds(m_folder, typing->record, typing->text)) {

@@ -5,6 +5,7 @@
 #include "core/files/FileSystem.h"
 
 #include "core/files/AtomicFile.h"
+#include "core/files/ShownPath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +21,7 @@ namespace core {
 namespace {
 FileResult moveFailure(const QString &from, const QString &reason)
 {
-    return FileResult::failure(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(from), reason));
+    return FileResult::failure(QStringLiteral("%1: %2").arg(shownPath(from), reason));
 }
 } // namespace
 

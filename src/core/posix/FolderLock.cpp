@@ -4,6 +4,7 @@
 // before lock a file that no longer has a name, beside one that creates it afresh.
 #include "core/files/FolderLock.h"
 #include "core/files/FileResult.h"
+#include "core/files/ShownPath.h"
 #include "core/Logging.h"
 
 #include <QCoreApplication>
@@ -63,7 +64,7 @@ Attempt lockThroughFolder(const QString &folder)
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        return unavailable(Texts::tr("the folder \"%1\" cannot be opened: %2").arg(QDir::toNativeSeparators(folder), errnoText(error)));
+        return unavailable(Texts::tr("the folder \"%1\" cannot be opened: %2").arg(shownPath(folder), errnoText(error)));
     }
     const int error = lockNow(fd);
     if (error == 0)
@@ -83,7 +84,7 @@ bool sameFile(const struct stat &a, const struct stat &b)
 Attempt lockThroughFile(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
-    const QString shown = QDir::toNativeSeparators(path);
+    const QString shown = shownPath(path);
     // A file swapped in between the open and the lock is met by the check below; a few tries
     // outlast anyone who keeps swapping by chance, not one who does it on purpose.
     for (int attempt = 0; attempt < 3; ++attempt) {

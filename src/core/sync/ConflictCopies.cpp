@@ -6,6 +6,7 @@
 #include "core/due/DueFile.h"
 #include "core/files/AtomicFile.h"
 #include "core/files/FileSwap.h"
+#include "core/files/ShownPath.h"
 #include "core/notes/NoteFile.h"
 #include "core/sync/ConflictCopy.h"
 #include "core/sync/FolderNames.h"
@@ -25,11 +26,6 @@ namespace {
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(ConflictCopies)
 };
-
-QString shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
 
 // Whether two files hold the same bytes, compared a part at a time whatever their size.
 bool sameFiles(const QString &a, const QString &b)
@@ -90,7 +86,7 @@ ConflictCopies::Outcome ConflictCopies::takeIn()
         if (!entry.spelt && !respell(m_folder.path(), entry, entry.name)) {
             fail(Texts::tr("\"%1\" is a copy that a sync tool made of a note or of the archive, but its name cannot be "
                            "read (%2), so it was not taken in. Rename it.")
-                     .arg(shown(m_folder.filePath(entry.name)), errnoText(errno)),
+                     .arg(shownPath(m_folder.filePath(entry.name)), errnoText(errno)),
                  &outcome);
             continue;
         }
@@ -166,19 +162,19 @@ void ConflictCopies::keep(const QString &name, const QString &why, Outcome *outc
     case KeptMove::Outcome::Moved:
         fail(why + QLatin1Char(' ') +
                  Texts::tr("It was moved to \"%1\", where no sync tool takes it for a conflict copy and removes it.")
-                     .arg(shown(moved.kept)),
+                     .arg(shownPath(moved.kept)),
              outcome);
         return;
     case KeptMove::Outcome::AlreadyKept:
         if (removeCopy(name, outcome))
-            fail(why + QLatin1Char(' ') + Texts::tr("The same version is kept in \"%1\".").arg(shown(moved.kept)), outcome);
+            fail(why + QLatin1Char(' ') + Texts::tr("The same version is kept in \"%1\".").arg(shownPath(moved.kept)), outcome);
         return;
     case KeptMove::Outcome::Failed: break;
     }
     fail(why + QLatin1Char(' ') +
              Texts::tr("It could not be moved into \"%1\" (%2), so it is left as it is, where the sync tool may "
                        "remove it once more copies of that file come.")
-                 .arg(shown(moved.kept), errnoText(moved.error)),
+                 .arg(shownPath(moved.kept), errnoText(moved.error)),
          outcome);
 }
 
@@ -195,7 +191,7 @@ void ConflictCopies::takeInArchiveCopy(const QString &name, Outcome *outcome)
         keep(name,
              Texts::tr("\"%1\" cannot be read (%2), so the notes deleted on another machine, in \"%3\", were not put "
                        "into it.")
-                 .arg(shown(archivePath), why, shown(copyPath)),
+                 .arg(shownPath(archivePath), why, shownPath(copyPath)),
              outcome);
         return;
     }
@@ -209,7 +205,7 @@ void ConflictCopies::takeInArchiveCopy(const QString &name, Outcome *outcome)
     if (copy.opened.status == ReadResult::Status::Missing)
         return; // taken in by another copy of the program meanwhile
     if (const QString why = unreadable(copy); !why.isEmpty()) {
-        keep(name, Texts::tr("\"%1\" holds notes deleted on another machine, but it cannot be read (%2).").arg(shown(copyPath), why),
+        keep(name, Texts::tr("\"%1\" holds notes deleted on another machine, but it cannot be read (%2).").arg(shownPath(copyPath), why),
              outcome);
         return;
     }
@@ -217,7 +213,7 @@ void ConflictCopies::takeInArchiveCopy(const QString &name, Outcome *outcome)
         keep(name,
              Texts::tr("\"%1\" holds notes deleted on another machine, but it is damaged. Its notes can be read in any "
                        "text editor.")
-                 .arg(shown(copyPath)),
+                 .arg(shownPath(copyPath)),
              outcome);
         return;
     }
@@ -243,7 +239,7 @@ void ConflictCopies::takeInNoteCopy(const QString &name, int slot, const std::op
         keep(name,
              Texts::tr("Note %1 was also saved on another machine, in \"%2\", which cannot be read (%3).")
                  .arg(numberOf(slot))
-                 .arg(shown(copyPath), read.error),
+                 .arg(shownPath(copyPath), read.error),
              outcome);
         return;
     }
@@ -269,7 +265,7 @@ void ConflictCopies::takeInNoteCopy(const QString &name, int slot, const std::op
         keep(name,
              Texts::tr("Note %1 was also saved on another machine, but the archive \"%2\" cannot be read (%3).")
                  .arg(numberOf(slot))
-                 .arg(shown(archivePath), why),
+                 .arg(shownPath(archivePath), why),
              outcome);
         return;
     }
@@ -298,7 +294,7 @@ void ConflictCopies::takeInDueCopy(const QString &name, Outcome *outcome)
         return; // taken in by another copy of the program meanwhile
     if (copy.status != ReadResult::Status::Read || !copy.error.isEmpty()) {
         keep(name, Texts::tr("\"%1\" holds due times of notes set on another machine, but it cannot be read (%2).")
-                       .arg(shown(copyPath), copy.error),
+                       .arg(shownPath(copyPath), copy.error),
              outcome);
         return;
     }
@@ -307,7 +303,7 @@ void ConflictCopies::takeInDueCopy(const QString &name, Outcome *outcome)
         keep(name,
              Texts::tr("\"%1\" cannot be read (%2), so the due times set on another machine, in \"%3\", were not put "
                        "into it.")
-                 .arg(shown(duePath), due.error, shown(copyPath)),
+                 .arg(shownPath(duePath), due.error, shownPath(copyPath)),
              outcome);
         return;
     }

@@ -3,6 +3,7 @@
 #include "core/archive/ArchiveFile.h"
 #include "core/files/AtomicFile.h"
 #include "core/files/Checksum.h"
+#include "core/files/ShownPath.h"
 #include "core/Logging.h"
 #include "core/notes/NoteFile.h"
 
@@ -128,7 +129,7 @@ void FolderWatcher::setWatchProblem(const QString &reason)
                          : QCoreApplication::translate("FolderWatcher", "Memovane cannot watch its data folder \"%1\" (%2): notes "
                                                                          "changed there by another machine or program show only "
                                                                          "once Memovane is started again.")
-                               .arg(QDir::toNativeSeparators(m_folder.path()), reason);
+                               .arg(shownPath(m_folder.path()), reason);
     if (problem == m_watchProblem)
         return;
     m_watchProblem = problem;

@@ -3,6 +3,7 @@
 // it inherits, and whether this user may write is tried rather than read from the attributes.
 #include "core/files/DataFolder.h"
 #include "core/files/FileSystem.h"
+#include "core/files/ShownPath.h"
 #include "core/win/Win32Error.h"
 
 #include <QCoreApplication>
@@ -39,13 +40,13 @@ QString createFolderAdvice(const QString &path)
     // Told as Windows tells a path, and what to do in its words.
     return QCoreApplication::translate("DataFolder", "Create the folder \"%1\", or set MEMOVANE_DATA_DIR to a "
                                                      "folder of your own, and start Memovane again.")
-        .arg(QDir::toNativeSeparators(path));
+        .arg(shownPath(path));
 }
 
 FileResult readyDataFolder(const QString &path, bool named)
 {
     Q_UNUSED(named); // what it asks more of a named folder is in the access list
-    const QString shown = QDir::toNativeSeparators(path);
+    const QString shown = shownPath(path);
     const QFileInfo info(path);
     if (!info.exists())
         return makePrivateDirectory(path);
@@ -68,7 +69,7 @@ FileResult makePrivateDirectory(const QString &path)
     if (QDir().mkpath(path) && QFileInfo(path).isDir())
         return {};
     return FileResult::failure(QCoreApplication::translate("DataFolder", "The folder \"%1\" cannot be created.")
-                                   .arg(QDir::toNativeSeparators(path)));
+                                   .arg(shownPath(path)));
 }
 
 } // namespace core

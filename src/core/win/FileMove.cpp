@@ -3,6 +3,7 @@
 #include "core/files/FileMove.h"
 #include "core/files/FileSystem.h"
 
+#include "core/files/ShownPath.h"
 #include "core/win/Win32Error.h"
 
 #include <QCoreApplication>
@@ -28,12 +29,12 @@ bool pathExists(const QString &path)
 FileResult moveFile(const QString &from, const QString &to)
 {
     if (!isRegularFile(from))
-        return FileResult::failure(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(from),
+        return FileResult::failure(QStringLiteral("%1: %2").arg(shownPath(from),
                                                                 QCoreApplication::translate("AtomicFile", "it is not a file")));
     atCall("MoveFileExW");
     if (::MoveFileExW(win::nativePath(from).c_str(), win::nativePath(to).c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
         return {};
-    return FileResult::failure(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(from), win::errorText(::GetLastError())));
+    return FileResult::failure(QStringLiteral("%1: %2").arg(shownPath(from), win::errorText(::GetLastError())));
 }
 
 } // namespace core

@@ -1,6 +1,7 @@
 // The folder's lock as a byte-range lock (LockFileEx) on a file in it, released by the system when
 // the holder ends however it ends. The file stays when the program ends, as on other systems.
 #include "core/files/FolderLock.h"
+#include "core/files/ShownPath.h"
 #include "core/Logging.h"
 #include "core/win/Win32Error.h"
 
@@ -37,7 +38,7 @@ FolderLock::State FolderLock::tryLock()
         h = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        m_reason = Texts::tr("\"%1\" cannot be opened: %2").arg(QDir::toNativeSeparators(m_path), win::errorText(::GetLastError()));
+        m_reason = Texts::tr("\"%1\" cannot be opened: %2").arg(shownPath(m_path), win::errorText(::GetLastError()));
         qCDebug(logLock, "cannot lock %s: %s", qPrintable(m_folder), qPrintable(m_reason));
         return State::Unavailable;
     }
@@ -50,7 +51,7 @@ FolderLock::State FolderLock::tryLock()
     ::CloseHandle(h);
     if (error == ERROR_LOCK_VIOLATION)
         return State::Held;
-    m_reason = Texts::tr("\"%1\" cannot be locked: %2").arg(QDir::toNativeSeparators(m_path), win::errorText(error));
+    m_reason = Texts::tr("\"%1\" cannot be locked: %2").arg(shownPath(m_path), win::errorText(error));
     return State::Unavailable;
 }
 
