@@ -490,6 +490,15 @@ def explore(sweep, opname, jobs, keep):
         root = sweep.fresh(opname, template)
         try:
             missed = kill(state, root)
+            # Under load the kill's trace now and then shows no thread ending at the call
+            # (another thread's calls in between): that run is taken again on a fresh copy, a
+            # state still missed then fails.
+            for _ in range(2):
+                if not (missed and state is not None):
+                    break
+                root.remove()
+                root = sweep.fresh(opname, template)
+                missed = kill(state, root)
             if missed and state is not None:
                 return {"state": state, "wrong": [missed], "missed": True}
             result = after_crash(state, root)
