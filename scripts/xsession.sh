@@ -123,8 +123,18 @@ start_xvfb() {
 }
 
 start_openbox() {
-    start_helper "$1" openbox --sm-disable
-    wait_for 10 openbox _xsession_wm_running || _xsession_fail "openbox did not start" "$1"
+    local attempt
+    # Under load openbox has now and then been refused the display that xdpyinfo had just reached;
+    # while the server still answers, it is started again, and what happened is kept in its log.
+    for attempt in 1 2 3; do
+        start_helper "$1.$attempt" openbox --sm-disable
+        wait_for 10 openbox _xsession_wm_running && { cat "$1.$attempt" >>"$1"; return 0; }
+        cat "$1.$attempt" >>"$1"
+        kill -0 "$helper_pid" 2>/dev/null && break
+        xdpyinfo >/dev/null 2>&1 || _xsession_fail "the X server on $DISPLAY no longer answers; openbox" "$1"
+        echo "${xsession_name:-xsession}: openbox could not open $DISPLAY (attempt $attempt), starting it again" >&2
+    done
+    _xsession_fail "openbox did not start" "$1"
 }
 
 start_x_session() {
