@@ -24,6 +24,8 @@
 // event, so the times are those of the events, and watching puts no load on the server under
 // test (polling the whole tree every few milliseconds, as `xwininfo -root -tree` does, costs the
 // server as much as the program being timed).
+#include "XcbWatch.h"
+
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -44,12 +46,8 @@
 #include <unistd.h>
 
 namespace {
-double nowMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using xcbwatch::click;
+using xcbwatch::nowMs;
 
 std::string property(xcb_connection_t *c, xcb_window_t w, xcb_atom_t name)
 {
@@ -83,33 +81,6 @@ struct Window {
     bool clicked = false;
 };
 
-void click(xcb_connection_t *c, xcb_window_t root, xcb_window_t w)
-{
-    auto *g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
-    auto *t = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr);
-    if (g && t) {
-        for (uint8_t type : {uint8_t(XCB_BUTTON_PRESS), uint8_t(XCB_BUTTON_RELEASE)}) {
-            xcb_button_press_event_t ev = {};
-            ev.response_type = type;
-            ev.detail = 1;
-            ev.time = XCB_CURRENT_TIME;
-            ev.root = root;
-            ev.event = w;
-            ev.event_x = static_cast<int16_t>(g->width / 2);
-            ev.event_y = static_cast<int16_t>(g->height / 2);
-            ev.root_x = static_cast<int16_t>(t->dst_x + ev.event_x);
-            ev.root_y = static_cast<int16_t>(t->dst_y + ev.event_y);
-            ev.state = type == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
-            ev.same_screen = 1;
-            const uint32_t mask =
-                type == XCB_BUTTON_PRESS ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE;
-            xcb_send_event(c, 0, w, mask, reinterpret_cast<const char *>(&ev));
-        }
-        xcb_flush(c);
-    }
-    free(g);
-    free(t);
-}
 // Text is on screen where at least 40 pixels are dark (glyphs) and over half are light (the
 // face they are drawn on); a black root, an unmapped or still empty box shows none.
 bool showsText(xcb_connection_t *c, xcb_window_t root, const int region[4])
